@@ -1,0 +1,3 @@
+#include "display/gl_window.h"
+
+GLWindow g_glWindow;

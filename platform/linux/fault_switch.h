@@ -1,0 +1,11 @@
+// A test-only fault switch: tests name a platform call that must fail (or a
+// pbuffer that must report itself lost). Nothing in the program sets it; it
+// has no environment variable or command-line form.
+#pragma once
+
+// Makes every later call of `callName` fail until cleared (active 0).
+void PlatformSetFault(const char *callName, int active);
+// Clears every fault.
+void PlatformClearFaults(void);
+// Asked by the layer's calls: non-zero while `callName` is set to fail.
+int PlatformFaultActive(const char *callName);

@@ -1,0 +1,46 @@
+#include "platform/linux/x11_display.h"
+
+static Display *connection;
+
+Display *X11Display(void)
+{
+    if (!connection)
+        connection = XOpenDisplay(0);
+    return connection;
+}
+
+void X11CloseDisplay(void)
+{
+    if (connection)
+        XCloseDisplay(connection);
+    connection = 0;
+}
+
+// ============================================================================
+// Error trap
+// ============================================================================
+
+static int trappedError;
+static int (*previousHandler)(Display *, XErrorEvent *);
+
+static int TrapHandler(Display *, XErrorEvent *event)
+{
+    if (!trappedError)
+        trappedError = event->error_code;
+    return 0;
+}
+
+void X11BeginTrap(Display *display)
+{
+    XSync(display, False);
+    trappedError = 0;
+    previousHandler = XSetErrorHandler(TrapHandler);
+}
+
+int X11EndTrap(Display *display)
+{
+    XSync(display, False);
+    XSetErrorHandler(previousHandler);
+    previousHandler = 0;
+    return trappedError;
+}

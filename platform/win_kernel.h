@@ -1,0 +1,6 @@
+// KERNEL32: the module handle, the tick count and sleeping.
+#pragma once
+#include "platform/win_types.h"
+#ifndef _WIN32
+#include "platform/linux/linux_kernel.h"
+#endif

@@ -1,0 +1,7 @@
+// GDI regions and the window region: CreatePolyPolygonRgn, CreateRectRgn,
+// DeleteObject, GetRegionData, SetWindowRgn.
+#pragma once
+#include "platform/win_types.h"
+#ifndef _WIN32
+#include "platform/linux/linux_win_region.h"
+#endif

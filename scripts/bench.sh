@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the release tree and runs the benchmarks on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-deps.sh build test
+cmake --preset release
+cmake --build --preset release -j "$(nproc)" --target quorblenimbol-bench
+cd build/release/tests
+exec ../../../scripts/with-xvfb.sh 24 ./quorblenimbol-bench "$@"

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds everything with the sanitizers and warnings as errors, then runs
+# every test through CTest. Installs the Debian packages it needs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-deps.sh build test
+cmake --preset ci
+cmake --build --preset ci -j "$(nproc)"
+ctest --preset ci -j "$(nproc)"

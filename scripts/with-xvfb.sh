@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh virtual X display of its own.
+# Usage: scripts/with-xvfb.sh DEPTH COMMAND [ARG...]   (DEPTH: 16 or 24)
+set -uo pipefail
+depth="$1"
+shift
+
+fifo_dir=$(mktemp -d)
+mkfifo "$fifo_dir/fd"
+Xvfb -displayfd 3 -screen 0 1280x1024x"$depth" -nolisten tcp +extension XTEST \
+    +extension SHAPE 3>"$fifo_dir/fd" >"$fifo_dir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 number <"$fifo_dir/fd" || { echo "with-xvfb: Xvfb did not start" >&2; cat "$fifo_dir/xvfb.log" >&2; kill $xvfb_pid 2>/dev/null; exit 1; }
+
+export DISPLAY=":$number"
+"$@"
+status=$?
+kill $xvfb_pid 2>/dev/null
+wait $xvfb_pid 2>/dev/null
+rm -rf "$fifo_dir"
+exit $status
