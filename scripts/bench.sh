@@ -2,7 +2,7 @@
 # Builds the release tree and runs the benchmarks on a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh build test
+scripts/ensure-deps.sh build run "test-*"
 cmake --preset release
 cmake --build --preset release -j "$(nproc)" --target quorblenimbol-bench
 cd build/release/tests

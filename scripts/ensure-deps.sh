@@ -1,20 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, when any is missing.
-# Usage: scripts/ensure-deps.sh GROUP...   (groups: build, run, test)
+# Usage: scripts/ensure-deps.sh GROUP...
+# A group is a file scripts/deps/GROUP.txt with one package a line; a group
+# may be a pattern ('test-*' takes every test group).
 set -euo pipefail
-
-packages_for() {
-    case "$1" in
-        build) echo "cmake g++ make pkg-config libx11-dev libxext-dev libgl-dev libgl1-mesa-dri libglx-mesa0" ;;
-        run)   echo "xvfb x11-utils xdotool imagemagick" ;;
-        test)  echo "googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxres-dev xvfb x11-utils xdotool imagemagick assimp-utils" ;;
-        *) echo "ensure-deps: unknown group '$1'" >&2; exit 2 ;;
-    esac
-}
+deps_dir="$(dirname "$0")/deps"
 
 wanted=()
 for group in "$@"; do
-    for p in $(packages_for "$group"); do wanted+=("$p"); done
+    for file in "$deps_dir"/$group.txt; do
+        [ -f "$file" ] || { echo "ensure-deps: no group '$group'" >&2; exit 2; }
+        while read -r p; do
+            [ -n "$p" ] && [ "${p#\#}" = "$p" ] && wanted+=("$p")
+        done <"$file"
+    done
 done
 
 missing=()
@@ -24,12 +23,10 @@ for p in "${wanted[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# One entry per package, in order, without repeats.
 readarray -t missing < <(printf '%s\n' "${missing[@]}" | awk '!seen[$0]++')
-command="apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing Debian packages. As root, run:" >&2
-    echo "  apt-get update && $command" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
 fi
 echo "Installing: ${missing[*]}"
