@@ -1,0 +1,3 @@
+#include "model/frame_time.h"
+
+uint32_t g_frameTime;
