@@ -1,0 +1,75 @@
+// Per-vertex point lighting, in world coordinates (Z up).
+#include "render/lighting.h"
+
+static const Float3 Black = {0.0f, 0.0f, 0.0f};
+
+// ============================================================================
+// One vertex
+// ============================================================================
+
+// What one light adds at w: its colour, attenuated linearly to nothing at its
+// range, times the cosine between the normal and the way to the light. A
+// cosine of exactly 0 (degenerate face, vertex at the light, light in the
+// face's plane) takes the full factor.
+static void AddLight(const PointLight *light, const Float3 *w, const Float3 *n, Float3 *colour)
+{
+    Float3 d;
+    Subtract(w, &light->position, &d);
+    float dist = Normalize(&d);
+    if (!(dist < light->range))
+        return;
+    float k = Dot(n, &d);
+    if (k > 0.0f)
+        return; // the light is behind the face
+    float f = k < 0.0f ? 1.0f - (k + 1.0f) : 1.0f;
+    colour->x = colour->x + ((light->range - dist) / light->range * light->colour[0]) * f;
+    colour->y = colour->y + ((light->range - dist) / light->range * light->colour[1]) * f;
+    colour->z = colour->z + ((light->range - dist) / light->range * light->colour[2]) * f;
+}
+
+static float ClampAbove(float channel)
+{
+    return channel > 1.0f ? 1.0f : channel;
+}
+
+void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour)
+{
+    *colour = Black;
+    for (const PointLight *light = g_lightList; light; light = light->next)
+        AddLight(light, w, n, colour);
+    // Once, after every light: two lights of 0.8 make 1.0, not 1.6. No lower
+    // clamp.
+    colour->x = ClampAbove(colour->x);
+    colour->y = ClampAbove(colour->y);
+    colour->z = ClampAbove(colour->z);
+}
+
+// ============================================================================
+// One face
+// ============================================================================
+
+void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const Float3 *p3,
+               Float3 *c1, Float3 *c2, Float3 *c3)
+{
+    if (!g_lightList)
+    {
+        *c1 = Black;
+        *c2 = Black;
+        *c3 = Black;
+        return;
+    }
+    // The lighting follows EntityPointToWorld, not the GL entity transform.
+    Float3 w1, w2, w3;
+    EntityPointToWorld(&entity->position, &entity->angles, p1, &w1);
+    EntityPointToWorld(&entity->position, &entity->angles, p2, &w2);
+    EntityPointToWorld(&entity->position, &entity->angles, p3, &w3);
+
+    Plane plane;
+    TrianglePlane(&w1, &w2, &w3, &plane);
+    Float3 n = {plane.a, plane.b, plane.c};
+    Normalize(&n);
+
+    LightVertex(&w1, &n, c1);
+    LightVertex(&w2, &n, c2);
+    LightVertex(&w3, &n, c3);
+}

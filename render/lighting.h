@@ -1,0 +1,16 @@
+// Per-vertex point lighting on the CPU: a diffuse term with one flat normal
+// per face, falling off linearly to the light's range, summed over the light
+// list and clamped once. There is no ambient term.
+#pragma once
+#include "model/math3d.h"
+#include "render/entity_list.h"
+
+// Colours (red, green, blue in x, y, z) of a face's three vertices p1, p2, p3,
+// given as DrawModel sends them; the entity's position and angles carry
+// them into world space. All black when the light list is empty.
+void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const Float3 *p3,
+               Float3 *c1, Float3 *c2, Float3 *c3);
+
+// The colour at world position w on a face with unit normal n (the zero
+// vector for a degenerate face), from every light of the light list.
+void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour);

@@ -1,0 +1,3 @@
+#include "scene/camera.h"
+
+Camera g_camera;
