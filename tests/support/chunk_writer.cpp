@@ -1,0 +1,141 @@
+#include "chunk_writer.h"
+
+#include <assert.h>
+#include <stdio.h>
+#include <string.h>
+
+// ============================================================================
+// Structure
+// ============================================================================
+
+ChunkWriter &ChunkWriter::Open(uint16_t id)
+{
+    openChunks.push_back(bytes.size());
+    return Header(id, 0);
+}
+
+ChunkWriter &ChunkWriter::Close()
+{
+    assert(!openChunks.empty());
+    size_t start = openChunks.back();
+    openChunks.pop_back();
+    uint32_t length = (uint32_t)(bytes.size() - start);
+    for (int i = 0; i < 4; ++i)
+        bytes[start + 2 + i] = (unsigned char)(length >> (8 * i));
+    return *this;
+}
+
+ChunkWriter &ChunkWriter::Header(uint16_t id, uint32_t length)
+{
+    return U16(id).U32(length);
+}
+
+// ============================================================================
+// Raw values
+// ============================================================================
+
+ChunkWriter &ChunkWriter::U16(uint16_t value)
+{
+    bytes.push_back((unsigned char)value);
+    bytes.push_back((unsigned char)(value >> 8));
+    return *this;
+}
+
+ChunkWriter &ChunkWriter::U32(uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back((unsigned char)(value >> (8 * i)));
+    return *this;
+}
+
+ChunkWriter &ChunkWriter::F32(float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return U32(bits);
+}
+
+ChunkWriter &ChunkWriter::Name(const char *name)
+{
+    return Raw(name, strlen(name) + 1);
+}
+
+ChunkWriter &ChunkWriter::Raw(const void *data, size_t count)
+{
+    const unsigned char *from = (const unsigned char *)data;
+    bytes.insert(bytes.end(), from, from + count);
+    return *this;
+}
+
+// ============================================================================
+// Whole 3DS pieces
+// ============================================================================
+
+ChunkWriter &ChunkWriter::PointArray(const std::vector<Float3> &points)
+{
+    Open(C3DS_POINT_ARRAY).U16((uint16_t)points.size());
+    for (const Float3 &p : points)
+        F32(p.x).F32(p.y).F32(p.z);
+    return Close();
+}
+
+ChunkWriter &ChunkWriter::FaceArray(const std::vector<Face3> &faces)
+{
+    Open(C3DS_FACE_ARRAY).U16((uint16_t)faces.size());
+    for (const Face3 &f : faces)
+        U16(f.a).U16(f.b).U16(f.c).U16(0);
+    return Close();
+}
+
+ChunkWriter &ChunkWriter::TexVerts(const std::vector<TexCoord> &coords)
+{
+    Open(C3DS_TEX_VERTS).U16((uint16_t)coords.size());
+    for (const TexCoord &t : coords)
+        F32(t.u).F32(t.v);
+    return Close();
+}
+
+ChunkWriter &ChunkWriter::Mesh(const char *name, const std::vector<Float3> &points,
+                               const std::vector<Face3> &faces,
+                               const std::vector<TexCoord> &coords)
+{
+    Open(C3DS_NAMED_OBJECT).Name(name);
+    Open(C3DS_TRI_OBJECT).PointArray(points).FaceArray(faces);
+    if (!coords.empty())
+        TexVerts(coords);
+    return Close().Close();
+}
+
+ChunkWriter &ChunkWriter::NodeHeader(const char *name, uint16_t parentId)
+{
+    return Open(C3DS_NODE_HDR).Name(name).U16(0).U16(0).U16(parentId).Close();
+}
+
+ChunkWriter &ChunkWriter::ObjectNode(uint16_t nodeId, const char *name, uint16_t parentId,
+                                     const Float3 &pivot)
+{
+    Open(C3DS_OBJECT_NODE);
+    Open(C3DS_NODE_ID).U16(nodeId).Close();
+    NodeHeader(name, parentId);
+    Open(C3DS_PIVOT).F32(pivot.x).F32(pivot.y).F32(pivot.z).Close();
+    return Close();
+}
+
+// ============================================================================
+// Result
+// ============================================================================
+
+bool ChunkWriter::Save(const std::string &path) const
+{
+    return WriteBytesFile(path, bytes);
+}
+
+bool WriteBytesFile(const std::string &path, const std::vector<unsigned char> &bytes)
+{
+    FILE *file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    size_t written = bytes.empty() ? 0 : fwrite(bytes.data(), 1, bytes.size(), file);
+    int closed = fclose(file);
+    return written == bytes.size() && closed == 0;
+}
