@@ -413,42 +413,57 @@ void ExpectInsideImage(const Model &model, size_t size)
     }
 }
 
-std::vector<unsigned char> FullFixture()
+// The figure's chunks with or without the main, editor and keyframer
+// containers around them. A cut file keeps the main chunk's full length,
+// which ends the walk at once; without the containers a cut lands inside
+// the arrays, names and node headers themselves.
+std::vector<unsigned char> Figure(bool wrapped)
 {
     ChunkWriter w;
-    w.Open(C3DS_MAIN).Open(C3DS_VERSION).U32(3).Close().Open(C3DS_EDITOR);
-    w.Mesh("Body", TRIANGLE, ONE_FACE, THREE_UVS).Mesh("Arm", TRIANGLE, ONE_FACE).Close();
-    w.Open(C3DS_KEYFRAMER).ObjectNode(1, "Body", NO_PARENT_NODE, {1, 2, 3});
+    if (wrapped)
+        w.Open(C3DS_MAIN).Open(C3DS_VERSION).U32(3).Close().Open(C3DS_EDITOR);
+    w.Mesh("Body", TRIANGLE, ONE_FACE, THREE_UVS).Mesh("Arm", TRIANGLE, ONE_FACE);
+    if (wrapped)
+        w.Close().Open(C3DS_KEYFRAMER);
+    w.ObjectNode(1, "Body", NO_PARENT_NODE, {1, 2, 3});
     w.ObjectNode(2, "Arm", 1, {4, 5, 6}).ObjectNode(3, "$$$DUMMY", 2, {7, 8, 9});
-    w.Close().Close();
+    if (wrapped)
+        w.Close().Close();
     return w.Bytes();
 }
 
 TEST_F(ModelReaderTest, EveryCutOfAFileStaysInside)
 {
-    std::vector<unsigned char> full = FullFixture();
+    std::vector<unsigned char> full = Figure(false);
+    size_t objectsSeen = 0;
     for (size_t size = 0; size <= full.size(); ++size)
     {
         SCOPED_TRACE(size);
         std::vector<unsigned char> cut(full.begin(), full.begin() + size);
         ASSERT_EQ(Load(cut), 1);
         ExpectInsideImage(model, size);
+        objectsSeen += Describe(model).size();
     }
+    EXPECT_GT(objectsSeen, full.size()) << "the cuts reach the objects";
 }
 
 TEST_F(ModelReaderTest, EveryGarbledByteStaysInside)
 {
-    std::vector<unsigned char> full = FullFixture();
     const unsigned char garbles[] = {0x00, 0x01, 0x7F, 0xFF};
-    for (size_t at = 0; at < full.size(); ++at)
+    for (bool wrapped : {true, false})
     {
-        for (unsigned char value : garbles)
+        std::vector<unsigned char> full = Figure(wrapped);
+        for (size_t at = 0; at < full.size(); ++at)
         {
-            SCOPED_TRACE(testing::Message() << "byte " << at << " = " << (int)value);
-            std::vector<unsigned char> garbled = full;
-            garbled[at] = value;
-            ASSERT_EQ(Load(garbled), 1);
-            ExpectInsideImage(model, garbled.size());
+            for (unsigned char value : garbles)
+            {
+                SCOPED_TRACE(testing::Message() << "wrapped " << wrapped << ", byte " << at
+                                                << " = " << (int)value);
+                std::vector<unsigned char> garbled = full;
+                garbled[at] = value;
+                ASSERT_EQ(Load(garbled), 1);
+                ExpectInsideImage(model, garbled.size());
+            }
         }
     }
 }
