@@ -3,6 +3,7 @@
 #include "app/settings.h"
 
 #include "app/run_state.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -97,23 +98,7 @@ class SettingsTest : public ::testing::Test
     }
     void WriteFile(const Bytes &bytes)
     {
-        FILE *f = fopen(SettingsPath().c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        if (!bytes.empty())
-            fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-    }
-    Bytes ReadFile(const std::string &path) const
-    {
-        Bytes bytes;
-        FILE *f = fopen(path.c_str(), "rb");
-        if (!f)
-            return bytes;
-        int c;
-        while ((c = fgetc(f)) != EOF)
-            bytes.push_back((unsigned char)c);
-        fclose(f);
-        return bytes;
+        ASSERT_TRUE(WriteBytesFile(SettingsPath(), bytes));
     }
     TempFolder folder;
 };
@@ -131,7 +116,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaultsAndSavingCreatesThem)
     EXPECT_EQ(g_settings.limitFrameRate, 0);
 
     EXPECT_EQ(SaveSettings(), 1);
-    EXPECT_EQ(ReadFile(SettingsPath()), DefaultImage());
+    EXPECT_EQ(ReadBytesFile(SettingsPath()), DefaultImage());
     struct stat info;
     ASSERT_EQ(stat(SettingsPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0600, 0600u) << "readable and writable by its user";
@@ -160,7 +145,7 @@ TEST_F(SettingsTest, FilesOfAnyLengthLoadAndSaveBack)
         EXPECT_EQ(RecordBytes(), expected);
 
         EXPECT_EQ(SaveSettings(), 1);
-        Bytes saved = ReadFile(SettingsPath());
+        Bytes saved = ReadBytesFile(SettingsPath());
         Bytes expectedFile = expected;
         if (file.size() > 1348)
             expectedFile.insert(expectedFile.end(), file.begin() + 1348, file.end());
@@ -174,7 +159,7 @@ TEST_F(SettingsTest, SavingOverwritesTheStartOfALongerFile)
     WriteFile(file);
     SetRecord(DefaultImage());
     EXPECT_EQ(SaveSettings(), 1);
-    Bytes saved = ReadFile(SettingsPath());
+    Bytes saved = ReadBytesFile(SettingsPath());
     ASSERT_EQ(saved.size(), 2000u);
     EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 1348), DefaultImage());
     EXPECT_EQ(Bytes(saved.begin() + 1348, saved.end()), Bytes(file.begin() + 1348, file.end()));
@@ -201,7 +186,7 @@ TEST_F(SettingsTest, UnusedFieldsAreCarriedThrough)
     EXPECT_STREQ(g_settings.addressText, "127.0.0.1");
     remove(SettingsPath().c_str());
     EXPECT_EQ(SaveSettings(), 1);
-    EXPECT_EQ(ReadFile(SettingsPath()), file);
+    EXPECT_EQ(ReadBytesFile(SettingsPath()), file);
 }
 
 // ============================================================================
@@ -240,7 +225,7 @@ TEST_F(SettingsTest, ReadOnlyFileLoadsAndIsLeftAsItWas)
                   return SaveSettings();
               }),
               0);
-    EXPECT_EQ(ReadFile(SettingsPath()), file);
+    EXPECT_EQ(ReadBytesFile(SettingsPath()), file);
 }
 
 TEST_F(SettingsTest, ShortWriteIsAFailure)
@@ -270,7 +255,7 @@ TEST_F(SettingsTest, WorkingDirectoryAtTheLimitOfThePathBuffer)
     SetRecord(DefaultImage());
     UseFolder(deep);
     EXPECT_EQ(SaveSettings(), 1);
-    EXPECT_EQ(ReadFile(deep + "/" + FILE_NAME), DefaultImage());
+    EXPECT_EQ(ReadBytesFile(deep + "/" + FILE_NAME), DefaultImage());
     memset(&g_settings, 0, sizeof g_settings);
     EXPECT_EQ(LoadSettings(), 1);
     EXPECT_EQ(RecordBytes(), DefaultImage());

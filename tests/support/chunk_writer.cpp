@@ -1,7 +1,6 @@
 #include "chunk_writer.h"
 
 #include <assert.h>
-#include <stdio.h>
 #include <string.h>
 
 // ============================================================================
@@ -128,14 +127,4 @@ ChunkWriter &ChunkWriter::ObjectNode(uint16_t nodeId, const char *name, uint16_t
 bool ChunkWriter::Save(const std::string &path) const
 {
     return WriteBytesFile(path, bytes);
-}
-
-bool WriteBytesFile(const std::string &path, const std::vector<unsigned char> &bytes)
-{
-    FILE *file = fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    size_t written = bytes.empty() ? 0 : fwrite(bytes.data(), 1, bytes.size(), file);
-    int closed = fclose(file);
-    return written == bytes.size() && closed == 0;
 }

@@ -14,6 +14,7 @@
 // sequence a test needs; Bytes() can be cut or patched before saving.
 // Every value is written little-endian, at whatever offset it falls.
 #pragma once
+#include "file_bytes.h"
 #include "model/math3d.h"
 
 #include <stddef.h>
@@ -104,6 +105,3 @@ class ChunkWriter
     std::vector<unsigned char> bytes;
     std::vector<size_t> openChunks; // starts of chunks not yet closed
 };
-
-// Writes `bytes` to `path`, replacing the file; true on success.
-bool WriteBytesFile(const std::string &path, const std::vector<unsigned char> &bytes);
