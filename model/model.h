@@ -32,6 +32,11 @@ struct Model
     ModelObject *objects; // first object of the chain, in creation order
 };
 
+// Reads the whole file into model->image and walks its chunks; then links
+// parents. 1 when the file was read in full, whatever it held (a chunk that
+// does not fit the image ends the walk, and what was read before it stays,
+// linked); 0 when it cannot be opened, its block cannot be allocated or the
+// read falls short, and the model is then left empty.
 int LoadModel(const char *path, Model *model);
 ModelObject *FindObject(const char *name, Model *model);
 ModelObject *FindObjectByNodeId(Model *model, uint16_t id);
