@@ -94,10 +94,12 @@ void EntityPointToWorld(const Float3 *position, const Float3 *angles, const Floa
     AxisBasis basis;
     AnglesToAxisBasis(angles, &basis);
     // The basis vectors are the columns of the rotation.
+    // clang-format off
     Mat34 m = {{basis.forward.x, basis.left.x, basis.up.x,
                 basis.forward.y, basis.left.y, basis.up.y,
                 basis.forward.z, basis.left.z, basis.up.z,
                 position->x, position->y, position->z}};
+    // clang-format on
     TransformPoint(&m, point, out);
 }
 

@@ -30,9 +30,9 @@ enum
 enum
 {
     CHUNK_HEADER_SIZE = 6,
-    POINT_SIZE = 12, // x, y, z
-    FACE_SIZE = 8,   // three indices and a flag word
-    TEX_VERT_SIZE = 8, // u, v
+    POINT_SIZE = 12,    // x, y, z
+    FACE_SIZE = 8,      // three indices and a flag word
+    TEX_VERT_SIZE = 8,  // u, v
     NODE_WORDS_SIZE = 6 // two flag words and the parent id after the name
 };
 
@@ -48,8 +48,8 @@ struct ChunkWalk
     const unsigned char *image;
     uint64_t size;
     uint64_t offset;
-    ModelObject *current;  // the object appended last
-    ModelObject *last;     // the chain's tail
+    ModelObject *current; // the object appended last
+    ModelObject *last;    // the chain's tail
     uint16_t lastNodeId;
     const unsigned char *lastPivot;
 };
@@ -149,7 +149,7 @@ static int WalkChunk(ChunkWalk *walk, uint16_t id, uint32_t length)
         // An array before any object belongs to nobody: skipped whole.
         if (!walk->current)
             break;
-        uint64_t recordSize = id == CHUNK_POINT_ARRAY ? POINT_SIZE
+        uint64_t recordSize = id == CHUNK_POINT_ARRAY  ? POINT_SIZE
                               : id == CHUNK_FACE_ARRAY ? FACE_SIZE
                                                        : TEX_VERT_SIZE;
         uint64_t bytes = ArrayBytes(walk, data, recordSize);

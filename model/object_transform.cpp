@@ -3,10 +3,12 @@
 
 #include "model/frame_time.h"
 
+// clang-format off
 const Mat34 RootMatrix = {{0.0f, -1.0f, 0.0f,
                            1.0f, 0.0f, 0.0f,
                            0.0f, 0.0f, 1.0f,
                            0.0f, 0.0f, 0.0f}};
+// clang-format on
 
 static const float MIN_APPLIED_SCALE = 0.001f;
 

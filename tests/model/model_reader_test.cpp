@@ -12,6 +12,7 @@
 #include <string.h>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -253,22 +254,33 @@ TEST_F(ModelReaderTest, MissingFileGivesZeroAndAnEmptyModel)
     EXPECT_EQ(model.image, nullptr);
 }
 
-// A file whose length says more than a read gives (a kernel attribute file
-// reports a whole page) is not taken as loaded.
+// A file that opens but cannot be read whole is not taken as loaded: a
+// folder (it opens on Linux, its read fails), a file too long for one read,
+// and a kernel attribute file, whose length says a page but whose read gives
+// a few bytes.
 TEST_F(ModelReaderTest, FileNotReadInFullGivesZero)
 {
-    const char *candidates[] = {"/sys/kernel/profiling", "/sys/kernel/mm/transparent_hugepage/enabled",
-                                "/sys/power/state"};
-    for (const char *path : candidates)
+    std::vector<std::string> paths = {folder.Path()};
+    std::string huge = folder.File("huge.3ds");
+    ASSERT_TRUE(WriteBytesFile(huge, {}));
+    ASSERT_EQ(truncate(huge.c_str(), 3LL << 30), 0);
+    paths.push_back(huge);
+    for (const char *attribute : {"/sys/kernel/profiling", "/sys/power/state"})
     {
         struct stat info;
-        if (stat(path, &info) != 0 || info.st_size <= 0)
-            continue;
-        EXPECT_EQ(LoadModel(path, &model), 0) << path;
-        EXPECT_EQ(model.image, nullptr);
-        return;
+        if (stat(attribute, &info) == 0 && info.st_size > 0)
+        {
+            paths.push_back(attribute);
+            break;
+        }
     }
-    GTEST_SKIP() << "no attribute file of that kind here";
+    for (const std::string &path : paths)
+    {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(LoadModel(path.c_str(), &model), 0);
+        EXPECT_EQ(model.image, nullptr);
+        EXPECT_EQ(model.objects, nullptr);
+    }
 }
 
 // ============================================================================

@@ -49,8 +49,8 @@ Bytes DefaultImage()
     {
         size_t at;
         uint32_t value;
-    } ints[] = {{1280, 24123}, {1284, 1},  {1288, 1},    {1296, 32},
-                {1320, 1},     {1328, 1},  {1332, 1},    {1340, 50}};
+    } ints[] = {{1280, 24123}, {1284, 1}, {1288, 1}, {1296, 32},
+                {1320, 1},     {1328, 1}, {1332, 1}, {1340, 50}};
     for (const auto &i : ints)
         PutU32(image, i.at, i.value);
     PutF32(image, 1316, 10.0f);
@@ -76,7 +76,8 @@ Bytes RecordBytes()
 void SetRecord(const Bytes &bytes)
 {
     memset(&g_settings, 0, sizeof g_settings);
-    memcpy(&g_settings, bytes.data(), bytes.size() < sizeof g_settings ? bytes.size() : sizeof g_settings);
+    memcpy(&g_settings, bytes.data(),
+           bytes.size() < sizeof g_settings ? bytes.size() : sizeof g_settings);
 }
 
 class SettingsTest : public ::testing::Test
@@ -220,10 +221,12 @@ TEST_F(SettingsTest, ReadOnlyFileLoadsAndIsLeftAsItWas)
     ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
 
     EXPECT_EQ(RunWithoutRoot([] { return LoadSettings(); }), 1);
-    EXPECT_EQ(RunWithoutRoot([] {
-                  memset(&g_settings, 0x5A, sizeof g_settings);
-                  return SaveSettings();
-              }),
+    EXPECT_EQ(RunWithoutRoot(
+                  []
+                  {
+                      memset(&g_settings, 0x5A, sizeof g_settings);
+                      return SaveSettings();
+                  }),
               0);
     EXPECT_EQ(ReadBytesFile(SettingsPath()), file);
 }

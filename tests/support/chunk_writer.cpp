@@ -95,8 +95,7 @@ ChunkWriter &ChunkWriter::TexVerts(const std::vector<TexCoord> &coords)
 }
 
 ChunkWriter &ChunkWriter::Mesh(const char *name, const std::vector<Float3> &points,
-                               const std::vector<Face3> &faces,
-                               const std::vector<TexCoord> &coords)
+                               const std::vector<Face3> &faces, const std::vector<TexCoord> &coords)
 {
     Open(C3DS_NAMED_OBJECT).Name(name);
     Open(C3DS_TRI_OBJECT).PointArray(points).FaceArray(faces);

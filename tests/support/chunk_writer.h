@@ -80,8 +80,7 @@ class ChunkWriter
     ChunkWriter &TexVerts(const std::vector<TexCoord> &coords);
     // NAMED_OBJECT { name, N_TRI_OBJECT { POINT_ARRAY, FACE_ARRAY [, TEX_VERTS] } }
     ChunkWriter &Mesh(const char *name, const std::vector<Float3> &points,
-                      const std::vector<Face3> &faces,
-                      const std::vector<TexCoord> &coords = {});
+                      const std::vector<Face3> &faces, const std::vector<TexCoord> &coords = {});
     // NODE_HDR { name, two zero flag words, parent id }
     ChunkWriter &NodeHeader(const char *name, uint16_t parentId);
     // OBJECT_NODE_TAG { NODE_ID, NODE_HDR, PIVOT }, the usual order.

@@ -67,8 +67,7 @@ int main(int argc, char **argv)
     }
     if (!LoadModel(argv[1], &s_model))
     {
-        fprintf(stderr, "nimbol-inspect: cannot open or read '%s'\n",
-                argv[1]);
+        fprintf(stderr, "nimbol-inspect: cannot open or read '%s'\n", argv[1]);
         return 1;
     }
     for (const ModelObject *object = s_model.objects; object; object = object->next)
