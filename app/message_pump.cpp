@@ -1,0 +1,20 @@
+// The main loop's message pass.
+#include "app/message_pump.h"
+
+#include "app/run_state.h"
+#include "platform/win_user.h"
+
+int HandleOneMessage(void)
+{
+    MSG msg;
+    if (!PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        return 0;
+    if (msg.message == WM_QUIT)
+        g_quitFlag = 1;
+    else
+    {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 1;
+}

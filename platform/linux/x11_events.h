@@ -1,0 +1,8 @@
+// X events as window messages.
+#pragma once
+#include <X11/Xlib.h>
+
+// Queues the messages that one X event means for the layer's window it
+// belongs to (none for other windows, or for input while a window is
+// disabled).
+void X11TranslateEvent(XEvent *event);
