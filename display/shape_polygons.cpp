@@ -1,0 +1,202 @@
+// The depth scan behind the window's outline. The walks look at 16 pixels at
+// a time where a whole block is plain background (exactly 1.0) or plainly
+// inside the model (below 1.0), and fall back to single pixels only where a
+// block mixes them, so a 640 x 480 frame costs little more than reading it.
+#include "display/shape_polygons.h"
+
+#include <string.h>
+
+// ============================================================================
+// Pixel classes, on the depth's bit pattern
+// ============================================================================
+
+enum
+{
+    BLOCK = 16
+};
+
+// Background: compares >= 1.0 as a float, that is 1.0 up to +infinity; a NaN
+// or anything below 1.0 (negatives included) is a model pixel.
+static inline int IsBackground(uint32_t bits)
+{
+    return bits - DEPTH_EMPTY_BITS <= 0x7F800000u - DEPTH_EMPTY_BITS;
+}
+
+static inline int IsStop(uint32_t bits)
+{
+    return bits == DEPTH_EMPTY_BITS;
+}
+
+// Every pixel of the block is exactly 1.0: background, and each one a stop.
+static inline int BlockAllEmpty(const uint32_t *p)
+{
+    uint32_t differ = 0;
+    for (int i = 0; i < BLOCK; i++)
+        differ |= p[i] ^ DEPTH_EMPTY_BITS;
+    return differ == 0;
+}
+
+// Every pixel of the block lies in [0, 1.0) or is negative: model pixels,
+// none of them a stop. (A NaN fails this and goes the single-pixel way.)
+static inline int BlockAllModel(const uint32_t *p)
+{
+    int inside = 0;
+    for (int i = 0; i < BLOCK; i++)
+        inside += (int32_t)p[i] < (int32_t)DEPTH_EMPTY_BITS;
+    return inside == BLOCK;
+}
+
+// ============================================================================
+// Walks along one row
+// ============================================================================
+
+// The first model pixel at or after j, or width.
+static int SkipBackground(const uint32_t *row, int j, int width)
+{
+    for (;;)
+    {
+        while (j + BLOCK <= width && BlockAllEmpty(row + j))
+            j += BLOCK;
+        int end = j + BLOCK < width ? j + BLOCK : width;
+        while (j < end && IsBackground(row[j]))
+            j++;
+        if (j < end || j == width)
+            return j;
+    }
+}
+
+// The first run stop at or after k, or width.
+static int FindStop(const uint32_t *row, int k, int width)
+{
+    for (;;)
+    {
+        while (k + BLOCK <= width && BlockAllModel(row + k))
+            k += BLOCK;
+        int end = k + BLOCK < width ? k + BLOCK : width;
+        while (k < end && !IsStop(row[k]))
+            k++;
+        if (k < end || k == width)
+            return k;
+    }
+}
+
+// The first background pixel at or after g, or width.
+static int FindBackground(const uint32_t *row, int g, int width)
+{
+    for (;;)
+    {
+        while (g + BLOCK <= width && BlockAllModel(row + g))
+            g += BLOCK;
+        int end = g + BLOCK < width ? g + BLOCK : width;
+        while (g < end && !IsBackground(row[g]))
+            g++;
+        if (g < end || g == width)
+            return g;
+    }
+}
+
+// From c leftwards over model pixels: stops on a background pixel or at
+// column 0, whose pixel it never tests.
+static int WalkBack(const uint32_t *row, int c)
+{
+    for (;;)
+    {
+        while (c >= BLOCK && BlockAllModel(row + c - (BLOCK - 1)))
+            c -= BLOCK;
+        int end = c - BLOCK > 0 ? c - BLOCK : 0;
+        while (c > end && !IsBackground(row[c]))
+            c--;
+        if (c > end || c == 0)
+            return c;
+    }
+}
+
+// ============================================================================
+// The scan
+// ============================================================================
+
+size_t MaxShapePoints(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    return 4 * (((size_t)width + 1) / 2) * (size_t)height;
+}
+
+// One run [s, k) of screen row i, with row e = i + rowSpan below it (null
+// when e is past the bottom). Writes 2 or 4 points to `p`; returns how many.
+static int RunPolygon(const uint32_t *rowE, int width, int i, int e, int s, int k, POINT *p)
+{
+    p[0].x = s;
+    p[0].y = i;
+    p[1].x = k;
+    p[1].y = i;
+    if (!rowE)
+        return 2;
+    if (k == width)
+    {
+        p[2].x = width;
+        p[2].y = e;
+        p[3].x = s;
+        p[3].y = e;
+        return 4;
+    }
+    int c = WalkBack(rowE, s);
+    int f = SkipBackground(rowE, c, width);
+    if (f == width)
+    {
+        p[2].x = k;
+        p[3].x = k;
+    }
+    else
+    {
+        p[2].x = FindBackground(rowE, f + 1, width);
+        p[3].x = f;
+    }
+    p[2].y = e;
+    p[3].y = e;
+    return 4;
+}
+
+int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
+                       ShapePolygons *out)
+{
+    out->polygonCount = 0;
+    out->pointCount = 0;
+    if (width <= 0 || height <= 0)
+        return 1;
+    if (rowSpan < 1)
+        rowSpan = 1;
+    const uint32_t *bits = (const uint32_t *)(const void *)depth;
+    size_t used = 0;
+    int n = 0;
+    POINT polygon[4];
+    for (int i = 0; i < height; i++)
+    {
+        // Screen rows run top-down, the depth image's rows bottom-up.
+        const uint32_t *row = bits + (size_t)(height - 1 - i) * (size_t)width;
+        int e = i + rowSpan;
+        const uint32_t *rowE = e < height ? bits + (size_t)(height - 1 - e) * (size_t)width : 0;
+        int j = 0;
+        for (;;)
+        {
+            j = SkipBackground(row, j, width);
+            if (j == width)
+                break;
+            int k = FindStop(row, j + 1, width);
+            int count = RunPolygon(rowE, width, i, e, j, k, polygon);
+            if (used + (size_t)count > out->pointCapacity || (size_t)n >= out->countCapacity)
+            {
+                out->polygonCount = n;
+                out->pointCount = used;
+                return 0;
+            }
+            memcpy(out->points + used, polygon, (size_t)count * sizeof(POINT));
+            out->counts[n++] = count;
+            used += (size_t)count;
+            j = k;
+        }
+    }
+    out->polygonCount = n;
+    out->pointCount = used;
+    return 1;
+}
