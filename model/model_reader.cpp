@@ -117,6 +117,32 @@ static int NodeHeaderStep(ChunkWalk *walk, uint64_t data)
     return 1;
 }
 
+// Gives the current object the point, face or texture array whose data
+// starts at `data`. Texture coordinates are passed by the chunk's length, the
+// other two by their records, so that the sub-chunks of a face array follow.
+static int ArrayStep(ChunkWalk *walk, uint16_t id, uint64_t data, uint64_t *advance)
+{
+    // An array before any object belongs to nobody: skipped whole.
+    if (!walk->current)
+        return 1;
+    uint64_t recordSize = id == CHUNK_POINT_ARRAY  ? POINT_SIZE
+                          : id == CHUNK_FACE_ARRAY ? FACE_SIZE
+                                                   : TEX_VERT_SIZE;
+    uint64_t bytes = ArrayBytes(walk, data, recordSize);
+    if (!bytes)
+        return 0;
+    const unsigned char *at = walk->image + data;
+    if (id == CHUNK_POINT_ARRAY)
+        walk->current->points = at;
+    else if (id == CHUNK_FACE_ARRAY)
+        walk->current->faces = at;
+    else
+        walk->current->texCoords = at;
+    if (id != CHUNK_TEX_VERTS)
+        *advance = CHUNK_HEADER_SIZE + bytes;
+    return 1;
+}
+
 // Acts on the chunk at the walk's offset and moves past it (or into it).
 // Returns 0 when the chunk cannot be read inside the image: the walk ends.
 static int WalkChunk(ChunkWalk *walk, uint16_t id, uint32_t length)
@@ -145,28 +171,9 @@ static int WalkChunk(ChunkWalk *walk, uint16_t id, uint32_t length)
     case CHUNK_POINT_ARRAY:
     case CHUNK_FACE_ARRAY:
     case CHUNK_TEX_VERTS:
-    {
-        // An array before any object belongs to nobody: skipped whole.
-        if (!walk->current)
-            break;
-        uint64_t recordSize = id == CHUNK_POINT_ARRAY  ? POINT_SIZE
-                              : id == CHUNK_FACE_ARRAY ? FACE_SIZE
-                                                       : TEX_VERT_SIZE;
-        uint64_t bytes = ArrayBytes(walk, data, recordSize);
-        if (!bytes)
+        if (!ArrayStep(walk, id, data, &advance))
             return 0;
-        if (id == CHUNK_POINT_ARRAY)
-            walk->current->points = at;
-        else if (id == CHUNK_FACE_ARRAY)
-            walk->current->faces = at;
-        else
-            walk->current->texCoords = at;
-        // Texture coordinates are passed by the chunk's length; the other
-        // two by their records, so that sub-chunks of a face array follow.
-        if (id != CHUNK_TEX_VERTS)
-            advance = CHUNK_HEADER_SIZE + bytes;
         break;
-    }
     case CHUNK_NODE_ID:
         if (!Fits(walk, data, 2))
             return 0;
