@@ -1,0 +1,22 @@
+# Cross build for 32-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-i686).
+# The posix-thread flavour of the compiler is used; everything it needs at run
+# time (libgcc, libstdc++, winpthread) is linked in statically, so the program
+# runs on a bare Windows with nothing but the system's own DLLs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(QN_MINGW_TRIPLET i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${QN_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${QN_MINGW_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${QN_MINGW_TRIPLET}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${QN_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Cross-built tests run under Wine (tests/wine/wine-run.sh picks the prefix).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/wine-run.sh)

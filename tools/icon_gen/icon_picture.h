@@ -1,0 +1,21 @@
+// The icon's picture: the figure's face seen from the front, drawn from the
+// same meshes as the shipped model, at any square size.
+#pragma once
+#include <stdint.h>
+#include <vector>
+
+struct IconPixel
+{
+    uint8_t red, green, blue;
+    uint8_t opaque; // 1 where the figure covers the pixel
+};
+
+struct IconPicture
+{
+    int size; // width and height
+    std::vector<IconPixel> pixels; // rows from the top
+};
+
+// Draws the face at `size` x `size` pixels. The same size gives the same
+// pixels on every run.
+void DrawIconPicture(int size, IconPicture *picture);

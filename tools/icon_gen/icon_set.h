@@ -1,0 +1,31 @@
+// The program's icon group (resource 102) and the files made from it: the
+// .ico that the Windows build compiles in, its resource script, and the
+// Linux layer's copy of the same pixels for the X window's icon.
+#pragma once
+#include "icon_palette.h"
+
+#include <string>
+#include <vector>
+
+struct IconFormat
+{
+    int size;
+    int colours;
+};
+
+enum
+{
+    ICON_IMAGE_COUNT = 3
+};
+
+// The group's images in the group's order.
+extern const IconFormat g_iconFormats[ICON_IMAGE_COUNT];
+
+void BuildIconImages(std::vector<PaletteImage> *images);
+
+// The resource script that names the .ico as icon 102.
+std::string IconResourceScript(void);
+
+// platform/linux/x11_icon_images.cpp: each image as ARGB pixels, alpha 255
+// where the figure is and 0 elsewhere, the colours those of the palette.
+std::string X11IconImagesSource(const std::vector<PaletteImage> &images);
