@@ -1,0 +1,186 @@
+// WGL contexts, wglGetProcAddress and SwapBuffers on GLX.
+#include "platform/linux/fault_switch.h"
+#include "platform/linux/glx_drawable.h"
+#include "platform/linux/glx_pbuffer.h"
+#include "platform/linux/glx_pixel_format.h"
+#include "platform/linux/linux_wgl.h"
+#include "platform/linux/x11_display.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+struct LinuxGLContext
+{
+    Display *display;
+    GLXContext glx;
+    int format; // the pixel format of the DC it was made on
+};
+
+// ============================================================================
+// Contexts
+// ============================================================================
+
+HGLRC wglCreateContext(HDC dc)
+{
+    if (PlatformFaultActive("wglCreateContext"))
+        return 0;
+    Display *display = X11Display();
+    int format = GlxFormatOfDC(dc);
+    GLXFBConfig config = GlxConfigOfFormat(display, format);
+    if (!config)
+        return 0;
+    X11BeginTrap(display);
+    GLXContext glx = glXCreateNewContext(display, config, GLX_RGBA_TYPE, 0, True);
+    if (X11EndTrap(display) || !glx)
+    {
+        if (glx)
+            glXDestroyContext(display, glx);
+        return 0;
+    }
+    LinuxGLContext *context = (LinuxGLContext *)calloc(1, sizeof(LinuxGLContext));
+    if (!context)
+    {
+        glXDestroyContext(display, glx);
+        return 0;
+    }
+    context->display = display;
+    context->glx = glx;
+    context->format = format;
+    return context;
+}
+
+BOOL wglDeleteContext(HGLRC context)
+{
+    if (!context)
+        return FALSE;
+    // A context deleted while current stops being current first, as on Windows.
+    if (glXGetCurrentContext() == context->glx)
+        glXMakeContextCurrent(context->display, None, None, 0);
+    glXDestroyContext(context->display, context->glx);
+    free(context);
+    return TRUE;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC context)
+{
+    if (PlatformFaultActive("wglMakeCurrent"))
+        return FALSE;
+    Display *display = X11Display();
+    if (!display)
+        return FALSE;
+    if (!context)
+    {
+        // No context current on this thread; the DC does not matter.
+        if (glXGetCurrentContext())
+            glXMakeContextCurrent(display, None, None, 0);
+        return TRUE;
+    }
+    // The DC must carry the pixel format the context was made for.
+    GLXDrawable drawable = GlxDrawableOfDC(dc);
+    if (!drawable || GlxFormatOfDC(dc) != context->format)
+        return FALSE;
+    X11BeginTrap(display);
+    Bool made = glXMakeContextCurrent(display, drawable, drawable, context->glx);
+    return !X11EndTrap(display) && made;
+}
+
+// ============================================================================
+// Extension entry points
+// ============================================================================
+
+struct EntryPoint
+{
+    const char *name;
+    PROC address;
+};
+
+static const EntryPoint entryPoints[] = {
+    {"wglChoosePixelFormatARB", (PROC)wglChoosePixelFormatARB},
+    {"wglCreatePbufferARB", (PROC)wglCreatePbufferARB},
+    {"wglGetPbufferDCARB", (PROC)wglGetPbufferDCARB},
+    {"wglReleasePbufferDCARB", (PROC)wglReleasePbufferDCARB},
+    {"wglDestroyPbufferARB", (PROC)wglDestroyPbufferARB},
+    {"wglQueryPbufferARB", (PROC)wglQueryPbufferARB},
+    {"wglBindTexImageARB", (PROC)wglBindTexImageARB},
+    {"wglReleaseTexImageARB", (PROC)wglReleaseTexImageARB},
+};
+
+// As on Windows, the answer is for the current context: none without one.
+// The layer's own WGL extensions answer by name (a test can make one name go
+// missing: fault "wglGetProcAddress:<name>"); GL extension functions come from
+// GLX; anything else is missing.
+PROC wglGetProcAddress(LPCSTR name)
+{
+    if (!name || !glXGetCurrentContext())
+        return 0;
+    for (const EntryPoint &entry : entryPoints)
+    {
+        if (strcmp(entry.name, name) != 0)
+            continue;
+        char fault[64];
+        snprintf(fault, sizeof fault, "wglGetProcAddress:%s", name);
+        return PlatformFaultActive(fault) ? 0 : entry.address;
+    }
+    if (strncmp(name, "gl", 2) == 0)
+        return (PROC)glXGetProcAddressARB((const GLubyte *)name);
+    return 0;
+}
+
+// ============================================================================
+// Buffer swap
+// ============================================================================
+
+static int HasGlxExtension(Display *display, const char *name)
+{
+    const char *list = glXQueryExtensionsString(display, DefaultScreen(display));
+    size_t length = strlen(name);
+    for (const char *at = list; at && (at = strstr(at, name)) != 0; at += length)
+        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
+            return 1;
+    return 0;
+}
+
+// Windows drivers sync the swap to the display by default; ask GLX for the
+// same once per window, where the driver offers it, so that the toy draws at
+// the display's rate instead of spinning a core.
+static void SyncSwapsToDisplay(Display *display, Window window)
+{
+    static Window syncedWindow = None;
+    if (window == syncedWindow)
+        return;
+    syncedWindow = window;
+    typedef void (*SwapIntervalEXT)(Display *, GLXDrawable, int);
+    typedef int (*SwapIntervalMESA)(unsigned int);
+    if (HasGlxExtension(display, "GLX_EXT_swap_control"))
+    {
+        SwapIntervalEXT set =
+            (SwapIntervalEXT)glXGetProcAddressARB((const GLubyte *)"glXSwapIntervalEXT");
+        if (set)
+        {
+            X11BeginTrap(display);
+            set(display, window, 1);
+            X11EndTrap(display);
+            return;
+        }
+    }
+    if (HasGlxExtension(display, "GLX_MESA_swap_control") &&
+        glXGetCurrentDrawable() == window)
+    {
+        SwapIntervalMESA set =
+            (SwapIntervalMESA)glXGetProcAddressARB((const GLubyte *)"glXSwapIntervalMESA");
+        if (set)
+            set(1);
+    }
+}
+
+BOOL SwapBuffers(HDC dc)
+{
+    Display *display = X11Display();
+    Window window = GlxWindowOfDC(dc);
+    if (!display || !window || !GlxFormatOfDC(dc))
+        return FALSE;
+    SyncSwapsToDisplay(display, window);
+    glXSwapBuffers(display, window);
+    return TRUE;
+}

@@ -1,0 +1,33 @@
+// WGL_ARB_pbuffer and WGL_ARB_render_texture on GLX pbuffers: the record
+// behind an HPBUFFERARB and the entry points that wglGetProcAddress answers.
+#pragma once
+#include "platform/linux/linux_win_types.h"
+#include "platform/wgl_ext.h"
+#include <GL/glx.h>
+
+struct LinuxPbuffer
+{
+    Display *display;
+    GLXPbuffer drawable;
+    int format;        // the pixel format it was made with
+    int width;         // the size GLX granted, which "largest" may shrink
+    int height;
+    int doubleBuffer;  // the buffer drawn into: back when double-buffered
+    int textureFormat; // WGL_TEXTURE_FORMAT_ARB; WGL_NO_TEXTURE_ARB: not bindable
+    int textureTarget; // WGL_TEXTURE_TARGET_ARB
+    int bound;         // between wglBindTexImageARB and wglReleaseTexImageARB
+    int lost;          // GLX reported the contents clobbered
+    HDC dc;            // from wglGetPbufferDCARB until released; null otherwise
+    GLXContext copyContext; // the layer's own, for the render-texture copy
+    GLXContext copyShares;  // the context it shares objects with
+    LinuxPbuffer *next; // the live pbuffers, for routing clobber events
+};
+
+HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int height,
+                                       const int *attributes);
+HDC WINAPI wglGetPbufferDCARB(HPBUFFERARB pbuffer);
+int WINAPI wglReleasePbufferDCARB(HPBUFFERARB pbuffer, HDC dc);
+BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB pbuffer);
+BOOL WINAPI wglQueryPbufferARB(HPBUFFERARB pbuffer, int attribute, int *value);
+BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer);
+BOOL WINAPI wglReleaseTexImageARB(HPBUFFERARB pbuffer, int buffer);

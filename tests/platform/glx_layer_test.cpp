@@ -1,0 +1,435 @@
+// The GL half of the Linux layer on a real X server and Mesa: window pixel
+// formats and contexts, the eight extension entry points, pbuffers with their
+// DCs and contexts, the render-texture copy, lost reports and the faults.
+// Runs on a 24-bit and on a 16-bit display (the configs that work differ).
+#include <gtest/gtest.h>
+
+#include "platform/gl.h"
+#include "platform/linux/fault_switch.h"
+#include "platform/linux/x11_device_context.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/x11_window.h"
+#include "platform/wgl.h"
+
+#include <GL/glx.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const int W = 64;
+const int H = 48;
+
+// The window descriptor and the two attribute lists the program uses.
+PIXELFORMATDESCRIPTOR WindowDescriptor()
+{
+    PIXELFORMATDESCRIPTOR pfd = {};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 24;
+    pfd.cStencilBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+const int TARGET_FORMAT_ATTRIBUTES[] = {WGL_DRAW_TO_PBUFFER_ARB,
+                                        TRUE,
+                                        WGL_BIND_TO_TEXTURE_RGBA_ARB,
+                                        TRUE,
+                                        WGL_BIND_TO_TEXTURE_RECTANGLE_RGBA_NV,
+                                        TRUE,
+                                        WGL_BIND_TO_TEXTURE_DEPTH_NV,
+                                        TRUE,
+                                        WGL_DEPTH_BITS_ARB,
+                                        24,
+                                        WGL_RED_BITS_ARB,
+                                        8,
+                                        WGL_GREEN_BITS_ARB,
+                                        8,
+                                        WGL_BLUE_BITS_ARB,
+                                        8,
+                                        WGL_ALPHA_BITS_ARB,
+                                        8,
+                                        0};
+const FLOAT NO_FLOAT_ATTRIBUTES[] = {0.0f};
+const int TARGET_PBUFFER_ATTRIBUTES[] = {WGL_TEXTURE_FORMAT_ARB,      WGL_TEXTURE_RGBA_ARB,
+                                         WGL_TEXTURE_TARGET_ARB,      WGL_TEXTURE_RECTANGLE_NV,
+                                         WGL_DEPTH_TEXTURE_FORMAT_NV, WGL_TEXTURE_DEPTH_COMPONENT_NV,
+                                         WGL_PBUFFER_LARGEST_ARB,     TRUE,
+                                         0};
+
+struct EntryPoints
+{
+    PFNWGLCHOOSEPIXELFORMATARBPROC choose;
+    PFNWGLCREATEPBUFFERARBPROC create;
+    PFNWGLGETPBUFFERDCARBPROC getDC;
+    PFNWGLRELEASEPBUFFERDCARBPROC releaseDC;
+    PFNWGLDESTROYPBUFFERARBPROC destroy;
+    PFNWGLQUERYPBUFFERARBPROC query;
+    PFNWGLBINDTEXIMAGEARBPROC bind;
+    PFNWGLRELEASETEXIMAGEARBPROC release;
+};
+
+const char *const ENTRY_POINT_NAMES[] = {
+    "wglChoosePixelFormatARB", "wglCreatePbufferARB", "wglGetPbufferDCARB",
+    "wglReleasePbufferDCARB",  "wglDestroyPbufferARB", "wglQueryPbufferARB",
+    "wglBindTexImageARB",      "wglReleaseTexImageARB"};
+
+// A plain X window with a DC record of the layer, made by hand so that these
+// tests need nothing of the window half. The window is mapped so that its
+// pixels can be read back.
+class GlxLayerTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        display = X11Display();
+        ASSERT_NE(display, nullptr) << "no X server";
+        window.display = display;
+        window.xid = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, W, H, 0, 0, 0);
+        XMapWindow(display, window.xid);
+        XSync(display, False);
+        windowDC.window = &window;
+    }
+    void TearDown() override
+    {
+        PlatformClearFaults();
+        wglMakeCurrent(nullptr, nullptr);
+        if (context)
+            wglDeleteContext(context);
+        XDestroyWindow(display, window.xid);
+        XSync(display, False);
+    }
+
+    // The window's format and context, current.
+    void MakeWindowContext()
+    {
+        PIXELFORMATDESCRIPTOR pfd = WindowDescriptor();
+        int format = ChoosePixelFormat(&windowDC, &pfd);
+        ASSERT_NE(format, 0);
+        ASSERT_TRUE(SetPixelFormat(&windowDC, format, &pfd));
+        context = wglCreateContext(&windowDC);
+        ASSERT_NE(context, nullptr);
+        ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    }
+
+    void LoadEntryPoints()
+    {
+        entry.choose = (PFNWGLCHOOSEPIXELFORMATARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[0]);
+        entry.create = (PFNWGLCREATEPBUFFERARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[1]);
+        entry.getDC = (PFNWGLGETPBUFFERDCARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[2]);
+        entry.releaseDC = (PFNWGLRELEASEPBUFFERDCARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[3]);
+        entry.destroy = (PFNWGLDESTROYPBUFFERARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[4]);
+        entry.query = (PFNWGLQUERYPBUFFERARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[5]);
+        entry.bind = (PFNWGLBINDTEXIMAGEARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[6]);
+        entry.release = (PFNWGLRELEASETEXIMAGEARBPROC)wglGetProcAddress(ENTRY_POINT_NAMES[7]);
+        ASSERT_TRUE(entry.choose && entry.create && entry.getDC && entry.releaseDC &&
+                    entry.destroy && entry.query && entry.bind && entry.release);
+    }
+
+    int ChooseTargetFormat()
+    {
+        int format = 0;
+        UINT count = 0;
+        EXPECT_TRUE(entry.choose(&windowDC, TARGET_FORMAT_ATTRIBUTES, NO_FLOAT_ATTRIBUTES, 1,
+                                 &format, &count));
+        EXPECT_EQ(count, 1u);
+        return format;
+    }
+
+    Display *display = nullptr;
+    LinuxWindow window = {};
+    LinuxDeviceContext windowDC = {};
+    HGLRC context = nullptr;
+    EntryPoints entry = {};
+};
+
+// ============================================================================
+// Window formats, contexts and entry points
+// ============================================================================
+
+TEST_F(GlxLayerTest, WindowFormatIsDoubleBufferedWithDepthAndTakesOneContext)
+{
+    MakeWindowContext();
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_GE(depthBits, 24);
+    GLboolean doubleBuffered = GL_FALSE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    EXPECT_TRUE(doubleBuffered);
+    // A window keeps the format it took; only the same one is accepted again.
+    PIXELFORMATDESCRIPTOR pfd = WindowDescriptor();
+    int format = ChoosePixelFormat(&windowDC, &pfd);
+    EXPECT_TRUE(SetPixelFormat(&windowDC, format, &pfd));
+    EXPECT_FALSE(SetPixelFormat(&windowDC, format + 1, &pfd));
+    EXPECT_TRUE(SwapBuffers(&windowDC));
+}
+
+TEST_F(GlxLayerTest, ContextOnADCWithoutFormatFailsAndMakeCurrentChecksTheFormat)
+{
+    EXPECT_EQ(wglCreateContext(&windowDC), nullptr);
+    MakeWindowContext();
+    LinuxDeviceContext otherDC = {&window, 0, nullptr};
+    EXPECT_FALSE(wglMakeCurrent(&otherDC, context));
+    EXPECT_TRUE(wglMakeCurrent(nullptr, nullptr));
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+}
+
+TEST_F(GlxLayerTest, ProcAddressAnswersTheEightOnlyWhileAContextIsCurrent)
+{
+    for (const char *name : ENTRY_POINT_NAMES)
+        EXPECT_EQ(wglGetProcAddress(name), nullptr) << name << " without a context";
+    MakeWindowContext();
+    for (const char *name : ENTRY_POINT_NAMES)
+        EXPECT_NE(wglGetProcAddress(name), nullptr) << name;
+    EXPECT_EQ(wglGetProcAddress("wglSwapIntervalEXT"), nullptr);
+    EXPECT_EQ(wglGetProcAddress("ChoosePixelFormat"), nullptr);
+
+    // One name made to go missing leaves the other seven.
+    PlatformSetFault("wglGetProcAddress:wglReleaseTexImageARB", 1);
+    for (const char *name : ENTRY_POINT_NAMES)
+        EXPECT_EQ(wglGetProcAddress(name) == nullptr,
+                  std::string(name) == "wglReleaseTexImageARB")
+            << name;
+}
+
+// ============================================================================
+// Pbuffers
+// ============================================================================
+
+TEST_F(GlxLayerTest, TargetFormatIsADoubleBufferedPbufferConfigWithTheBitsAskedFor)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    int formats[64];
+    UINT count = 0;
+    ASSERT_TRUE(entry.choose(&windowDC, TARGET_FORMAT_ATTRIBUTES, NO_FLOAT_ATTRIBUTES, 64,
+                             formats, &count));
+    ASSERT_GT(count, 0u);
+    int screenCount = 0;
+    GLXFBConfig *configs = glXGetFBConfigs(display, DefaultScreen(display), &screenCount);
+    auto attribute = [&](int format, int name) {
+        int value = 0;
+        glXGetFBConfigAttrib(display, configs[format - 1], name, &value);
+        return value;
+    };
+    for (UINT i = 0; i < count; i++)
+    {
+        ASSERT_GE(formats[i], 1);
+        ASSERT_LE(formats[i], screenCount);
+        EXPECT_TRUE(attribute(formats[i], GLX_DRAWABLE_TYPE) & GLX_PBUFFER_BIT);
+        EXPECT_GE(attribute(formats[i], GLX_DEPTH_SIZE), 24);
+        EXPECT_GE(attribute(formats[i], GLX_ALPHA_SIZE), 8);
+        EXPECT_GE(attribute(formats[i], GLX_RED_SIZE), 8);
+    }
+    // The first answer is double-buffered: the single-buffered ones with
+    // alpha fail at their first flush on a 24-bit display.
+    EXPECT_EQ(attribute(formats[0], GLX_DOUBLEBUFFER), 1);
+    XFree(configs);
+
+    // A list no config can meet succeeds with no format; a list with an
+    // attribute the layer does not know fails.
+    const int impossible[] = {WGL_DRAW_TO_PBUFFER_ARB, TRUE, WGL_DEPTH_BITS_ARB, 99, 0};
+    EXPECT_TRUE(entry.choose(&windowDC, impossible, NO_FLOAT_ATTRIBUTES, 64, formats, &count));
+    EXPECT_EQ(count, 0u);
+    const int unknown[] = {0x7777, 1, 0};
+    EXPECT_FALSE(entry.choose(&windowDC, unknown, NO_FLOAT_ATTRIBUTES, 64, formats, &count));
+}
+
+TEST_F(GlxLayerTest, PbufferColourReachesTheWindowThroughTheRectangleTexture)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    int format = ChooseTargetFormat();
+    HPBUFFERARB pbuffer = entry.create(&windowDC, format, W, H, TARGET_PBUFFER_ATTRIBUTES);
+    ASSERT_NE(pbuffer, nullptr);
+    int value = 0;
+    EXPECT_TRUE(entry.query(pbuffer, WGL_PBUFFER_WIDTH_ARB, &value));
+    EXPECT_EQ(value, W);
+    EXPECT_TRUE(entry.query(pbuffer, WGL_PBUFFER_HEIGHT_ARB, &value));
+    EXPECT_EQ(value, H);
+    EXPECT_TRUE(entry.query(pbuffer, WGL_PBUFFER_LOST_ARB, &value));
+    EXPECT_EQ(value, 0);
+
+    // The rectangle texture lives in the window context.
+    GLuint texture = 1;
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, texture);
+    glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    // Draw into the pbuffer: green everywhere, blue in the bottom-left
+    // quarter; the depth buffer cleared to 1 and written where drawn.
+    HDC targetDC = entry.getDC(pbuffer);
+    ASSERT_NE(targetDC, nullptr);
+    EXPECT_EQ(entry.getDC(pbuffer), targetDC);
+    HGLRC targetContext = wglCreateContext(targetDC);
+    ASSERT_NE(targetContext, nullptr);
+    ASSERT_TRUE(wglMakeCurrent(targetDC, targetContext));
+    glViewport(0, 0, W, H);
+    glClearColor(0, 1, 0, 1);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(0, 0, 1);
+    glRectf(-1, -1, 0, 0);
+    std::vector<float> depth(W * H);
+    glReadPixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    EXPECT_NEAR(depth[0], 0.5f, 1e-6f) << "drawn quarter";
+    EXPECT_EQ(depth[W * H - 1], 1.0f) << "cleared pixel";
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+
+    // Present it in the window with the texture, then read the window back.
+    ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    glViewport(0, 0, W, H);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_RECTANGLE_NV);
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, texture);
+    EXPECT_TRUE(entry.bind(pbuffer, WGL_FRONT_LEFT_ARB));
+    EXPECT_FALSE(entry.bind(pbuffer, WGL_FRONT_LEFT_ARB)) << "bound twice";
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(W, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(W, H);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, H);
+    glVertex2f(-1, 1);
+    glEnd();
+    EXPECT_TRUE(entry.release(pbuffer, WGL_FRONT_LEFT_ARB));
+    EXPECT_FALSE(entry.release(pbuffer, WGL_FRONT_LEFT_ARB)) << "released twice";
+    glDisable(GL_TEXTURE_RECTANGLE_NV);
+    std::vector<unsigned char> pixels(W * H * 4);
+    glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    auto pixel = [&](int x, int y) {
+        const unsigned char *p = &pixels[(y * W + x) * 4];
+        return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+    };
+    EXPECT_EQ(pixel(2, 2), "0,0,255") << "bottom-left";
+    EXPECT_EQ(pixel(W - 3, H - 3), "0,255,0") << "top-right";
+    EXPECT_EQ(pixel(W - 3, 2), "0,255,0") << "bottom-right";
+    // The window context is current again, on the window only.
+    EXPECT_EQ(glXGetCurrentDrawable(), window.xid);
+    EXPECT_EQ(glXGetCurrentReadDrawable(), window.xid);
+
+    wglDeleteContext(targetContext);
+    EXPECT_EQ(entry.releaseDC(pbuffer, targetDC), 1);
+    EXPECT_EQ(entry.releaseDC(pbuffer, targetDC), 0) << "released twice";
+    EXPECT_TRUE(entry.destroy(pbuffer));
+    EXPECT_TRUE(SwapBuffers(&windowDC));
+}
+
+TEST_F(GlxLayerTest, LargestPbufferIsGrantedSmallerWhereTheExactSizeIsRefused)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    int format = ChooseTargetFormat();
+    const int huge = 1 << 16;
+    const int exact[] = {WGL_TEXTURE_FORMAT_ARB, WGL_TEXTURE_RGBA_ARB, WGL_TEXTURE_TARGET_ARB,
+                         WGL_TEXTURE_RECTANGLE_NV, 0};
+    EXPECT_EQ(entry.create(&windowDC, format, huge, huge, exact), nullptr);
+    HPBUFFERARB pbuffer = entry.create(&windowDC, format, huge, huge, TARGET_PBUFFER_ATTRIBUTES);
+    ASSERT_NE(pbuffer, nullptr);
+    int width = 0;
+    int height = 0;
+    entry.query(pbuffer, WGL_PBUFFER_WIDTH_ARB, &width);
+    entry.query(pbuffer, WGL_PBUFFER_HEIGHT_ARB, &height);
+    EXPECT_GT(width, 0);
+    EXPECT_LT(width, huge);
+    EXPECT_GT(height, 0);
+    EXPECT_LT(height, huge);
+    EXPECT_TRUE(entry.destroy(pbuffer));
+}
+
+TEST_F(GlxLayerTest, DestroyingTheCurrentPbufferLeavesNoContextCurrent)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    HPBUFFERARB pbuffer =
+        entry.create(&windowDC, ChooseTargetFormat(), W, H, TARGET_PBUFFER_ATTRIBUTES);
+    ASSERT_NE(pbuffer, nullptr);
+    HDC targetDC = entry.getDC(pbuffer);
+    HGLRC targetContext = wglCreateContext(targetDC);
+    ASSERT_TRUE(wglMakeCurrent(targetDC, targetContext));
+    EXPECT_FALSE(SwapBuffers(targetDC)) << "a pbuffer DC has no window to swap";
+    EXPECT_TRUE(entry.destroy(pbuffer));
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+    EXPECT_TRUE(wglDeleteContext(targetContext));
+}
+
+// ============================================================================
+// Faults
+// ============================================================================
+
+TEST_F(GlxLayerTest, EachFaultMakesItsCallFailAndClearingItRestoresTheCall)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    PIXELFORMATDESCRIPTOR pfd = WindowDescriptor();
+    int format = ChoosePixelFormat(&windowDC, &pfd);
+    int targetFormat = ChooseTargetFormat();
+    HPBUFFERARB kept = entry.create(&windowDC, targetFormat, W, H, TARGET_PBUFFER_ATTRIBUTES);
+    ASSERT_NE(kept, nullptr);
+
+    struct Case
+    {
+        const char *fault;
+        std::function<bool()> fails; // true when the call reported failure
+    };
+    const Case cases[] = {
+        {"ChoosePixelFormat", [&] { return ChoosePixelFormat(&windowDC, &pfd) == 0; }},
+        {"SetPixelFormat", [&] { return !SetPixelFormat(&windowDC, format, &pfd); }},
+        {"wglCreateContext",
+         [&] {
+             HGLRC made = wglCreateContext(&windowDC);
+             if (made)
+                 wglDeleteContext(made);
+             return made == nullptr;
+         }},
+        {"wglMakeCurrent", [&] { return !wglMakeCurrent(&windowDC, context); }},
+        {"wglChoosePixelFormatARB",
+         [&] {
+             int chosen = 0;
+             UINT count = 0;
+             return !entry.choose(&windowDC, TARGET_FORMAT_ATTRIBUTES, NO_FLOAT_ATTRIBUTES, 1,
+                                  &chosen, &count);
+         }},
+        {"wglCreatePbufferARB",
+         [&] {
+             HPBUFFERARB made =
+                 entry.create(&windowDC, targetFormat, W, H, TARGET_PBUFFER_ATTRIBUTES);
+             if (made)
+                 entry.destroy(made);
+             return made == nullptr;
+         }},
+    };
+    for (const Case &c : cases)
+    {
+        EXPECT_FALSE(c.fails()) << c.fault << " fails without its fault";
+        PlatformSetFault(c.fault, 1);
+        EXPECT_TRUE(c.fails()) << c.fault << " with its fault";
+        PlatformSetFault(c.fault, 0);
+        ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    }
+
+    // A lost pbuffer stays lost once reported, as WGL's does.
+    int lost = -1;
+    PlatformSetFault("PbufferLost", 1);
+    EXPECT_TRUE(entry.query(kept, WGL_PBUFFER_LOST_ARB, &lost));
+    EXPECT_EQ(lost, 1);
+    PlatformSetFault("PbufferLost", 0);
+    EXPECT_TRUE(entry.query(kept, WGL_PBUFFER_LOST_ARB, &lost));
+    EXPECT_EQ(lost, 1);
+    entry.destroy(kept);
+}
+
+} // namespace
