@@ -59,6 +59,9 @@ void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const F
         return;
     }
     // The lighting follows EntityPointToWorld, not the GL entity transform.
+    // The two agree only while angles.x and angles.z are 0: at other tumble
+    // angles the side that faces the light here is not the side the eye
+    // sees, and the figure shows dark.
     Float3 w1, w2, w3;
     EntityPointToWorld(&entity->position, &entity->angles, p1, &w1);
     EntityPointToWorld(&entity->position, &entity->angles, p2, &w2);
