@@ -12,6 +12,11 @@ const Mat34 RootMatrix = {{0.0f, -1.0f, 0.0f,
 
 static const float MIN_APPLIED_SCALE = 0.001f;
 
+// Parents are brought up to date by recursion. A real figure is a few levels
+// deep; a hostile file can chain tens of thousands of nodes, which would
+// exhaust the stack. Past this depth an ancestor's world is used as it stands.
+static const int MAX_PARENT_DEPTH = 1024;
+
 // ============================================================================
 // Pieces of the update
 // ============================================================================
@@ -62,7 +67,7 @@ static void KeepPivotInPlace(ModelObject *object)
 // The update
 // ============================================================================
 
-void UpdateObjectTransform(Model *model, ModelObject *object, float scale)
+static void UpdateAtDepth(Model *model, ModelObject *object, float scale, int depth)
 {
     if (!object->points)
         return;
@@ -73,8 +78,8 @@ void UpdateObjectTransform(Model *model, ModelObject *object, float scale)
     // object inside the loop takes its parent's world as it stands.
     object->frameStamp = g_frameTime;
     ModelObject *parent = object->parent;
-    if (parent)
-        UpdateObjectTransform(model, parent, scale);
+    if (parent && depth < MAX_PARENT_DEPTH)
+        UpdateAtDepth(model, parent, scale, depth + 1);
 
     int overridden = (object->flags & OBJECT_OVERRIDE) != 0;
     if (overridden && parent)
@@ -95,4 +100,9 @@ void UpdateObjectTransform(Model *model, ModelObject *object, float scale)
         ScaleLinearPart(&object->world, scale);
     if (overridden)
         KeepPivotInPlace(object);
+}
+
+void UpdateObjectTransform(Model *model, ModelObject *object, float scale)
+{
+    UpdateAtDepth(model, object, scale, 0);
 }

@@ -286,4 +286,25 @@ TEST_F(ObjectTransformTest, ParentLoopsEndAndAreStamped)
     EXPECT_EQ(c->frameStamp, 1001u);
 }
 
+// A hostile file can chain every node under the one before it. The update
+// must not run out of stack however deep the chain, and a figure of ordinary
+// depth still gets every level.
+TEST_F(ObjectTransformTest, DeepChainsDoNotExhaustTheStack)
+{
+    ModelObject *root = h.Mesh(nullptr);
+    ModelObject *deepest = root;
+    for (int i = 0; i < 60000; ++i)
+        deepest = h.Mesh(deepest);
+    UpdateObjectTransform(&h.model, deepest, 10);
+    EXPECT_EQ(deepest->frameStamp, 1000u);
+
+    ModelObject *level = root;
+    for (int i = 0; i < 100; ++i)
+        level = level->next;
+    g_frameTime = 1001;
+    UpdateObjectTransform(&h.model, level, 10);
+    EXPECT_EQ(root->frameStamp, 1001u);
+    ExpectMatrix(level->world, root->world);
+}
+
 } // namespace
