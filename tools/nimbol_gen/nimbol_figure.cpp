@@ -118,7 +118,7 @@ static ShapeFrame LevelFrame(Vec3 origin, Vec3 axis)
 static void AddEyeParts(Figure *figure, int head)
 {
     const char *names[2] = {"L Eye", "R Eye"};
-    const EyeShape shape = {{0.95, 1.25, 1.0}, 0.58, 0.3, 6};
+    const EyeShape shape = {{0.95, 1.25, 1.0}, 0.58, 0.3, 4};
     const Vec3 gaze = {0.0, 1.0, 0.0};
     for (int sideIndex = 0; sideIndex < 2; ++sideIndex)
     {
@@ -127,19 +127,19 @@ static void AddEyeParts(Figure *figure, int head)
         Vec3 centre = Sub(surface, Mul(gaze, shape.radii.z - 0.5));
         int eye = AddPart(figure, names[sideIndex], head, centre);
         GenMesh *mesh = MeshOf(figure, eye);
-        AddEye(mesh, LevelFrame(centre, gaze), shape, 18, 9, {MAT_EYE_WHITE, SMOOTH},
+        AddEye(mesh, LevelFrame(centre, gaze), shape, 16, 8, {MAT_EYE_WHITE, SMOOTH},
                {MAT_PUPIL, CREASE});
 
         // High on the pupil's rim, towards the nose.
         double rimAhead = shape.radii.z * sqrt(1.0 - shape.pupilRadius * shape.pupilRadius);
         Vec3 glint = Add(centre, {-side * 0.22, rimAhead - 0.05, 0.42});
-        AddEllipsoid(mesh, Upright(glint), {0.17, 0.12, 0.17}, 10, 6, {MAT_EYE_WHITE, SMOOTH});
+        AddEllipsoid(mesh, Upright(glint), {0.17, 0.12, 0.17}, 8, 6, {MAT_EYE_WHITE, SMOOTH});
     }
 }
 
 static void AddMouthPart(Figure *figure, int head)
 {
-    const int samples = 13;
+    const int samples = 11;
     const double halfWidth = 1.15;
     std::vector<Vec3> path, outward;
     for (int i = 0; i < samples; ++i)
@@ -163,7 +163,7 @@ static void AddAntennaPart(Figure *figure, int head)
     int antenna = AddPart(figure, "Antenna", head, base);
     GenMesh *mesh = MeshOf(figure, antenna);
     AddCapsule(mesh, base, 0.2, tip, 0.13, 8, 6, {MAT_SKIN, SMOOTH});
-    AddEllipsoid(mesh, Upright({0.0, 0.42, 16.9}), {0.55, 0.55, 0.55}, 14, 10,
+    AddEllipsoid(mesh, Upright({0.0, 0.42, 16.9}), {0.55, 0.55, 0.55}, 12, 8,
                  {MAT_ANTENNA_TIP, SMOOTH});
 }
 
@@ -194,14 +194,14 @@ static void AddArmParts(Figure *figure, int body, double side, const char *upper
 
     int upper = AddPart(figure, upperName, body, shoulder);
     AddLoosePoint(MeshOf(figure, upper), shoulder);
-    AddCapsule(MeshOf(figure, upper), shoulder, 0.72, elbow, 0.6, 14, 8, {MAT_SKIN, SMOOTH});
+    AddCapsule(MeshOf(figure, upper), shoulder, 0.72, elbow, 0.6, 12, 8, {MAT_SKIN, SMOOTH});
 
     int lower = AddPart(figure, lowerName, upper, elbow);
-    AddCapsule(MeshOf(figure, lower), elbow, 0.6, wrist, 0.52, 14, 8, {MAT_SKIN, SMOOTH});
+    AddCapsule(MeshOf(figure, lower), elbow, 0.6, wrist, 0.52, 12, 8, {MAT_SKIN, SMOOTH});
 
     int hand = AddPart(figure, handName, lower, wrist);
     GenMesh *mesh = MeshOf(figure, hand);
-    AddEllipsoid(mesh, Upright(palm), {0.82, 0.78, 0.85}, 14, 10,
+    AddEllipsoid(mesh, Upright(palm), {0.82, 0.78, 0.85}, 12, 10,
                  {MAT_GLOVE, SMOOTH});
     Vec3 thumbFrom = Add(palm, {-side * 0.35, 0.45, 0.15});
     Vec3 thumbTo = Add(palm, {-side * 0.55, 0.85, 0.4});
@@ -214,10 +214,10 @@ static void AddLegParts(Figure *figure, int body, double side, const char *legNa
     Vec3 hip = {side * 1.15, 0.0, 3.15};
     Vec3 ankle = {side * 1.25, 0.05, 1.15};
     int leg = AddPart(figure, legName, body, hip);
-    AddCapsule(MeshOf(figure, leg), hip, 0.95, ankle, 0.8, 16, 8, {MAT_SKIN, SMOOTH});
+    AddCapsule(MeshOf(figure, leg), hip, 0.95, ankle, 0.8, 14, 8, {MAT_SKIN, SMOOTH});
 
     int foot = AddPart(figure, footName, leg, ankle);
-    AddEllipsoid(MeshOf(figure, foot), Upright({side * 1.3, 0.55, 0.6}), {0.95, 1.35, 0.6}, 14, 10, {MAT_GLOVE, SMOOTH});
+    AddEllipsoid(MeshOf(figure, foot), Upright({side * 1.3, 0.55, 0.6}), {0.95, 1.35, 0.6}, 12, 10, {MAT_GLOVE, SMOOTH});
 }
 
 // ============================================================================
