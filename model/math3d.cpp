@@ -88,18 +88,25 @@ void AnglesToAxisBasis(const Float3 *angles, AxisBasis *basis)
     Subtract(&ZeroVector, &right, &basis->left);
 }
 
+void BasisMatrix(const AxisBasis *basis, const Float3 *translation, Mat34 *out)
+{
+    // The basis vectors are the columns of the rotation.
+    // clang-format off
+    Mat34 m = {{basis->forward.x, basis->left.x, basis->up.x,
+                basis->forward.y, basis->left.y, basis->up.y,
+                basis->forward.z, basis->left.z, basis->up.z,
+                translation->x, translation->y, translation->z}};
+    // clang-format on
+    *out = m;
+}
+
 void EntityPointToWorld(const Float3 *position, const Float3 *angles, const Float3 *point,
                         Float3 *out)
 {
     AxisBasis basis;
     AnglesToAxisBasis(angles, &basis);
-    // The basis vectors are the columns of the rotation.
-    // clang-format off
-    Mat34 m = {{basis.forward.x, basis.left.x, basis.up.x,
-                basis.forward.y, basis.left.y, basis.up.y,
-                basis.forward.z, basis.left.z, basis.up.z,
-                position->x, position->y, position->z}};
-    // clang-format on
+    Mat34 m;
+    BasisMatrix(&basis, position, &m);
     TransformPoint(&m, point, out);
 }
 

@@ -42,6 +42,10 @@ void Scale(Float3 *v, float s);
 float Dot(const Float3 *a, const Float3 *b);
 void AnglesToBasis(const Float3 *angles, Float3 *forward, Float3 *right, Float3 *up);
 void AnglesToAxisBasis(const Float3 *angles, AxisBasis *basis);
+// The basis vectors as the columns of the rotation, with the translation:
+// maps (a, b, c) to translation + a*forward + b*left + c*up.
+void BasisMatrix(const AxisBasis *basis, const Float3 *translation, Mat34 *out);
+// out = BasisMatrix(AnglesToAxisBasis(angles), position) applied to point.
 void EntityPointToWorld(const Float3 *position, const Float3 *angles, const Float3 *point,
                         Float3 *out);
 void TrianglePlane(const Float3 *p0, const Float3 *p1, const Float3 *p2, Plane *out);
