@@ -1,4 +1,5 @@
 // Default message handling (DefWindowProcA) and sent messages.
+#include "platform/linux/x11_display.h"
 #include "platform/linux/x11_screen_saver.h"
 #include "platform/linux/x11_window.h"
 
@@ -28,7 +29,11 @@ static LRESULT DefaultSystemCommand(HWND window, WPARAM command)
         break;
     case SC_MINIMIZE:
         if (!window->parent)
+        {
+            X11BeginTrap(window->display);
             XIconifyWindow(window->display, window->xid, DefaultScreen(window->display));
+            X11EndTrap(window->display);
+        }
         break;
     default:
         break;

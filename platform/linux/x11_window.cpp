@@ -353,8 +353,9 @@ BOOL ShowWindow(HWND window, int command)
         window->visible = 0;
         if (foregroundWindow == window)
             foregroundWindow = 0;
+        X11BeginTrap(window->display);
         XUnmapWindow(window->display, window->xid);
-        XFlush(window->display);
+        X11EndTrap(window->display);
         return TRUE;
     }
     if (!wasVisible)
@@ -363,10 +364,11 @@ BOOL ShowWindow(HWND window, int command)
         if (!X11IsWindow(window))
             return FALSE;
         window->visible = 1;
+        X11BeginTrap(window->display);
         if (!window->parent)
             X11SetPlacementHints(window);
         XMapRaised(window->display, window->xid);
-        XFlush(window->display);
+        X11EndTrap(window->display);
     }
     if (!window->parent)
         Activate(window);
@@ -509,38 +511,50 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
 {
     if (!X11IsWindow(window))
         return FALSE;
-    int moves = !(flags & SWP_NOMOVE) && (x != window->x || y != window->y);
     int width = cx > 0 ? cx : 1;
     int height = cy > 0 ? cy : 1;
-    int sizes = !(flags & SWP_NOSIZE) && (width != window->width || height != window->height);
+    // The server is asked even for the place the layer last knew: the
+    // window manager may have moved the window since.
+    int moveAsked = !(flags & SWP_NOMOVE);
+    int sizeAsked = !(flags & SWP_NOSIZE);
+    int moves = moveAsked && (x != window->x || y != window->y);
+    int sizes = sizeAsked && (width != window->width || height != window->height);
 
     Display *display = window->display;
     X11BeginTrap(display);
-    if (moves)
+    if (moveAsked)
         XMoveWindow(display, window->xid, x, y);
-    if (sizes)
+    if (sizeAsked)
         XResizeWindow(display, window->xid, (unsigned)width, (unsigned)height);
     if (!(flags & SWP_NOZORDER))
         Restack(window, insertAfter);
     if (X11EndTrap(display))
         return FALSE;
 
-    // Windows tells the window procedure before SetWindowPos returns; the
-    // ConfigureNotify that follows then finds nothing new.
     if (moves)
     {
         window->x = x;
         window->y = y;
-        X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
     }
-    if (sizes && X11IsWindow(window))
+    if (sizes)
     {
         window->width = width;
         window->height = height;
-        X11SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     }
-    if (X11IsWindow(window) && !window->visible && !window->parent)
+    // A window manager reads the place of a window it has not mapped yet
+    // from the hints.
+    if ((moves || sizes) && !window->visible && !window->parent)
+    {
+        X11BeginTrap(display);
         X11SetPlacementHints(window);
+        X11EndTrap(display);
+    }
+    // Windows tells the window procedure before SetWindowPos returns; the
+    // ConfigureNotify that follows then finds nothing new.
+    if (moves)
+        X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
+    if (sizes && X11IsWindow(window))
+        X11SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     return TRUE;
 }
 

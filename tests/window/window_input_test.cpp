@@ -1,0 +1,348 @@
+// Input on a real X server, sent with XTest as a user's: key messages with
+// virtual-key codes, system keys, auto-repeat, and the window drag.
+#include "window_driver.h"
+
+#include "app/run_state.h"
+#include "display/gl_window.h"
+#include "display/key_table.h"
+#include "display/window_proc.h"
+#include "platform/linux/linux_kernel.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/x11_window.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+
+class InputTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(X11Display(), nullptr) << "the tests need an X server";
+        ResetProgramState();
+    }
+    void TearDown() override
+    {
+        if (recorder)
+            DestroyWindow(recorder);
+        UnregisterClassA("QnInputTest", 0);
+        CloseProgramWindow();
+        // No key or button stays down for the next test.
+        FakeButton(1, 0);
+        ResetProgramState();
+    }
+    HWND OpenRecorder(void)
+    {
+        recorder = CreateTestWindow("QnInputTest", 0, 100, 100, 200, 200);
+        ShowAndFocus(recorder);
+        g_recordedMessages.clear();
+        return recorder;
+    }
+    HWND recorder = nullptr;
+};
+
+static const DWORD ALT_BIT = 1u << 29;
+static const DWORD PREVIOUS_BIT = 1u << 30;
+static const DWORD RELEASE_BIT = 1u << 31;
+
+static std::vector<RecordedMessage> KeyMessages(void)
+{
+    std::vector<RecordedMessage> keys;
+    for (const RecordedMessage &recorded : g_recordedMessages)
+        if (recorded.message >= WM_KEYDOWN && recorded.message <= WM_SYSCHAR)
+            keys.push_back(recorded);
+    return keys;
+}
+
+// ============================================================================
+// Keys
+// ============================================================================
+
+TEST_F(InputTest, KeysArriveWithTheirVirtualKeyCodes)
+{
+    OpenRecorder();
+    struct Case
+    {
+        KeySym keysym;
+        WPARAM key;
+        WPARAM character; // WM_CHAR after TranslateMessage
+    };
+    const Case cases[] = {
+        {XK_Escape, VK_ESCAPE, 27}, {XK_1, '1', '1'},   {XK_2, '2', '2'},
+        {XK_p, 'P', 'p'},           {XK_F10, VK_F10, 0}, {XK_Left, VK_LEFT, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(XKeysymToString(c.keysym));
+        g_recordedMessages.clear();
+        FakeTap(c.keysym);
+        DispatchPending();
+        std::vector<RecordedMessage> keys = KeyMessages();
+        // F10 is a system key on Windows, with or without Alt.
+        UINT down = c.key == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        UINT up = c.key == VK_F10 ? WM_SYSKEYUP : WM_KEYUP;
+        std::vector<UINT> expected = {down};
+        if (c.character)
+            expected.push_back(WM_CHAR);
+        expected.push_back(up);
+        std::vector<UINT> got;
+        for (const RecordedMessage &k : keys)
+            got.push_back(k.message);
+        ASSERT_EQ(got, expected);
+        EXPECT_EQ(keys.front().wParam, c.key);
+        EXPECT_EQ(keys.back().wParam, c.key);
+        EXPECT_EQ((DWORD)keys.front().lParam & (PREVIOUS_BIT | RELEASE_BIT | 0xFFFF), 1u);
+        EXPECT_EQ((DWORD)keys.back().lParam & (PREVIOUS_BIT | RELEASE_BIT),
+                  PREVIOUS_BIT | RELEASE_BIT);
+        if (c.character)
+        {
+            EXPECT_EQ(keys[1].wParam, c.character);
+        }
+    }
+}
+
+TEST_F(InputTest, ShiftDoesNotChangeTheKeyCode)
+{
+    OpenRecorder();
+    FakeKey(XK_Shift_L, 1);
+    FakeTap(XK_1);
+    FakeKey(XK_Shift_L, 0);
+    DispatchPending();
+    std::vector<RecordedMessage> downs = RecordedOf(WM_KEYDOWN);
+    ASSERT_EQ(downs.size(), 2u);
+    EXPECT_EQ(downs[0].wParam, (WPARAM)VK_SHIFT);
+    EXPECT_EQ(downs[1].wParam, (WPARAM)'1');
+}
+
+TEST_F(InputTest, KeysWithAltHeldAreSystemKeysAndLeaveTheKeyTableAlone)
+{
+    HWND window = OpenProgramWindow();
+    ShowAndFocus(window);
+    OpenRecorder();
+    FakeKey(XK_Alt_L, 1);
+    FakeTap(XK_p);
+    FakeKey(XK_Alt_L, 0);
+    DispatchPending();
+    std::vector<RecordedMessage> keys = KeyMessages();
+    std::vector<UINT> got;
+    for (const RecordedMessage &k : keys)
+        got.push_back(k.message);
+    ASSERT_EQ(got, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP,
+                                      WM_SYSKEYUP}));
+    EXPECT_EQ(keys[0].wParam, (WPARAM)VK_MENU);
+    EXPECT_EQ(keys[1].wParam, (WPARAM)'P');
+    EXPECT_TRUE(keys[1].lParam & ALT_BIT);
+    EXPECT_EQ(keys[4].wParam, (WPARAM)VK_MENU);
+
+    // The same keys on the program's window: WindowProc leaves system keys
+    // to DefWindowProcA, so the table stays clear.
+    ShowAndFocus(window);
+    FakeKey(XK_Alt_L, 1);
+    FakeKey(XK_p, 1);
+    DispatchPending();
+    EXPECT_EQ(g_keyTable['P'], 0);
+    EXPECT_EQ(g_keyTable[VK_MENU], 0);
+    FakeKey(XK_p, 0);
+    FakeKey(XK_Alt_L, 0);
+    DispatchPending();
+}
+
+TEST_F(InputTest, ProgramKeysFollowTheKeyTableAndOnlyEscQuits)
+{
+    HWND window = OpenProgramWindow();
+    ShowAndFocus(window);
+    for (KeySym keysym : {XK_1, XK_2, XK_p})
+    {
+        SCOPED_TRACE(XKeysymToString(keysym));
+        int key = keysym == XK_p ? 'P' : (int)keysym;
+        FakeKey(keysym, 1);
+        DispatchPending();
+        EXPECT_EQ(g_keyTable[key], 1);
+        FakeKey(keysym, 0);
+        DispatchPending();
+        EXPECT_EQ(g_keyTable[key], 0);
+        EXPECT_EQ(g_quitFlag, 0);
+    }
+    FakeKey(XK_Escape, 1);
+    DispatchPending();
+    EXPECT_EQ(g_keyTable[VK_ESCAPE], 1);
+    EXPECT_EQ(g_quitFlag, 1);
+    FakeKey(XK_Escape, 0);
+    DispatchPending();
+}
+
+// ============================================================================
+// Auto-repeat
+// ============================================================================
+
+// The key messages as Windows gives a held key: downs, the first without and
+// the rest with the previous-state bit, and one up at the end.
+static void ExpectHeldKeyMessages(WPARAM key, size_t minimumDowns)
+{
+    std::vector<RecordedMessage> keys;
+    for (const RecordedMessage &k : KeyMessages())
+        if (k.message == WM_KEYDOWN || k.message == WM_KEYUP)
+            keys.push_back(k);
+    ASSERT_GE(keys.size(), minimumDowns + 1);
+    for (size_t i = 0; i + 1 < keys.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].message, (UINT)WM_KEYDOWN);
+        EXPECT_EQ(keys[i].wParam, key);
+        EXPECT_EQ(((DWORD)keys[i].lParam & PREVIOUS_BIT) != 0, i > 0);
+    }
+    EXPECT_EQ(keys.back().message, (UINT)WM_KEYUP);
+}
+
+TEST_F(InputTest, ServerAutoRepeatComesAsRepeatedKeyDowns)
+{
+    OpenRecorder();
+    Display *display = X11Display();
+    unsigned delay, interval;
+    ASSERT_TRUE(XkbGetAutoRepeatRate(display, XkbUseCoreKbd, &delay, &interval));
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, 50, 20);
+    FakeKey(XK_p, 1);
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 300)
+    {
+        DispatchPending();
+        Sleep(10);
+    }
+    FakeKey(XK_p, 0);
+    DispatchPending();
+    XkbSetAutoRepeatRate(display, XkbUseCoreKbd, delay, interval);
+    ExpectHeldKeyMessages('P', 3);
+}
+
+TEST_F(InputTest, ReleasePressPairsOfAHeldKeyAreRepeats)
+{
+    // What a server without detectable auto-repeat sends for a held key: a
+    // release and a press of the key at the same moment.
+    HWND window = OpenRecorder();
+    Display *display = X11Display();
+    FakeKey(XK_p, 1);
+    XEvent event;
+    memset(&event, 0, sizeof event);
+    event.xkey.display = display;
+    event.xkey.window = window->xid;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.time = 123456;
+    event.xkey.keycode = XKeysymToKeycode(display, XK_p);
+    event.xkey.same_screen = True;
+    for (int pair = 0; pair < 2; pair++)
+    {
+        event.xkey.type = KeyRelease;
+        XSendEvent(display, window->xid, False, KeyReleaseMask, &event);
+        event.xkey.type = KeyPress;
+        XSendEvent(display, window->xid, False, KeyPressMask, &event);
+        event.xkey.time += 30;
+    }
+    XSync(display, False);
+    FakeKey(XK_p, 0);
+    DispatchPending();
+    ExpectHeldKeyMessages('P', 3);
+}
+
+// ============================================================================
+// Drag
+// ============================================================================
+
+static RECT PlaceOf(HWND window)
+{
+    DispatchPending();
+    RECT rect;
+    EXPECT_TRUE(GetWindowRect(window, &rect));
+    return rect;
+}
+
+// Two pointer moves with the left button held: the first anchors, the second
+// moves the window.
+static void DragBy(int fromX, int fromY, int dx, int dy)
+{
+    FakePointer(fromX, fromY);
+    DispatchPending();
+    FakePointer(fromX + dx, fromY + dy);
+    DispatchPending();
+}
+
+class DragTest : public InputTest
+{
+protected:
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        window = OpenProgramWindow();
+        ASSERT_NE(window, nullptr);
+        SetWindowPos(window, 0, 200, 150, -1, -1, SWP_NOSIZE | SWP_NOZORDER);
+        ShowAndFocus(window);
+        FakePointer(400, 300);
+        FakeButton(1, 1);
+        DispatchPending();
+        g_dragAnchor.x = -1;
+        g_dragAnchor.y = -1;
+    }
+    HWND window = nullptr;
+};
+
+TEST_F(DragTest, WindowMovesOneAndAHalfTimesTheMouseTruncated)
+{
+    struct Case
+    {
+        int mouseX, mouseY;   // distance between the two moves
+        int windowX, windowY; // how far the window goes
+    };
+    const Case cases[] = {
+        {1, 2, 1, 3}, {3, -1, 4, -1}, {-3, -1, -4, -1}, {2, -3, 3, -4}, {-1, 3, -1, 4}, {0, 0, 0, 0},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mouseX << "," << c.mouseY);
+        RECT before = PlaceOf(window);
+        DragBy(400, 300, c.mouseX, c.mouseY);
+        RECT after = PlaceOf(window);
+        EXPECT_EQ(after.left - before.left, c.windowX);
+        EXPECT_EQ(after.top - before.top, c.windowY);
+        // The drag never resizes.
+        EXPECT_EQ(after.right - after.left, 640);
+        EXPECT_EQ(after.bottom - after.top, 480);
+    }
+}
+
+TEST_F(DragTest, FirstMoveOnlyAnchorsAndEveryMoveAnchorsAgain)
+{
+    RECT start = PlaceOf(window);
+    FakePointer(410, 300);
+    RECT anchored = PlaceOf(window);
+    EXPECT_EQ(anchored.left, start.left);
+    EXPECT_EQ(g_dragAnchor.x, 410 - start.left);
+    EXPECT_EQ(g_dragAnchor.y, 300 - start.top);
+
+    FakePointer(412, 300);
+    RECT moved = PlaceOf(window);
+    EXPECT_EQ(moved.left, start.left + 3);
+    EXPECT_EQ(g_dragAnchor.x, -1);
+    EXPECT_EQ(g_dragAnchor.y, -1);
+
+    // The next move anchors again, in the window's new coordinates.
+    FakePointer(414, 300);
+    EXPECT_EQ(PlaceOf(window).left, moved.left);
+    EXPECT_EQ(g_dragAnchor.x, 414 - moved.left);
+}
+
+TEST_F(DragTest, MoveWithoutTheButtonCancelsTheAnchor)
+{
+    RECT start = PlaceOf(window);
+    FakePointer(420, 310);
+    DispatchPending();
+    EXPECT_NE(g_dragAnchor.x, -1);
+    FakeButton(1, 0);
+    FakePointer(430, 310);
+    EXPECT_EQ(PlaceOf(window).left, start.left);
+    EXPECT_EQ(g_dragAnchor.x, -1);
+    EXPECT_EQ(g_dragAnchor.y, -1);
+    // Pressed again, the first move anchors afresh instead of moving.
+    FakeButton(1, 1);
+    FakePointer(440, 310);
+    EXPECT_EQ(PlaceOf(window).left, start.left);
+    EXPECT_EQ(g_dragAnchor.x, 440 - start.left);
+}

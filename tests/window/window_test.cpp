@@ -1,0 +1,301 @@
+// The window calls on a real X server: creation and its messages, the
+// properties a window manager reads, the fault switch, X errors, the
+// window manager's close request and the message queue.
+#include "window_driver.h"
+
+#include "app/message_pump.h"
+#include "app/run_state.h"
+#include "display/gl_window.h"
+#include "display/viewport_size.h"
+#include "platform/linux/fault_switch.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/x11_icon_images.h"
+#include "platform/linux/x11_window.h"
+
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+class WindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(X11Display(), nullptr) << "the tests need an X server";
+        ResetProgramState();
+    }
+    void TearDown() override
+    {
+        CloseProgramWindow();
+        ResetProgramState();
+    }
+};
+
+static XWindowAttributes AttributesOf(HWND window)
+{
+    XWindowAttributes attributes;
+    EXPECT_TRUE(XGetWindowAttributes(X11Display(), window->xid, &attributes));
+    return attributes;
+}
+
+// ============================================================================
+// Creation
+// ============================================================================
+
+TEST_F(WindowTest, CreationTellsTheProcedureItsSizeBeforeReturning)
+{
+    HWND window = CreateTestWindow("QnCreationTest", 0, 10, 20, 640, 480);
+    ASSERT_NE(window, nullptr);
+    std::vector<UINT> order;
+    for (const RecordedMessage &recorded : g_recordedMessages)
+        order.push_back(recorded.message);
+    // Windows sends these inside CreateWindowExA; the program relies on the
+    // size being known before the call returns.
+    ASSERT_EQ(order, (std::vector<UINT>{WM_CREATE, WM_SIZE, WM_MOVE}));
+    EXPECT_EQ(g_recordedMessages[1].wParam, (WPARAM)SIZE_RESTORED);
+    EXPECT_EQ(g_recordedMessages[1].lParam, MAKELPARAM(640, 480));
+    EXPECT_EQ(g_recordedMessages[2].lParam, MAKELPARAM(10, 20));
+    EXPECT_EQ(AttributesOf(window).map_state, IsUnmapped);
+    DestroyWindow(window);
+    UnregisterClassA("QnCreationTest", 0);
+}
+
+TEST_F(WindowTest, ProgramWindowRecordsTheViewportDuringCreation)
+{
+    g_viewportSize.width = 0;
+    g_viewportSize.height = 0;
+    ASSERT_NE(OpenProgramWindow(), nullptr);
+    EXPECT_EQ(g_viewportSize.width, 640);
+    EXPECT_EQ(g_viewportSize.height, 480);
+}
+
+TEST_F(WindowTest, ProgramWindowCarriesItsPropertiesAndStaysHiddenUntilShown)
+{
+    HWND window = OpenProgramWindow();
+    ASSERT_NE(window, nullptr);
+    Window xid = window->xid;
+    Display *display = X11Display();
+
+    XClassHint hint;
+    ASSERT_TRUE(XGetClassHint(display, xid, &hint));
+    EXPECT_STREQ(hint.res_class, "f_quorblenimbol");
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    EXPECT_EQ(ReadTextProperty(xid, "WM_NAME"), "Quorble Nimbol");
+    EXPECT_EQ(ReadTextProperty(xid, "_NET_WM_NAME"), "Quorble Nimbol");
+
+    // No frame: the decorations field of the Motif hints, flagged and 0.
+    std::vector<long> motif = ReadLongProperty(xid, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(motif.size(), 5u);
+    EXPECT_TRUE(motif[0] & 2);
+    EXPECT_EQ(motif[2], 0);
+    // A taskbar entry: nothing asks to skip it.
+    for (long state : ReadLongProperty(xid, "_NET_WM_STATE"))
+        EXPECT_NE((Atom)state, XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False));
+    // The window manager is told the close box must ask the program.
+    std::vector<long> protocols = ReadLongProperty(xid, "WM_PROTOCOLS");
+    ASSERT_EQ(protocols.size(), 1u);
+    EXPECT_EQ((Atom)protocols[0], XInternAtom(display, "WM_DELETE_WINDOW", False));
+
+    // Placed by the program at (0, 0), 640 x 480.
+    XSizeHints hints;
+    long supplied;
+    ASSERT_TRUE(XGetWMNormalHints(display, xid, &hints, &supplied));
+    EXPECT_TRUE(hints.flags & PPosition);
+    EXPECT_TRUE(hints.flags & USPosition);
+    EXPECT_EQ(hints.x, 0);
+    EXPECT_EQ(hints.y, 0);
+
+    EXPECT_EQ(AttributesOf(window).map_state, IsUnmapped);
+    ShowAndFocus(window);
+    EXPECT_EQ(AttributesOf(window).map_state, IsViewable);
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 640);
+    EXPECT_EQ(rect.bottom, 480);
+}
+
+TEST_F(WindowTest, ProgramWindowShowsTheIconImages)
+{
+    HWND window = OpenProgramWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<long> icon = ReadLongProperty(window->xid, "_NET_WM_ICON");
+    size_t at = 0;
+    for (const X11IconImage &image : g_x11IconImages)
+    {
+        ASSERT_LT(at + 2, icon.size());
+        EXPECT_EQ(icon[at], image.width);
+        EXPECT_EQ(icon[at + 1], image.height);
+        at += 2;
+        size_t pixels = (size_t)image.width * image.height;
+        ASSERT_LE(at + pixels, icon.size());
+        for (size_t p = 0; p < pixels; p++)
+            // Xlib hands 32-bit items back sign-extended in a long.
+            ASSERT_EQ((uint32_t)icon[at + p], image.pixels[p]) << "pixel " << p;
+        at += pixels;
+    }
+    EXPECT_EQ(at, icon.size());
+}
+
+TEST_F(WindowTest, ProgramWindowHasAVisualForTheProgramsPixelFormat)
+{
+    HWND window = OpenProgramWindow();
+    ASSERT_NE(window, nullptr);
+    Display *display = X11Display();
+    XVisualInfo wanted;
+    wanted.visualid = XVisualIDFromVisual(AttributesOf(window).visual);
+    int count = 0;
+    XVisualInfo *info = XGetVisualInfo(display, VisualIDMask, &wanted, &count);
+    ASSERT_EQ(count, 1);
+    int value = 0;
+    EXPECT_EQ(glXGetConfig(display, info, GLX_USE_GL, &value), 0);
+    EXPECT_EQ(value, 1);
+    glXGetConfig(display, info, GLX_DOUBLEBUFFER, &value);
+    EXPECT_EQ(value, 1);
+    glXGetConfig(display, info, GLX_DEPTH_SIZE, &value);
+    EXPECT_GE(value, 24);
+    glXGetConfig(display, info, GLX_STENCIL_SIZE, &value);
+    EXPECT_GE(value, 8);
+    EXPECT_EQ(info->depth, DefaultDepth(display, DefaultScreen(display)));
+    XFree(info);
+}
+
+// ============================================================================
+// Failures
+// ============================================================================
+
+TEST_F(WindowTest, FaultSwitchFailsTheNamedCallUntilCleared)
+{
+    struct Case
+    {
+        const char *call;
+    };
+    for (Case c : {Case{"RegisterClassA"}, Case{"CreateWindowExA"}, Case{"GetDC"}})
+    {
+        SCOPED_TRACE(c.call);
+        PlatformSetFault(c.call, 1);
+        HWND window = OpenProgramWindow();
+        // Each fault stops the program's window at its own step.
+        if (!strcmp(c.call, "GetDC"))
+        {
+            EXPECT_NE(window, nullptr);
+            EXPECT_EQ(g_glWindow.dc, nullptr);
+        }
+        else
+            EXPECT_EQ(window, nullptr);
+        CloseProgramWindow();
+        PlatformSetFault(c.call, 0);
+        EXPECT_NE(OpenProgramWindow(), nullptr);
+        EXPECT_NE(g_glWindow.dc, nullptr);
+        CloseProgramWindow();
+    }
+}
+
+TEST_F(WindowTest, XErrorsBecomeFailedCalls)
+{
+    HWND window = CreateTestWindow("QnErrorTest", 0, 0, 0, 100, 100);
+    ASSERT_NE(window, nullptr);
+    // The X window goes away behind the layer's back: every call that
+    // touches it now gets BadWindow from the server.
+    XDestroyWindow(X11Display(), window->xid);
+    XSync(X11Display(), False);
+    RECT rect;
+    EXPECT_FALSE(GetWindowRect(window, &rect));
+    EXPECT_FALSE(SetWindowPos(window, 0, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    EXPECT_FALSE(SetForegroundWindow(window));
+    ShowWindow(window, SW_SHOW);
+    EXPECT_FALSE(DestroyWindow(window));
+    EXPECT_FALSE(X11IsWindow(window));
+    UnregisterClassA("QnErrorTest", 0);
+}
+
+TEST_F(WindowTest, UnknownClassOrFreedHandleFails)
+{
+    EXPECT_EQ(CreateWindowExA(0, "QnNoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0),
+              nullptr);
+    HWND window = CreateTestWindow("QnHandleTest", 0, 0, 0, 10, 10);
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_FALSE(DestroyWindow(window));
+    EXPECT_EQ(GetDC(window), nullptr);
+    EXPECT_FALSE(PostMessageA(window, WM_USER, 0, 0));
+    UnregisterClassA("QnHandleTest", 0);
+}
+
+// ============================================================================
+// The window manager's close request
+// ============================================================================
+
+TEST_F(WindowTest, CloseBoxArrivesAsSystemCommandAndDefaultsToClose)
+{
+    HWND window = CreateTestWindow("QnCloseTest", 0, 0, 0, 100, 100);
+    ShowAndFocus(window);
+    g_recordedMessages.clear();
+    SendDeleteWindow(window);
+    DispatchPending();
+    std::vector<RecordedMessage> commands = RecordedOf(WM_SYSCOMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam, (WPARAM)SC_CLOSE);
+    // DefWindowProcA: SC_CLOSE sends WM_CLOSE, whose default destroys.
+    EXPECT_EQ(RecordedOf(WM_CLOSE).size(), 1u);
+    EXPECT_EQ(RecordedOf(WM_DESTROY).size(), 1u);
+    EXPECT_FALSE(X11IsWindow(window));
+    UnregisterClassA("QnCloseTest", 0);
+}
+
+TEST_F(WindowTest, CloseBoxQuitsTheProgram)
+{
+    HWND window = OpenProgramWindow();
+    ShowAndFocus(window);
+    SendDeleteWindow(window);
+    XSync(X11Display(), False);
+    for (int pass = 0; pass < 100 && !g_quitFlag; pass++)
+        HandleOneMessage();
+    EXPECT_EQ(g_quitFlag, 1);
+    // The program's window survives the close; the program ends itself.
+    EXPECT_TRUE(X11IsWindow(window));
+}
+
+// ============================================================================
+// The queue
+// ============================================================================
+
+TEST_F(WindowTest, PostedMessagesAndInputShareOneQueueInArrivalOrder)
+{
+    HWND window = CreateTestWindow("QnQueueTest", 0, 0, 0, 100, 100);
+    ShowAndFocus(window);
+    PostMessageA(window, WM_USER + 1, 0, 0);
+    FakeTap(XK_a);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE)); // reads the key events
+    PostQuitMessage(7);
+    PostMessageA(window, WM_USER + 2, 0, 0);
+
+    std::vector<UINT> order;
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        order.push_back(msg.message);
+    EXPECT_EQ(order,
+              (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_KEYUP, WM_QUIT, WM_USER + 2}));
+    DestroyWindow(window);
+    UnregisterClassA("QnQueueTest", 0);
+}
+
+TEST_F(WindowTest, FiltersLeaveOtherMessagesQueued)
+{
+    HWND first = CreateTestWindow("QnFilterTest", 0, 0, 0, 10, 10);
+    HWND second = CreateTestWindow("QnFilterTest", 0, 20, 0, 10, 10);
+    PostMessageA(first, WM_USER + 1, 0, 0);
+    PostMessageA(second, WM_USER + 2, 0, 0);
+    PostMessageA(first, WM_USER + 3, 0, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, second, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, (UINT)WM_USER + 2);
+    ASSERT_TRUE(PeekMessageA(&msg, 0, WM_USER + 3, WM_USER + 3, PM_REMOVE));
+    EXPECT_EQ(msg.hwnd, first);
+    // A window that goes takes its queued messages with it.
+    DestroyWindow(first);
+    EXPECT_FALSE(PeekMessageA(&msg, 0, WM_USER, WM_USER + 3, PM_REMOVE));
+    DestroyWindow(second);
+    UnregisterClassA("QnFilterTest", 0);
+}
