@@ -100,16 +100,21 @@ void FakeButton(unsigned button, int press)
 
 void SendDeleteWindow(HWND window)
 {
+    SendDeleteWindowTo(window->xid);
+}
+
+void SendDeleteWindowTo(Window xid)
+{
     Display *display = X11Display();
     XEvent event;
     memset(&event, 0, sizeof event);
     event.xclient.type = ClientMessage;
-    event.xclient.window = window->xid;
+    event.xclient.window = xid;
     event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
     event.xclient.format = 32;
     event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window->xid, False, NoEventMask, &event);
+    XSendEvent(display, xid, False, NoEventMask, &event);
     XSync(display, False);
 }
 

@@ -47,6 +47,7 @@ void FakeButton(unsigned button, int press);
 
 // The window manager's close box: WM_DELETE_WINDOW sent to the window.
 void SendDeleteWindow(HWND window);
+void SendDeleteWindowTo(Window xid);
 
 // X property readers; empty or false when the property is missing.
 std::string ReadTextProperty(Window xid, const char *name);

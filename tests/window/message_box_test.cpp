@@ -1,0 +1,281 @@
+// Message boxes on a real X server: the modal dialog, how it is dismissed,
+// the owner's messages while it is open, and ShowMessage around it. The
+// test acts on the box from inside the owner's window procedure, which the
+// box's modal loop keeps running: a posted WM_USER drives each step.
+#include "window_driver.h"
+
+#include "app/run_state.h"
+#include "app/show_message.h"
+#include "display/gl_window.h"
+#include "display/key_table.h"
+#include "display/window_proc.h"
+#include "platform/linux/linux_kernel.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/x11_window.h"
+
+#include <X11/keysym.h>
+#include <functional>
+#include <string>
+
+// ============================================================================
+// Finding the box
+// ============================================================================
+
+static bool HasProperty(Window xid, const char *name)
+{
+    Display *display = X11Display();
+    Atom type = None;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = 0;
+    XGetWindowProperty(display, xid, XInternAtom(display, name, False), 0, 0, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    return type != None;
+}
+
+// The open message box: a top-level window with the text property.
+static Window FindMessageBox(void)
+{
+    Display *display = X11Display();
+    Window root, parent, *children = 0;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; i++)
+        if (HasProperty(children[i], "_QN_MESSAGE_TEXT"))
+            found = children[i];
+    if (children)
+        XFree(children);
+    return found;
+}
+
+static bool HasKeyboard(Window dialog)
+{
+    Window focus;
+    int revert;
+    XGetInputFocus(X11Display(), &focus, &revert);
+    return focus == dialog;
+}
+
+// ============================================================================
+// The owner and its driver
+// ============================================================================
+
+struct BoxDriver
+{
+    std::function<void(Window dialog)> act; // what the user does to the box
+    int calls;          // WM_USER messages the owner got while the box was open
+    Window dialog;      // the box as found
+    std::string text;   // its properties as found
+    std::string title;
+    std::string wmName;
+    Window transientFor;
+    std::vector<long> windowType;
+};
+
+static BoxDriver driver;
+
+static void DriveBox(HWND owner)
+{
+    driver.calls++;
+    Window dialog = FindMessageBox();
+    if (!dialog || !HasKeyboard(dialog))
+    {
+        // Not up yet: ask again on the next pass of the box's loop.
+        if (driver.calls < 5000)
+            PostMessageA(owner, WM_USER, 0, 0);
+        Sleep(1);
+        return;
+    }
+    driver.dialog = dialog;
+    driver.text = ReadTextProperty(dialog, "_QN_MESSAGE_TEXT");
+    driver.title = ReadTextProperty(dialog, "_NET_WM_NAME");
+    driver.wmName = ReadTextProperty(dialog, "WM_NAME");
+    XGetTransientForHint(X11Display(), dialog, &driver.transientFor);
+    driver.windowType = ReadLongProperty(dialog, "_NET_WM_WINDOW_TYPE");
+    if (driver.act)
+        driver.act(dialog);
+}
+
+// The owner: the program's WindowProc, with WM_USER driving the test.
+static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER)
+    {
+        DriveBox(window);
+        return 0;
+    }
+    return WindowProc(window, message, wParam, lParam);
+}
+
+class MessageBoxTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(X11Display(), nullptr) << "the tests need an X server";
+        ResetProgramState();
+        driver = BoxDriver();
+        owner = CreateTestWindow("QnBoxOwner", OwnerProc, 50, 50, 400, 300);
+        ASSERT_NE(owner, nullptr);
+        ShowAndFocus(owner);
+    }
+    void TearDown() override
+    {
+        g_glWindow.window = 0;
+        DestroyWindow(owner);
+        UnregisterClassA("QnBoxOwner", 0);
+        ResetProgramState();
+    }
+    // Opens a box on the owner; `act` runs once the box is up and has the
+    // keyboard.
+    int RunBox(const char *text, const char *caption, std::function<void(Window)> act)
+    {
+        driver.act = act;
+        PostMessageA(owner, WM_USER, 0, 0);
+        return MessageBoxA(owner, text, caption, MB_OK);
+    }
+    HWND owner = nullptr;
+};
+
+static void ClickButtonOf(Window dialog)
+{
+    Display *display = X11Display();
+    Window root, parent, *children = 0;
+    unsigned count = 0;
+    XQueryTree(display, dialog, &root, &parent, &children, &count);
+    ASSERT_EQ(count, 1u) << "the box has one button";
+    XWindowAttributes button;
+    XGetWindowAttributes(display, children[0], &button);
+    int x, y;
+    Window child;
+    XTranslateCoordinates(display, children[0], root, button.width / 2, button.height / 2, &x, &y,
+                          &child);
+    XFree(children);
+    FakePointer(x, y);
+    FakeButton(1, 1);
+    FakeButton(1, 0);
+}
+
+// ============================================================================
+// Tests
+// ============================================================================
+
+TEST_F(MessageBoxTest, EveryWayOfDismissingClosesTheBoxWithOk)
+{
+    struct Case
+    {
+        const char *how;
+        std::function<void(Window)> act;
+    };
+    const Case cases[] = {
+        {"Return", [](Window) { FakeTap(XK_Return); }},
+        {"Space", [](Window) { FakeTap(XK_space); }},
+        {"Escape", [](Window) { FakeTap(XK_Escape); }},
+        {"click on OK", ClickButtonOf},
+        {"close box", SendDeleteWindowTo},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        driver = BoxDriver();
+        EXPECT_EQ(RunBox("Dismiss me.", "Caption", c.act), IDOK);
+        EXPECT_NE(driver.dialog, 0u) << "the box never came up";
+        EXPECT_EQ(FindMessageBox(), 0u) << "the box is still there";
+        DispatchPending();
+    }
+    // Escape in the box is the box's: the owner's WindowProc never saw it.
+    EXPECT_EQ(g_quitFlag, 0);
+}
+
+TEST_F(MessageBoxTest, BoxShowsCaptionAndTextAndBelongsToItsOwner)
+{
+    const char *text = "Wrote image representation of depth buffer to 'depth_test.bmp'.\n"
+                       "Second line, caf\xe9.";
+    EXPECT_EQ(RunBox(text, "Error", [](Window) { FakeTap(XK_Return); }), IDOK);
+    EXPECT_EQ(driver.title, "Error");
+    EXPECT_EQ(driver.wmName, "Error");
+    // The property is UTF-8; the text came in Windows-1252.
+    EXPECT_EQ(driver.text, "Wrote image representation of depth buffer to 'depth_test.bmp'.\n"
+                           "Second line, caf\xc3\xa9.");
+    EXPECT_EQ(driver.transientFor, owner->xid);
+    ASSERT_EQ(driver.windowType.size(), 1u);
+    EXPECT_EQ((Atom)driver.windowType[0],
+              XInternAtom(X11Display(), "_NET_WM_WINDOW_TYPE_DIALOG", False));
+}
+
+TEST_F(MessageBoxTest, OwnerKeepsGettingItsMessagesWhileTheBoxIsOpen)
+{
+    // Posted before the box opens and during it: all reach the owner's
+    // procedure before the box returns, and the program's own state
+    // (WindowProc's key table) is untouched by the box's keys.
+    int during = 0;
+    EXPECT_EQ(RunBox("Wait.", "Error",
+                     [&](Window) {
+                         during = driver.calls;
+                         FakeKey(XK_Return, 1);
+                         FakeKey(XK_Return, 0);
+                     }),
+              IDOK);
+    EXPECT_GE(during, 1);
+    EXPECT_EQ(g_keyTable[VK_RETURN], 0);
+}
+
+TEST_F(MessageBoxTest, QuitDuringTheBoxEndsItAndStaysQueued)
+{
+    EXPECT_EQ(RunBox("Quit while open.", "Error", [](Window) { PostQuitMessage(3); }), IDOK);
+    EXPECT_EQ(FindMessageBox(), 0u);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, (WPARAM)3);
+}
+
+// ============================================================================
+// ShowMessage
+// ============================================================================
+
+TEST_F(MessageBoxTest, ShowMessageClearsAKeyWhoseReleaseTheBoxTook)
+{
+    g_glWindow.window = owner;
+    // 'P' goes down in the owner; its release happens while the box has the
+    // keyboard, so the owner never hears of it.
+    FakeKey(XK_p, 1);
+    DispatchPending();
+    ASSERT_EQ(g_keyTable['P'], 1);
+    g_handledKeys['P'] = 1;
+    driver.act = [](Window) {
+        FakeKey(XK_p, 0);
+        FakeTap(XK_Return);
+    };
+    PostMessageA(owner, WM_USER, 0, 0);
+    ShowMessage("Could not open '%s' to save.", "depth_test.bmp");
+    EXPECT_EQ(driver.text, "Could not open 'depth_test.bmp' to save.");
+    EXPECT_EQ(driver.title, "Error");
+    EXPECT_EQ(driver.transientFor, owner->xid);
+    EXPECT_EQ(g_keyTable['P'], 0);
+    EXPECT_EQ(g_handledKeys['P'], 0);
+}
+
+TEST_F(MessageBoxTest, ShowMessageCutsALongTextAtItsBuffer)
+{
+    g_glWindow.window = owner;
+    std::string longText(3000, 'x');
+    for (size_t i = 0; i < longText.size(); i += 50)
+        longText[i] = ' ';
+    driver.act = [](Window) { FakeTap(XK_Return); };
+    PostMessageA(owner, WM_USER, 0, 0);
+    ShowMessage("%s", longText.c_str());
+    EXPECT_EQ(driver.text, longText.substr(0, MESSAGE_BUFFER_SIZE - 1));
+}
+
+TEST_F(MessageBoxTest, ShowMessageWithoutTheWindowShowsNothing)
+{
+    g_glWindow.window = 0;
+    g_keyTable['1'] = 1;
+    driver.act = [](Window) { FakeTap(XK_Return); };
+    ShowMessage("Model load failed.");
+    EXPECT_EQ(driver.calls, 0);
+    EXPECT_EQ(g_keyTable['1'], 1);
+}
