@@ -5,13 +5,14 @@
 # within 1 MiB and its X resources constant, its window shape must change
 # every second, and on Esc it must exit with 0 having written its settings.
 #
-# Usage: scripts/soak.sh [-t SECONDS] [-b BUILD_DIR] [--valgrind]
+# Usage: scripts/soak.sh [-t SECONDS] [-b BUILD_DIR] [--valgrind] [--build-only]
 #   -t          length of the run (default 600; with --valgrind 20)
 #   -b          build folder (default build/soak: an optimised build with
 #               debug information, no sanitizers, which would grow memory)
 #   --valgrind  a short run under valgrind --leak-check=full instead: passes
 #               when the program exits cleanly and valgrind finds no block
 #               definitely lost that our own code allocated
+#   --build-only  build the program and the monitor, run nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -19,12 +20,14 @@ root=$PWD
 seconds=
 build=build/soak
 valgrind=0
+build_only=0
 while [ $# -gt 0 ]; do
     case $1 in
         -t) seconds=$2; shift 2 ;;
         -b) build=$2; shift 2 ;;
         --valgrind) valgrind=1; shift ;;
-        *) echo "usage: $0 [-t SECONDS] [-b BUILD_DIR] [--valgrind]" >&2; exit 2 ;;
+        --build-only) build_only=1; shift ;;
+        *) echo "usage: $0 [-t SECONDS] [-b BUILD_DIR] [--valgrind] [--build-only]" >&2; exit 2 ;;
     esac
 done
 [ -n "$seconds" ] || { [ $valgrind -eq 1 ] && seconds=20 || seconds=600; }
@@ -36,6 +39,7 @@ cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_TESTS=
 cmake --build "$build" --target quorblenimbol soak_monitor -j "${QN_JOBS:-4}" \
     >"$build.build.log" 2>&1 || { tail -50 "$build.build.log"; exit 1; }
 build=$(cd "$build" && pwd)
+[ $build_only -eq 1 ] && exit 0
 
 # The program runs in a folder of its own: the model beside it, no settings
 # file yet, so the run must create one.

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The reliability runs for CI: every fuzz target for 60 s at once under
+# AddressSanitizer and UndefinedBehaviorSanitizer (scripts/fuzz.sh), the
+# 60-second soak of the program on Xvfb and a short run under valgrind's
+# leak check (scripts/soak.sh). The soak build is made while the fuzzers run.
+# Exits non-zero when any of them fails.
+#
+# Usage: scripts/test-reliability.sh [-f FUZZ_SECONDS] [-s SOAK_SECONDS] [-v VALGRIND_SECONDS]
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+fuzz_seconds=60
+soak_seconds=60
+valgrind_seconds=15
+while getopts "f:s:v:" option; do
+    case $option in
+        f) fuzz_seconds=$OPTARG ;;
+        s) soak_seconds=$OPTARG ;;
+        v) valgrind_seconds=$OPTARG ;;
+        *) echo "usage: $0 [-f FUZZ_SECONDS] [-s SOAK_SECONDS] [-v VALGRIND_SECONDS]" >&2; exit 2 ;;
+    esac
+done
+
+scripts/ensure-deps.sh build run test-reliability || exit 1
+start=$SECONDS
+passed=0
+failed=()
+step() { # NAME COMMAND...: runs one step and counts it
+    local name=$1
+    shift
+    if "$@"; then passed=$((passed + 1)); else failed+=("$name"); fi
+}
+
+scripts/fuzz.sh -t "$fuzz_seconds" &
+fuzz_pid=$!
+step "soak build" scripts/soak.sh --build-only
+step fuzz wait $fuzz_pid
+
+if [[ " ${failed[*]} " != *" soak build "* ]]; then
+    step soak scripts/soak.sh -t "$soak_seconds"
+    step valgrind scripts/soak.sh --valgrind -t "$valgrind_seconds"
+fi
+
+[ ${#failed[@]} -eq 0 ] || echo "reliability: failed: ${failed[*]}" >&2
+echo "reliability runs took $((SECONDS - start)) s"
+echo "reliability: $passed passed, ${#failed[@]} failed"
+[ ${#failed[@]} -eq 0 ]
