@@ -118,13 +118,13 @@ static ShapeFrame LevelFrame(Vec3 origin, Vec3 axis)
 static void AddEyeParts(Figure *figure, int head)
 {
     const char *names[2] = {"L Eye", "R Eye"};
-    const EyeShape shape = {{0.95, 1.25, 1.0}, 0.58, 0.3, 4};
+    const EyeShape shape = {{1.02, 1.36, 1.0}, 0.6, 0.38, 5};
     const Vec3 gaze = {0.0, 1.0, 0.0};
     for (int sideIndex = 0; sideIndex < 2; ++sideIndex)
     {
         double side = sideIndex == 0 ? -1.0 : 1.0; // the character's left is -x
         Vec3 surface = HeadSurface({side * 0.40, 0.90, 0.02}, nullptr);
-        Vec3 centre = Sub(surface, Mul(gaze, shape.radii.z - 0.5));
+        Vec3 centre = Sub(surface, Mul(gaze, shape.radii.z - 0.6));
         int eye = AddPart(figure, names[sideIndex], head, centre);
         GenMesh *mesh = MeshOf(figure, eye);
         AddEye(mesh, LevelFrame(centre, gaze), shape, 16, 8, {MAT_EYE_WHITE, SMOOTH},
@@ -133,7 +133,7 @@ static void AddEyeParts(Figure *figure, int head)
         // High on the pupil's rim, towards the nose.
         double rimAhead = shape.radii.z * sqrt(1.0 - shape.pupilRadius * shape.pupilRadius);
         Vec3 glint = Add(centre, {-side * 0.22, rimAhead - 0.05, 0.42});
-        AddEllipsoid(mesh, Upright(glint), {0.17, 0.12, 0.17}, 8, 6, {MAT_EYE_WHITE, SMOOTH});
+        AddEllipsoid(mesh, Upright(glint), {0.17, 0.12, 0.17}, 8, 5, {MAT_EYE_WHITE, SMOOTH});
     }
 }
 
@@ -163,7 +163,7 @@ static void AddAntennaPart(Figure *figure, int head)
     int antenna = AddPart(figure, "Antenna", head, base);
     GenMesh *mesh = MeshOf(figure, antenna);
     AddCapsule(mesh, base, 0.2, tip, 0.13, 8, 6, {MAT_SKIN, SMOOTH});
-    AddEllipsoid(mesh, Upright({0.0, 0.42, 16.9}), {0.55, 0.55, 0.55}, 12, 8,
+    AddEllipsoid(mesh, Upright({0.0, 0.42, 16.9}), {0.55, 0.55, 0.55}, 10, 8,
                  {MAT_ANTENNA_TIP, SMOOTH});
 }
 

@@ -88,8 +88,9 @@ void AddEye(GenMesh *mesh, const ShapeFrame &frame, const EyeShape &eye, int seg
     // floors grooveDepth below the rim and their crests level with it.
     double rimLatitude = acos(eye.pupilRadius);
     double rimHeight = sin(rimLatitude);
-    Sweep sweep = FrameSweep(frame, -eye.radii.z, eye.radii.z * (rimHeight - eye.grooveDepth),
-                             segments, white);
+    // The last groove's floor rises to a crest on the axis: a flat floor
+    // there would face the light and show as a bright dot.
+    Sweep sweep = FrameSweep(frame, -eye.radii.z, eye.radii.z * rimHeight, segments, white);
     for (int k = 1; k <= rings; ++k)
     {
         double latitude = -PI / 2.0 + (rimLatitude + PI / 2.0) * k / rings;
