@@ -62,6 +62,15 @@ int _open(const char *path, int flags, ...)
     do
         fd = open(path, PosixOpenFlags(flags), PosixCreateMode(permission));
     while (fd < 0 && errno == EINTR);
+    // POSIX opens a folder for reading; the CRT refuses it (EACCES), so that
+    // a folder named like a file counts as a file that failed to open.
+    struct stat info;
+    if (fd >= 0 && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        close(fd);
+        errno = EACCES;
+        return -1;
+    }
     return fd;
 }
 
