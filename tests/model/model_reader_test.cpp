@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdio.h>
 #include <string.h>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -263,7 +265,9 @@ TEST_F(ModelReaderTest, FileNotReadInFullGivesZero)
     std::vector<std::string> paths = {folder.Path()};
     std::string huge = folder.File("huge.3ds");
     ASSERT_TRUE(WriteBytesFile(huge, {}));
-    ASSERT_EQ(truncate(huge.c_str(), 3LL << 30), 0);
+    std::error_code grown;
+    std::filesystem::resize_file(huge, 3ull << 30, grown); // sparse where it can be
+    ASSERT_FALSE(grown) << grown.message();
     paths.push_back(huge);
     for (const char *attribute : {"/sys/kernel/profiling", "/sys/power/state"})
     {

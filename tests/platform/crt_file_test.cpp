@@ -1,6 +1,9 @@
 // The C runtime's file calls as the system uses them, on real files.
 #include "platform/crt_file.h"
 
+#include "support/platform_files.h"
+#include "support/temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <stdio.h>
@@ -8,7 +11,6 @@
 #include <string.h>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -16,20 +18,9 @@ namespace
 class CrtFileTest : public ::testing::Test
 {
   protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/qn-crt-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
     std::string Path(const char *name) const
     {
-        return dir + "/" + name;
+        return folder.File(name);
     }
     void WriteBytes(const std::string &path, const std::string &bytes)
     {
@@ -50,7 +41,7 @@ class CrtFileTest : public ::testing::Test
         fclose(f);
         return bytes;
     }
-    std::string dir;
+    TempFolder folder;
 };
 
 TEST_F(CrtFileTest, FlagValuesAreTheWindowsOnes)
@@ -80,7 +71,7 @@ TEST_F(CrtFileTest, CreatedFileIsReadableAndWritableByItsUser)
     _close(fd);
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u);
+    EXPECT_EQ(info.st_mode & 0777, CreatedFileMode());
 }
 
 TEST_F(CrtFileTest, ReadAndLengthOfAnExistingFile)
@@ -100,7 +91,7 @@ TEST_F(CrtFileTest, OpenFailures)
 {
     EXPECT_LT(_open(Path("missing").c_str(), _O_RDONLY | _O_BINARY, _S_IREAD), 0);
     // A folder cannot be opened for writing.
-    EXPECT_LT(_open(dir.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IWRITE), 0);
+    EXPECT_LT(_open(folder.Path().c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IWRITE), 0);
 }
 
 TEST_F(CrtFileTest, GetcwdFailsWhenTheBufferIsTooSmall)

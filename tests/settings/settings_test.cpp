@@ -4,6 +4,7 @@
 
 #include "app/run_state.h"
 #include "support/file_bytes.h"
+#include "support/platform_files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <string.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -194,34 +193,17 @@ TEST_F(SettingsTest, UnusedFieldsAreCarriedThrough)
 // Silent failures
 // ============================================================================
 
-// Runs `body` in a child process without root's right to write anything, so
-// that a read-only file stays read-only when the tests run as root. Returns
-// the body's result.
-int RunWithoutRoot(int (*body)())
-{
-    if (geteuid() != 0)
-        return body();
-    pid_t child = fork();
-    if (child == 0)
-    {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(99);
-        _exit(body());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
-
 TEST_F(SettingsTest, ReadOnlyFileLoadsAndIsLeftAsItWas)
 {
+    if (!ReadOnlyFilesBind())
+        GTEST_SKIP() << "read-only files can be written here";
     Bytes file = Pattern(1348, 5);
     WriteFile(file);
     ASSERT_EQ(chmod(SettingsPath().c_str(), 0444), 0);
     ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
 
-    EXPECT_EQ(RunWithoutRoot([] { return LoadSettings(); }), 1);
-    EXPECT_EQ(RunWithoutRoot(
+    EXPECT_EQ(RunWithoutOverridingRights([] { return LoadSettings(); }), 1);
+    EXPECT_EQ(RunWithoutOverridingRights(
                   []
                   {
                       memset(&g_settings, 0x5A, sizeof g_settings);
@@ -233,7 +215,8 @@ TEST_F(SettingsTest, ReadOnlyFileLoadsAndIsLeftAsItWas)
 
 TEST_F(SettingsTest, ShortWriteIsAFailure)
 {
-    ASSERT_EQ(symlink("/dev/full", SettingsPath().c_str()), 0);
+    if (!LinkToFullDevice(SettingsPath()))
+        GTEST_SKIP() << "no device that is always full";
     SetRecord(DefaultImage());
     EXPECT_EQ(SaveSettings(), 0);
 }
@@ -243,16 +226,18 @@ TEST_F(SettingsTest, ShortWriteIsAFailure)
 // operations without writing anywhere.
 TEST_F(SettingsTest, WorkingDirectoryAtTheLimitOfThePathBuffer)
 {
+    if (LongestOpenPath() < 1024)
+        GTEST_SKIP() << "the runtime opens no path of 1023 characters";
     std::string deep = folder.Path();
     while (deep.size() < 1005)
     {
         size_t step = std::min<size_t>(200, 1005 - deep.size() - 1);
         deep += "/" + std::string(step, 'd');
-        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0) << deep;
+        ASSERT_TRUE(MakeFolder(deep)) << deep;
     }
     ASSERT_EQ(deep.size(), 1005u);
     std::string longer = deep + "e"; // a sibling one character longer
-    ASSERT_EQ(mkdir(longer.c_str(), 0755), 0);
+    ASSERT_TRUE(MakeFolder(longer));
     ASSERT_EQ(longer.size(), 1006u);
 
     SetRecord(DefaultImage());

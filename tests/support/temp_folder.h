@@ -1,5 +1,6 @@
-// A fresh folder under /tmp for one test, removed with everything in it when
-// the test ends.
+// A fresh folder in the system's temporary folder for one test, removed with
+// everything in it when the test ends. Its path uses forward slashes on
+// every platform.
 #pragma once
 #include <string>
 
