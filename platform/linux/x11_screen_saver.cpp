@@ -10,10 +10,11 @@
 
 enum
 {
-    CHECK_INTERVAL_MS = 1000,
-    // Ask when the saver is due within this time, so that one check per
-    // interval cannot miss it.
-    ASK_AHEAD_MS = 2 * CHECK_INTERVAL_MS
+    // Often enough for the shortest timeout X has (one second).
+    CHECK_INTERVAL_MS = 250,
+    // Ask when the saver is due within this time, so that the checks in
+    // between cannot miss it.
+    ASK_AHEAD_MS = 4 * CHECK_INTERVAL_MS
 };
 
 static DWORD lastCheck;

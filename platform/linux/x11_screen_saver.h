@@ -6,7 +6,7 @@
 #pragma once
 #include <X11/Xlib.h>
 
-// Called on every PeekMessageA; asks the server at most once a second.
+// Called on every PeekMessageA; asks the server at most four times a second.
 void X11KeepScreenSaverAway(Display *display);
 // DefWindowProcA's part: the window let SC_SCREENSAVE take its course.
 void X11NoteScreenSaverAllowed(void);
