@@ -36,8 +36,8 @@ struct PreviewView
 static const PreviewView SHEET_VIEWS[4] = {
     {0.0f, 0.0f, 0.0f, 300.0f, 0.0f},
     {35.0f, 20.0f, 30.0f, 300.0f, 0.0f},
-    {90.0f, 5.0f, 50.0f, 300.0f, 0.0f},
-    {-140.0f, 30.0f, -50.0f, 300.0f, 0.0f},
+    {-20.0f, -6.0f, 50.0f, 300.0f, 0.0f},
+    {-45.0f, 12.0f, -50.0f, 300.0f, 0.0f},
 };
 // A close look at the face, for judging the eyes and the mouth.
 static const PreviewView CLOSE_UP_VIEWS[4] = {
