@@ -40,7 +40,7 @@ static int FaceFits(const ObjectArrays *arrays, const unsigned index[3])
 }
 
 static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
-                     const unsigned char *face, const Entity *entity)
+                     const unsigned char *face, const Mat34 *entityToWorld)
 {
     unsigned index[3] = {ReadU16(face), ReadU16(face + 2), ReadU16(face + 4)};
     if (!FaceFits(arrays, index))
@@ -53,8 +53,8 @@ static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
         TransformPoint(&object->world, &point, &g_faceVertices[i]);
     }
     Float3 colour[3];
-    LightFace(entity, &g_faceVertices[0], &g_faceVertices[1], &g_faceVertices[2], &colour[0],
-              &colour[1], &colour[2]);
+    LightPlacedFace(entityToWorld, &g_faceVertices[0], &g_faceVertices[1], &g_faceVertices[2],
+                    &colour[0], &colour[1], &colour[2]);
 
     for (int i = 0; i < 3; ++i)
     {
@@ -72,7 +72,8 @@ static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
 // One object
 // ============================================================================
 
-static void DrawObject(Model *model, ModelObject *object, const Entity *entity)
+static void DrawObject(Model *model, ModelObject *object, const Entity *entity,
+                       const Mat34 *entityToWorld)
 {
     if (object->flags & OBJECT_HIDDEN)
         return;
@@ -94,7 +95,7 @@ static void DrawObject(Model *model, ModelObject *object, const Entity *entity)
     unsigned faceCount = ReadU16(object->faces);
     const unsigned char *face = object->faces + 2;
     for (unsigned i = 0; i < faceCount; ++i, face += FACE_SIZE)
-        DrawFace(object, &arrays, face, entity);
+        DrawFace(object, &arrays, face, entityToWorld);
 }
 
 // ============================================================================
@@ -108,9 +109,14 @@ void DrawModel(Model *model, const Entity *entity)
     else
         glBindTexture(GL_TEXTURE_2D, (GLuint)entity->texture);
 
+    // The lighting's placement of the entity, made once for all its faces
+    // rather than for every vertex: the colours are the same to the bit.
+    Mat34 entityToWorld;
+    EntityToWorld(entity, &entityToWorld);
+
     glBegin(GL_TRIANGLES);
     for (ModelObject *object = model->objects; object; object = object->next)
-        DrawObject(model, object, entity);
+        DrawObject(model, object, entity, &entityToWorld);
     glEnd();
 
     // Texturing is on between draws, whatever it was before.

@@ -22,9 +22,12 @@ static void AddLight(const PointLight *light, const Float3 *w, const Float3 *n, 
     if (k > 0.0f)
         return; // the light is behind the face
     float f = k < 0.0f ? 1.0f - (k + 1.0f) : 1.0f;
-    colour->x = colour->x + ((light->range - dist) / light->range * light->colour[0]) * f;
-    colour->y = colour->y + ((light->range - dist) / light->range * light->colour[1]) * f;
-    colour->z = colour->z + ((light->range - dist) / light->range * light->colour[2]) * f;
+    // The same products in the same order as ((range - dist) / range *
+    // colour) * f for each channel, the quotient taken once.
+    float attenuation = (light->range - dist) / light->range;
+    colour->x = colour->x + (attenuation * light->colour[0]) * f;
+    colour->y = colour->y + (attenuation * light->colour[1]) * f;
+    colour->z = colour->z + (attenuation * light->colour[2]) * f;
 }
 
 static float ClampAbove(float channel)
@@ -34,22 +37,33 @@ static float ClampAbove(float channel)
 
 void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour)
 {
-    *colour = Black;
+    Float3 sum = Black; // a local: the light records cannot alias it
     for (const PointLight *light = g_lightList; light; light = light->next)
-        AddLight(light, w, n, colour);
+        AddLight(light, w, n, &sum);
     // Once, after every light: two lights of 0.8 make 1.0, not 1.6. No lower
     // clamp.
-    colour->x = ClampAbove(colour->x);
-    colour->y = ClampAbove(colour->y);
-    colour->z = ClampAbove(colour->z);
+    colour->x = ClampAbove(sum.x);
+    colour->y = ClampAbove(sum.y);
+    colour->z = ClampAbove(sum.z);
 }
 
 // ============================================================================
 // One face
 // ============================================================================
 
-void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const Float3 *p3,
-               Float3 *c1, Float3 *c2, Float3 *c3)
+void EntityToWorld(const Entity *entity, Mat34 *toWorld)
+{
+    AxisBasis basis;
+    AnglesToAxisBasis(&entity->angles, &basis);
+    BasisMatrix(&basis, &entity->position, toWorld);
+}
+
+// The lighting follows EntityPointToWorld, not the GL entity transform.
+// The two agree only while angles.x and angles.z are 0: at other tumble
+// angles the side that faces the light here is not the side the eye sees,
+// and the figure shows dark.
+void LightPlacedFace(const Mat34 *toWorld, const Float3 *p1, const Float3 *p2, const Float3 *p3,
+                     Float3 *c1, Float3 *c2, Float3 *c3)
 {
     if (!g_lightList)
     {
@@ -58,14 +72,10 @@ void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const F
         *c3 = Black;
         return;
     }
-    // The lighting follows EntityPointToWorld, not the GL entity transform.
-    // The two agree only while angles.x and angles.z are 0: at other tumble
-    // angles the side that faces the light here is not the side the eye
-    // sees, and the figure shows dark.
     Float3 w1, w2, w3;
-    EntityPointToWorld(&entity->position, &entity->angles, p1, &w1);
-    EntityPointToWorld(&entity->position, &entity->angles, p2, &w2);
-    EntityPointToWorld(&entity->position, &entity->angles, p3, &w3);
+    TransformPoint(toWorld, p1, &w1);
+    TransformPoint(toWorld, p2, &w2);
+    TransformPoint(toWorld, p3, &w3);
 
     Plane plane;
     TrianglePlane(&w1, &w2, &w3, &plane);
@@ -75,4 +85,13 @@ void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const F
     LightVertex(&w1, &n, c1);
     LightVertex(&w2, &n, c2);
     LightVertex(&w3, &n, c3);
+}
+
+void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const Float3 *p3,
+               Float3 *c1, Float3 *c2, Float3 *c3)
+{
+    Mat34 toWorld = {};
+    if (g_lightList) // with no lights nothing is placed
+        EntityToWorld(entity, &toWorld);
+    LightPlacedFace(&toWorld, p1, p2, p3, c1, c2, c3);
 }

@@ -11,6 +11,15 @@
 void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const Float3 *p3,
                Float3 *c1, Float3 *c2, Float3 *c3);
 
+// The matrix that carries the entity's points into world space, as
+// EntityPointToWorld does one point at a time.
+void EntityToWorld(const Entity *entity, Mat34 *toWorld);
+
+// LightFace with that matrix made beforehand, once for all the faces of an
+// entity: the same colours, bit for bit.
+void LightPlacedFace(const Mat34 *toWorld, const Float3 *p1, const Float3 *p2, const Float3 *p3,
+                     Float3 *c1, Float3 *c2, Float3 *c3);
+
 // The colour at world position w on a face with unit normal n (the zero
 // vector for a degenerate face), from every light of the light list.
 void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour);

@@ -43,10 +43,8 @@ static void SwingArm(const char *name, double t)
     Float3 angles = {(float)(sin(t * ARM_SWING_RATE) * ARM_SWING_AMPLITUDE), 0.0f, 0.0f};
     AxisBasis basis;
     AnglesToAxisBasis(&angles, &basis);
-    Mat34 swing = {{basis.forward.x, basis.left.x, basis.up.x,
-                    basis.forward.y, basis.left.y, basis.up.y,
-                    basis.forward.z, basis.left.z, basis.up.z,
-                    0.0f, 0.0f, 0.0f}};
+    Mat34 swing;
+    BasisMatrix(&basis, &ZeroVector, &swing);
     SetObjectOverride(&g_model, name, &swing);
 }
 

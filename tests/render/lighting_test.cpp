@@ -108,6 +108,47 @@ TEST_F(LightingTest, VertexColourFollowsDistanceDirectionAndTheSingleClamp)
     }
 }
 
+// The rule written out step by step in single precision, as the lighting is
+// defined; an optimised LightVertex must agree with it to the bit.
+Float3 StepByStepLightVertex(const Float3 &w, const Float3 &n)
+{
+    float c[3] = {0, 0, 0};
+    for (const PointLight *light = g_lightList; light; light = light->next)
+    {
+        Float3 d;
+        Subtract(&w, &light->position, &d);
+        float dist = Normalize(&d);
+        if (!(dist < light->range))
+            continue;
+        float k = Dot(&n, &d);
+        if (k > 0)
+            continue;
+        float f = k < 0 ? 1.0f - (k + 1.0f) : 1.0f;
+        for (int j = 0; j < 3; ++j)
+            c[j] = c[j] + ((light->range - dist) / light->range * light->colour[j]) * f;
+    }
+    for (float &channel : c)
+        channel = channel > 1.0f ? 1.0f : channel;
+    return {c[0], c[1], c[2]};
+}
+
+TEST_F(LightingTest, VertexColourIsBitIdenticalToTheStepByStepRule)
+{
+    Submit({SceneLight(), Light({250, -40, 90}, 0.3f, 0.9f, 0.1f, 700),
+            Light({-100, 300, 20}, 0.8f, 0.8f, 1.5f, 1500)});
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> coordinate(-600.0f, 600.0f);
+    for (int trial = 0; trial < 2000; ++trial)
+    {
+        Float3 w = {coordinate(random), coordinate(random), coordinate(random)};
+        Float3 n = {coordinate(random), coordinate(random), coordinate(random)};
+        Normalize(&n);
+        Float3 expected = StepByStepLightVertex(w, n), actual;
+        LightVertex(&w, &n, &actual);
+        ASSERT_EQ(0, memcmp(&expected, &actual, sizeof expected)) << "trial " << trial;
+    }
+}
+
 // ============================================================================
 // LightFace
 // ============================================================================
