@@ -18,48 +18,6 @@
 #include <string>
 
 // ============================================================================
-// Finding the box
-// ============================================================================
-
-static bool HasProperty(Window xid, const char *name)
-{
-    Display *display = X11Display();
-    Atom type = None;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = 0;
-    XGetWindowProperty(display, xid, XInternAtom(display, name, False), 0, 0, False,
-                       AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data)
-        XFree(data);
-    return type != None;
-}
-
-// The open message box: a top-level window with the text property.
-static Window FindMessageBox(void)
-{
-    Display *display = X11Display();
-    Window root, parent, *children = 0;
-    unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; i++)
-        if (HasProperty(children[i], "_QN_MESSAGE_TEXT"))
-            found = children[i];
-    if (children)
-        XFree(children);
-    return found;
-}
-
-static bool HasKeyboard(Window dialog)
-{
-    Window focus;
-    int revert;
-    XGetInputFocus(X11Display(), &focus, &revert);
-    return focus == dialog;
-}
-
-// ============================================================================
 // The owner and its driver
 // ============================================================================
 

@@ -157,6 +157,49 @@ std::vector<long> ReadLongProperty(Window xid, const char *name)
 }
 
 // ============================================================================
+// Message boxes
+// ============================================================================
+
+
+static bool HasProperty(Window xid, const char *name)
+{
+    Display *display = X11Display();
+    Atom type = None;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = 0;
+    XGetWindowProperty(display, xid, XInternAtom(display, name, False), 0, 0, False,
+                       AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    return type != None;
+}
+
+// The open message box: a top-level window with the text property.
+Window FindMessageBox(void)
+{
+    Display *display = X11Display();
+    Window root, parent, *children = 0;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; i++)
+        if (HasProperty(children[i], "_QN_MESSAGE_TEXT"))
+            found = children[i];
+    if (children)
+        XFree(children);
+    return found;
+}
+
+bool HasKeyboard(Window dialog)
+{
+    Window focus;
+    int revert;
+    XGetInputFocus(X11Display(), &focus, &revert);
+    return focus == dialog;
+}
+
+// ============================================================================
 // The program's window
 // ============================================================================
 
@@ -166,13 +209,13 @@ std::vector<long> ReadLongProperty(Window xid, const char *name)
 #include "display/window_proc.h"
 #include "platform/linux/fault_switch.h"
 
-HWND OpenProgramWindow(void)
+HWND OpenProgramWindow(WNDPROC windowProc)
 {
     HINSTANCE instance = GetModuleHandleA(0);
     WNDCLASSA windowClass;
     memset(&windowClass, 0, sizeof windowClass);
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = windowProc ? windowProc : WindowProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(102));
     windowClass.hCursor = LoadCursorA(0, IDC_ARROW);

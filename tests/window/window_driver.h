@@ -49,6 +49,11 @@ void FakeButton(unsigned button, int press);
 void SendDeleteWindow(HWND window);
 void SendDeleteWindowTo(Window xid);
 
+// The open message box: a top-level window with the box's text property;
+// 0 for none. Whether a window has the keyboard focus.
+Window FindMessageBox(void);
+bool HasKeyboard(Window window);
+
 // X property readers; empty or false when the property is missing.
 std::string ReadTextProperty(Window xid, const char *name);
 std::vector<long> ReadLongProperty(Window xid, const char *name);
@@ -57,7 +62,9 @@ std::vector<long> ReadLongProperty(Window xid, const char *name);
 // with WindowProc and icon 102, title "Quorble Nimbol", a 640 x 480 frameless
 // popup at (0, 0) with a taskbar entry, its own DC), hidden; g_glWindow then
 // holds the window, the DC and the module instance.
-HWND OpenProgramWindow(void);
+// `windowProc` stands in for WindowProc where a test must act from inside the
+// window procedure (it should pass everything else on to WindowProc).
+HWND OpenProgramWindow(WNDPROC windowProc = nullptr);
 // The window steps of the program's shut-down: DC, window, class.
 void CloseProgramWindow(void);
 
