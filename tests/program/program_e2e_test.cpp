@@ -1,0 +1,384 @@
+// The real program, end to end: started as a child process in a temporary
+// folder and driven only from outside, as a user would, with XTest for keys
+// and the pointer and X queries for its windows, shapes and pixels. A plain
+// green window lies under the program's, so that what shows through the
+// shape, and where clicks fall, can be seen.
+#include <gtest/gtest.h>
+
+#include "toy_process.h"
+#include "x_client.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+
+const unsigned GREEN = 0x00FF00;
+const unsigned RED = 0xFF0000;
+const char *const CLASS_NAME = "f_quorblenimbol";
+
+void Pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+bool FileExists(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+class ProgramTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(TestDisplay(), nullptr) << "no X server";
+        under = CreatePlainWindow(0, 0, 640, 480, GREEN);
+    }
+    void TearDown() override
+    {
+        XDestroyWindow(TestDisplay(), under);
+        XSync(TestDisplay(), False);
+    }
+
+    // Starts the program and waits for its window with a shape.
+    void StartAndWaitForShape(ToyProcess &toy)
+    {
+        toy.Start();
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10))
+            << "no window of class " << CLASS_NAME;
+        // Until its first region the window's shape is its whole rectangle.
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                long area = BoundingShape(window).Area();
+                return area > 0 && area < 640 * 480;
+            },
+            2))
+            << "the window got no shape within 2 s of showing";
+    }
+
+    // Esc, then the exit; the program must end with 0.
+    void QuitWithEscape(ToyProcess &toy)
+    {
+        FakeKeyTap(XK_Escape);
+        int code = -1;
+        ASSERT_TRUE(toy.WaitExit(10, &code)) << "still running after Esc";
+        EXPECT_EQ(code, 0);
+    }
+
+    // A point well inside the figure: the middle of the widest shape band
+    // near the shape's vertical centre.
+    bool FigurePoint(int *x, int *y)
+    {
+        ShapeRects shape = BoundingShape(window);
+        if (shape.rects.empty())
+            return false;
+        const XRectangle *best = &shape.rects[0];
+        for (const XRectangle &r : shape.rects)
+            if (r.width > best->width)
+                best = &r;
+        *x = best->x + best->width / 2;
+        *y = best->y + best->height / 2;
+        return true;
+    }
+
+    // The shape and the pixels of one moment, with the server held.
+    void Capture(ShapeRects *shape, ScreenPixels *pixels)
+    {
+        WithServerGrabbed([&] {
+            *shape = BoundingShape(window);
+            WindowPlace place = PlaceOf(window);
+            *pixels = GrabScreen(place.x, place.y, place.width, place.height);
+        });
+    }
+
+    // How far the shape reaches below the lowest figure pixel on screen.
+    int DownwardReach()
+    {
+        ShapeRects shape;
+        ScreenPixels pixels;
+        Capture(&shape, &pixels);
+        int figureBottom = 0;
+        for (int y = 0; y < pixels.height; y++)
+            for (int x = 0; x < pixels.width; x++)
+                if (pixels.At(x, y) != GREEN && pixels.At(x, y) != RED)
+                    figureBottom = y + 1;
+        return shape.Bottom() - figureBottom;
+    }
+
+    Window under = None;
+    Window window = None;
+};
+
+// ============================================================================
+// The window and its shape
+// ============================================================================
+
+TEST_F(ProgramTest, WindowIsTheUndecoratedPopupShapedToTheMovingFigure)
+{
+    ToyProcess toy;
+    StartAndWaitForShape(toy);
+    EXPECT_EQ(TitleOf(window), "Quorble Nimbol");
+    WindowPlace place = PlaceOf(window);
+    EXPECT_EQ(place.x, 0);
+    EXPECT_EQ(place.y, 0);
+    EXPECT_EQ(place.width, 640);
+    EXPECT_EQ(place.height, 480);
+    // _MOTIF_WM_HINTS: flags with the decorations bit, and no decorations.
+    std::vector<long> hints = LongProperty(window, "_MOTIF_WM_HINTS");
+    ASSERT_GE(hints.size(), 3u);
+    EXPECT_TRUE(hints[0] & 2);
+    EXPECT_EQ(hints[2], 0);
+
+    ShapeRects first = BoundingShape(window);
+    EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == first); }, 2))
+        << "the shape does not follow the figure";
+
+    // What shows is the figure, through the shape and only there: outside
+    // the shape the green window under it, inside little of the red clear.
+    ShapeRects shape;
+    ScreenPixels pixels;
+    Capture(&shape, &pixels);
+    ASSERT_EQ(pixels.width, 640);
+    long inside = 0, red = 0, strayOutside = 0, figure = 0;
+    for (int y = 0; y < pixels.height; y++)
+        for (int x = 0; x < pixels.width; x++)
+        {
+            unsigned p = pixels.At(x, y);
+            bool isFigure = p != GREEN && p != RED;
+            if (shape.Contains(x, y))
+            {
+                inside++;
+                red += p == RED;
+                figure += isFigure;
+            }
+            else
+                strayOutside += p != GREEN;
+        }
+    EXPECT_GT(inside, 2000) << "a figure of some size";
+    EXPECT_EQ(strayOutside, 0) << "figure pixels outside the shape";
+    EXPECT_LT(red, inside / 20) << "the shape shows the red clear colour";
+    EXPECT_GT(figure, inside * 9 / 10);
+    QuitWithEscape(toy);
+}
+
+// ============================================================================
+// Pointer
+// ============================================================================
+
+TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
+{
+    ToyProcess toy;
+    StartAndWaitForShape(toy);
+    int x, y;
+    ASSERT_TRUE(FigurePoint(&x, &y));
+    FakePointerTo(x, y);
+    FakeButton(1, true);
+    // The first move with the button anchors; the second moves the window by
+    // 1.5 times its distance from the anchor, truncated: (21, -7) -> (31, -10).
+    const int steps[][2] = {{1, 0}, {21, -7}};
+    for (const auto &step : steps)
+    {
+        x += step[0];
+        y += step[1];
+        Pause(0.15);
+        FakePointerTo(x, y);
+    }
+    Pause(0.15);
+    FakeButton(1, false);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            WindowPlace place = PlaceOf(window);
+            return place.x == 31 && place.y == -10;
+        },
+        2))
+        << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y;
+    EXPECT_EQ(TakeButtonPresses(under), 0) << "the press on the figure fell through";
+    QuitWithEscape(toy);
+}
+
+TEST_F(ProgramTest, ClicksFallThroughExactlyWhereTheFigureIsNot)
+{
+    ToyProcess toy;
+    StartAndWaitForShape(toy);
+    TakeButtonPresses(under);
+    for (int round = 0; round < 2; round++)
+    {
+        ShapeRects shape = BoundingShape(window);
+        // A corner point of the window's rectangle, away from the figure.
+        int emptyX = 4, emptyY = 4;
+        ASSERT_FALSE(shape.Contains(emptyX, emptyY));
+        FakePointerTo(emptyX, emptyY);
+        FakeButton(1, true);
+        FakeButton(1, false);
+        EXPECT_EQ(TakeButtonPresses(under), 1) << "a click beside the figure";
+
+        int x, y;
+        ASSERT_TRUE(FigurePoint(&x, &y));
+        FakePointerTo(x, y);
+        FakeButton(1, true);
+        FakeButton(1, false);
+        EXPECT_EQ(TakeButtonPresses(under), 0) << "a click on the figure";
+    }
+    QuitWithEscape(toy);
+}
+
+// ============================================================================
+// Keys
+// ============================================================================
+
+TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
+{
+    ToyProcess toy;
+    StartAndWaitForShape(toy);
+    EXPECT_LE(DownwardReach(), 4) << "one row at start";
+    FakeKey(XK_2, true);
+    Pause(1.5);
+    FakeKey(XK_2, false);
+    int grown = DownwardReach();
+    EXPECT_GE(grown, 30) << "40 rows at most, one more each frame";
+    EXPECT_LE(grown, 44);
+    FakeKey(XK_1, true);
+    Pause(1.5);
+    FakeKey(XK_1, false);
+    EXPECT_LE(DownwardReach(), 4) << "back to one row";
+    QuitWithEscape(toy);
+}
+
+TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
+{
+    ToyProcess toy;
+    StartAndWaitForShape(toy);
+    FakeKeyTap(XK_p);
+    std::string text;
+    ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 5)) << "no message box";
+    EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
+
+    // The picture: 640 x 480 at 24 bits, white where the scene was empty and
+    // red where the figure is; the top scan line comes first. While the box
+    // is open no frame runs, so the shape is that of the frame before.
+    std::vector<unsigned char> bmp = ReadFileBytes(toy.Folder().File("depth_test.bmp"));
+    ASSERT_EQ(bmp.size(), 921654u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
+    ShapeRects shape = BoundingShape(window);
+    long redPixels = 0, redInShape = 0, other = 0;
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+        {
+            const unsigned char *p = &bmp[54 + (size_t)y * 1920 + (size_t)x * 3];
+            bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+            bool red = p[0] == 0 && p[1] == 0 && p[2] == 255;
+            other += !white && !red;
+            redPixels += red;
+            redInShape += red && shape.Contains(x, y);
+        }
+    EXPECT_EQ(other, 0) << "only white and red";
+    EXPECT_GT(redPixels, 2000);
+    EXPECT_GT(redInShape, redPixels * 9 / 10) << "red where the figure was";
+    EXPECT_GT(redPixels, shape.Area() * 8 / 10);
+
+    FakeKeyTap(XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 3)) << "box stays";
+    EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == shape); }, 3))
+        << "no frames after the box";
+    Pause(0.5);
+    EXPECT_EQ(FindMessageBox(nullptr), None) << "one tap, one box";
+    QuitWithEscape(toy);
+}
+
+// ============================================================================
+// Ends of the run
+// ============================================================================
+
+TEST_F(ProgramTest, EscapeAndWindowManagerCloseBothExitWithZeroAndWriteTheDefaults)
+{
+    struct Case
+    {
+        const char *how;
+        std::function<void(Window)> quit;
+    };
+    const Case cases[] = {
+        {"Esc", [](Window) { FakeKeyTap(XK_Escape); }},
+        {"close box", [](Window w) { SendDeleteWindow(w); }},
+    };
+    for (const Case &c : cases)
+    {
+        ToyProcess toy;
+        StartAndWaitForShape(toy);
+        c.quit(window);
+        int code = -1;
+        ASSERT_TRUE(toy.WaitExit(10, &code)) << c.how;
+        EXPECT_EQ(code, 0) << c.how;
+        EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), DefaultSettingsBytes())
+            << c.how;
+        EXPECT_TRUE(WaitFor([] { return FindWindowOfClass(CLASS_NAME) == None; }, 2)) << c.how;
+    }
+}
+
+TEST_F(ProgramTest, MissingModelShowsItsMessageAndExitsWithZeroWritingNothing)
+{
+    ToyProcess toy(false);
+    toy.Start();
+    std::string text;
+    ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 10));
+    EXPECT_EQ(text, "Model load failed.");
+    FakeKeyTap(XK_Return);
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(10, &code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(FileExists(toy.Folder().File("quorblenimbol.cfg")));
+}
+
+// Frames per second, counted as the window's shape changes (one per frame).
+double ShapeChangesPerSecond(Window window, double seconds)
+{
+    Display *d = TestDisplay();
+    XShapeSelectInput(d, window, ShapeNotifyMask);
+    int eventBase, errorBase;
+    XShapeQueryExtension(d, &eventBase, &errorBase);
+    XSync(d, False);
+    XEvent event;
+    while (XCheckTypedWindowEvent(d, window, eventBase + ShapeNotify, &event))
+    {
+    }
+    Pause(seconds);
+    XSync(d, False);
+    int changes = 0;
+    while (XCheckTypedWindowEvent(d, window, eventBase + ShapeNotify, &event))
+        changes++;
+    return changes / seconds;
+}
+
+TEST_F(ProgramTest, LimitFrameRateSettingCapsTheFrameRate)
+{
+    double rate[2];
+    for (int limit = 0; limit < 2; limit++)
+    {
+        ToyProcess toy;
+        std::vector<unsigned char> settings = DefaultSettingsBytes();
+        settings[1304] = (unsigned char)limit;
+        WriteFileBytes(toy.Folder().File("quorblenimbol.cfg"), settings);
+        StartAndWaitForShape(toy);
+        rate[limit] = ShapeChangesPerSecond(window, 2.0);
+        QuitWithEscape(toy);
+        EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), settings)
+            << "carried back unchanged";
+    }
+    RecordProperty("unlimited_fps", std::to_string(rate[0]));
+    RecordProperty("limited_fps", std::to_string(rate[1]));
+    printf("frames per second: %.1f unlimited, %.1f limited\n", rate[0], rate[1]);
+    EXPECT_GT(rate[1], 5.0) << "frames still run";
+    EXPECT_LE(rate[1], 100.0) << "a 10 ms pause after every frame";
+    EXPECT_LT(rate[1], rate[0]);
+}
+
+} // namespace

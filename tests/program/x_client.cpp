@@ -1,0 +1,338 @@
+#include "x_client.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+static int IgnoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+Display *TestDisplay(void)
+{
+    static Display *display = nullptr;
+    if (!display)
+    {
+        display = XOpenDisplay(nullptr);
+        XSetErrorHandler(IgnoreErrors);
+    }
+    return display;
+}
+
+bool WaitFor(const std::function<bool()> &done, double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;)
+    {
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// ============================================================================
+// Windows
+// ============================================================================
+
+static std::vector<Window> MappedTopLevels(void)
+{
+    Display *d = TestDisplay();
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> mapped;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return mapped;
+    for (unsigned i = 0; i < count; i++)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(d, children[i], &attributes) &&
+            attributes.map_state == IsViewable)
+            mapped.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return mapped;
+}
+
+std::string ClassOf(Window window)
+{
+    XClassHint hint = {nullptr, nullptr};
+    std::string name;
+    if (XGetClassHint(TestDisplay(), window, &hint))
+    {
+        name = hint.res_class ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return name;
+}
+
+static std::string StringProperty(Window window, const char *name)
+{
+    Display *d = TestDisplay();
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && format == 8)
+        text.assign((const char *)data, count);
+    if (data)
+        XFree(data);
+    return text;
+}
+
+std::string TitleOf(Window window)
+{
+    return StringProperty(window, "WM_NAME");
+}
+
+std::vector<long> LongProperty(Window window, const char *name)
+{
+    Display *d = TestDisplay();
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32)
+        values.assign((long *)data, (long *)data + count);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+Window FindWindowOfClass(const char *className)
+{
+    for (Window w : MappedTopLevels())
+        if (ClassOf(w) == className)
+            return w;
+    return None;
+}
+
+Window FindMessageBox(std::string *text)
+{
+    for (Window w : MappedTopLevels())
+    {
+        std::string message = StringProperty(w, "_QN_MESSAGE_TEXT");
+        if (!message.empty())
+        {
+            if (text)
+                *text = message;
+            return w;
+        }
+    }
+    return None;
+}
+
+WindowPlace PlaceOf(Window window)
+{
+    Display *d = TestDisplay();
+    WindowPlace place = {0, 0, 0, 0};
+    Window root, child;
+    int x, y;
+    unsigned width, height, border, depth;
+    if (!XGetGeometry(d, window, &root, &x, &y, &width, &height, &border, &depth))
+        return place;
+    XTranslateCoordinates(d, window, root, 0, 0, &place.x, &place.y, &child);
+    place.width = (int)width;
+    place.height = (int)height;
+    return place;
+}
+
+// ============================================================================
+// Shapes
+// ============================================================================
+
+bool ShapeRects::Contains(int x, int y) const
+{
+    for (const XRectangle &r : rects)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+            return true;
+    return false;
+}
+
+long ShapeRects::Area() const
+{
+    long area = 0;
+    for (const XRectangle &r : rects)
+        area += (long)r.width * r.height;
+    return area;
+}
+
+int ShapeRects::Bottom() const
+{
+    int bottom = 0;
+    for (const XRectangle &r : rects)
+        bottom = std::max(bottom, r.y + (int)r.height);
+    return bottom;
+}
+
+bool ShapeRects::operator==(const ShapeRects &other) const
+{
+    if (rects.size() != other.rects.size())
+        return false;
+    for (size_t i = 0; i < rects.size(); i++)
+        if (rects[i].x != other.rects[i].x || rects[i].y != other.rects[i].y ||
+            rects[i].width != other.rects[i].width || rects[i].height != other.rects[i].height)
+            return false;
+    return true;
+}
+
+ShapeRects BoundingShape(Window window)
+{
+    ShapeRects shape;
+    int count = 0, ordering = 0;
+    XRectangle *rects =
+        XShapeGetRectangles(TestDisplay(), window, ShapeBounding, &count, &ordering);
+    if (rects)
+    {
+        shape.rects.assign(rects, rects + count);
+        XFree(rects);
+    }
+    return shape;
+}
+
+// ============================================================================
+// Pixels and plain windows
+// ============================================================================
+
+static unsigned Scale(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        shift++;
+    unsigned long max = mask >> shift;
+    return (unsigned)(((pixel & mask) >> shift) * 255 / max);
+}
+
+ScreenPixels GrabScreen(int x, int y, int width, int height)
+{
+    Display *d = TestDisplay();
+    ScreenPixels pixels;
+    XImage *image = XGetImage(d, DefaultRootWindow(d), x, y, (unsigned)width, (unsigned)height,
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgb.resize((size_t)width * height);
+    for (int row = 0; row < height; row++)
+        for (int column = 0; column < width; column++)
+        {
+            unsigned long p = XGetPixel(image, column, row);
+            pixels.rgb[(size_t)row * width + column] = Scale(p, image->red_mask) << 16 |
+                                                       Scale(p, image->green_mask) << 8 |
+                                                       Scale(p, image->blue_mask);
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void WithServerGrabbed(const std::function<void()> &work)
+{
+    Display *d = TestDisplay();
+    XGrabServer(d);
+    XSync(d, False);
+    work();
+    XUngrabServer(d);
+    XSync(d, False);
+}
+
+static unsigned long PixelOf(unsigned rgb)
+{
+    Display *d = TestDisplay();
+    XColor colour;
+    colour.red = (unsigned short)(((rgb >> 16) & 0xFF) * 257);
+    colour.green = (unsigned short)(((rgb >> 8) & 0xFF) * 257);
+    colour.blue = (unsigned short)((rgb & 0xFF) * 257);
+    colour.flags = DoRed | DoGreen | DoBlue;
+    XAllocColor(d, DefaultColormap(d, DefaultScreen(d)), &colour);
+    return colour.pixel;
+}
+
+Window CreatePlainWindow(int x, int y, int width, int height, unsigned rgb)
+{
+    Display *d = TestDisplay();
+    XSetWindowAttributes attributes;
+    attributes.background_pixel = PixelOf(rgb);
+    attributes.override_redirect = True;
+    attributes.event_mask = ButtonPressMask;
+    Window window =
+        XCreateWindow(d, DefaultRootWindow(d), x, y, (unsigned)width, (unsigned)height, 0,
+                      CopyFromParent, InputOutput, CopyFromParent,
+                      CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+    XMapWindow(d, window);
+    XSync(d, False);
+    return window;
+}
+
+int TakeButtonPresses(Window window)
+{
+    Display *d = TestDisplay();
+    XSync(d, False);
+    int presses = 0;
+    XEvent event;
+    while (XCheckTypedWindowEvent(d, window, ButtonPress, &event))
+        presses++;
+    return presses;
+}
+
+// ============================================================================
+// Input
+// ============================================================================
+
+void FakeKey(unsigned long keysym, bool press)
+{
+    Display *d = TestDisplay();
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), press, CurrentTime);
+    XSync(d, False);
+}
+
+void FakeKeyTap(unsigned long keysym)
+{
+    FakeKey(keysym, true);
+    FakeKey(keysym, false);
+}
+
+void FakePointerTo(int x, int y)
+{
+    Display *d = TestDisplay();
+    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
+    XSync(d, False);
+}
+
+void FakeButton(unsigned button, bool press)
+{
+    Display *d = TestDisplay();
+    XTestFakeButtonEvent(d, button, press, CurrentTime);
+    XSync(d, False);
+}
+
+void SendDeleteWindow(Window window)
+{
+    Display *d = TestDisplay();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XSync(d, False);
+}

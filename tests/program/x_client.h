@@ -1,0 +1,81 @@
+// The tests' own X client: finds the program's windows from outside, reads
+// their shapes, properties and pixels, and gives real input through XTest.
+// It uses its own connection and never the layer's.
+#pragma once
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One connection per test process, opened from $DISPLAY. X errors on it
+// (a window that went away between two queries) are ignored.
+Display *TestDisplay(void);
+
+// Polls `done` every 10 ms until it holds or `seconds` pass; its last answer.
+bool WaitFor(const std::function<bool()> &done, double seconds);
+
+// ---- windows ----------------------------------------------------------------
+// The first mapped top-level window whose WM_CLASS class is `className`; None
+// when there is none.
+Window FindWindowOfClass(const char *className);
+// The message box of the layer that is open now (it carries its text in
+// _QN_MESSAGE_TEXT); None when none is.
+Window FindMessageBox(std::string *text);
+
+struct WindowPlace
+{
+    int x;
+    int y;
+    int width;
+    int height;
+};
+WindowPlace PlaceOf(Window window);
+std::string ClassOf(Window window);
+std::string TitleOf(Window window);
+std::vector<long> LongProperty(Window window, const char *name);
+
+// ---- shapes -----------------------------------------------------------------
+struct ShapeRects
+{
+    std::vector<XRectangle> rects; // window coordinates
+    bool Contains(int x, int y) const;
+    long Area() const;
+    int Bottom() const; // one past the lowest row covered; 0 when empty
+    bool operator==(const ShapeRects &other) const;
+};
+ShapeRects BoundingShape(Window window);
+
+// ---- pixels -----------------------------------------------------------------
+// The screen's pixels in a rectangle, as 0xRRGGBB whatever the depth: 16-bit
+// displays give their 5- and 6-bit channels scaled to 8 bits.
+struct ScreenPixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned> rgb;
+    unsigned At(int x, int y) const
+    {
+        return rgb[(size_t)y * width + x];
+    }
+};
+ScreenPixels GrabScreen(int x, int y, int width, int height);
+
+// The server is held while `work` runs, so that shape and pixels are of one
+// frame.
+void WithServerGrabbed(const std::function<void()> &work);
+
+// A plain top-level window filled with one colour (0xRRGGBB), mapped, taking
+// button presses; for windows placed under the program's.
+Window CreatePlainWindow(int x, int y, int width, int height, unsigned rgb);
+// Button presses that reached `window` since the last call.
+int TakeButtonPresses(Window window);
+
+// ---- input ------------------------------------------------------------------
+void FakeKey(unsigned long keysym, bool press);
+void FakeKeyTap(unsigned long keysym);
+void FakePointerTo(int x, int y);
+void FakeButton(unsigned button, bool press);
+
+// The window manager's close box: WM_DELETE_WINDOW sent to the window.
+void SendDeleteWindow(Window window);
