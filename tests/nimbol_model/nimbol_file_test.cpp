@@ -297,17 +297,39 @@ std::string RunCommand(const std::string &command)
     return output;
 }
 
-// Faces per node name, from `assimp info`: its mesh table gives each mesh's
-// faces, its node tree each node's meshes (a mesh that two nodes share, such
-// as two identical pupils, counts for both).
-std::map<std::string, unsigned> AssimpFacesPerNode(const std::string &info)
+// A mesh node as `assimp info` shows it: the faces of its meshes (a mesh
+// that two nodes share, such as two identical pupils, counts for both) and
+// the name of the node it hangs from ("" under the scene's root).
+struct SeenNode
+{
+    unsigned faces;
+    std::string parent;
+    bool operator==(const SeenNode &other) const
+    {
+        return faces == other.faces && parent == other.parent;
+    }
+};
+
+// Code points before byte `at`: the tree's indentation, two per level.
+size_t Columns(const std::string &line, size_t at)
+{
+    size_t columns = 0;
+    for (size_t i = 0; i < at; ++i)
+        columns += ((unsigned char)line[i] & 0xC0) != 0x80;
+    return columns;
+}
+
+// The mesh table gives each mesh's faces; the node tree, drawn with one
+// branch mark per node indented two columns a level, the rest.
+std::map<std::string, SeenNode> AssimpMeshNodes(const std::string &info)
 {
     std::map<unsigned, unsigned> meshFaces;
-    std::map<std::string, unsigned> nodeFaces;
+    std::map<std::string, SeenNode> nodes;
+    std::vector<std::string> path; // the names on the way down to the last node
     std::istringstream lines(info);
     std::string line;
     bool inTree = false;
-    const std::string branch = "\xE2\x95\xB4"; // the tree's "╴"
+    const std::string branch = "\xE2\x95\xB4"; // the tree's branch mark
     while (std::getline(lines, line))
     {
         unsigned index, material, vertices, bones, faces;
@@ -319,11 +341,15 @@ std::map<std::string, unsigned> AssimpFacesPerNode(const std::string &info)
         size_t at = line.find(branch);
         if (!inTree || at == std::string::npos)
             continue;
+        size_t depth = Columns(line, at) / 2; // the mark's own corner is one column
         std::string rest = line.substr(at + branch.size());
         size_t meshes = rest.find(" (mesh");
+        std::string name = rest.substr(0, meshes);
+        path.resize(depth);
+        std::string parent = depth > 0 ? path[depth - 1] : "";
+        path.push_back(name);
         if (meshes == std::string::npos)
             continue;
-        std::string name = rest.substr(0, meshes);
         std::istringstream list(rest.substr(meshes + 6));
         unsigned sum = 0, mesh;
         char separator;
@@ -332,14 +358,14 @@ std::map<std::string, unsigned> AssimpFacesPerNode(const std::string &info)
             sum += meshFaces[mesh];
             list >> separator;
         }
-        nodeFaces[name] = sum;
+        nodes[name] = {sum, parent};
     }
-    return nodeFaces;
+    return nodes;
 }
 
 } // namespace
 
-TEST(NimbolFileCrossCheck, AssimpReadsTheSameMeshesWithTheSameFaceCounts)
+TEST(NimbolFileCrossCheck, AssimpReadsTheSameMeshesFaceCountsAndParents)
 {
     if (RunCommand("command -v assimp").empty())
         GTEST_SKIP() << "assimp (Debian's assimp-utils) is not installed";
@@ -350,10 +376,19 @@ TEST(NimbolFileCrossCheck, AssimpReadsTheSameMeshesWithTheSameFaceCounts)
 
     Model model;
     ASSERT_EQ(1, LoadModel("nimbol.3ds", &model));
-    std::map<std::string, unsigned> ours;
+    std::map<std::string, SeenNode> ours;
     for (ModelObject *o = model.objects; o; o = o->next)
         if (o->faces)
-            ours[o->name] = ReadU16(o->faces);
+            ours[o->name] = {ReadU16(o->faces), o->parent ? o->parent->name : ""};
     ReleaseModel(&model);
-    EXPECT_EQ(ours, AssimpFacesPerNode(info));
+    std::map<std::string, SeenNode> theirs = AssimpMeshNodes(info);
+    EXPECT_EQ(ours.size(), theirs.size());
+    for (const auto &entry : ours)
+    {
+        SCOPED_TRACE(entry.first);
+        auto seen = theirs.find(entry.first);
+        ASSERT_TRUE(seen != theirs.end());
+        EXPECT_EQ(entry.second.faces, seen->second.faces);
+        EXPECT_EQ(entry.second.parent, seen->second.parent);
+    }
 }
