@@ -164,21 +164,31 @@ TEST_F(MessageBoxTest, BoxShowsCaptionAndTextAndBelongsToItsOwner)
               XInternAtom(X11Display(), "_NET_WM_WINDOW_TYPE_DIALOG", False));
 }
 
-TEST_F(MessageBoxTest, OwnerKeepsGettingItsMessagesWhileTheBoxIsOpen)
+TEST_F(MessageBoxTest, OwnerGetsItsMessagesButNoInputWhileTheBoxIsOpen)
 {
-    // Posted before the box opens and during it: all reach the owner's
-    // procedure before the box returns, and the program's own state
-    // (WindowProc's key table) is untouched by the box's keys.
-    int during = 0;
+    // The driver's WM_USER reaches the owner's procedure while the box is
+    // open; a drag over the owner meanwhile does not (the owner is disabled,
+    // so WindowProc's anchor stays unset), nor do the box's keys.
     EXPECT_EQ(RunBox("Wait.", "Error",
                      [&](Window) {
-                         during = driver.calls;
-                         FakeKey(XK_Return, 1);
-                         FakeKey(XK_Return, 0);
+                         FakePointer(250, 200);
+                         FakeButton(1, 1);
+                         FakePointer(260, 210);
+                         FakeButton(1, 0);
+                         FakeTap(XK_Return);
                      }),
               IDOK);
-    EXPECT_GE(during, 1);
+    EXPECT_GE(driver.calls, 1);
+    EXPECT_NE(driver.dialog, 0u);
+    DispatchPending();
+    EXPECT_EQ(g_dragAnchor.x, -1);
     EXPECT_EQ(g_keyTable[VK_RETURN], 0);
+    // Afterwards the owner has its input back.
+    FakeButton(1, 1);
+    FakePointer(270, 210);
+    DispatchPending();
+    FakeButton(1, 0);
+    EXPECT_EQ(g_dragAnchor.x, 270 - 50);
 }
 
 TEST_F(MessageBoxTest, QuitDuringTheBoxEndsItAndStaysQueued)

@@ -299,3 +299,24 @@ TEST_F(WindowTest, FiltersLeaveOtherMessagesQueued)
     DestroyWindow(second);
     UnregisterClassA("QnFilterTest", 0);
 }
+
+TEST_F(WindowTest, MessagePassTakesOneMessageAndStopsAtQuit)
+{
+    HWND window = CreateTestWindow("QnPassTest", 0, 0, 0, 10, 10);
+    DispatchPending();
+    g_recordedMessages.clear();
+    PostMessageA(window, WM_USER, 0, 0);
+    PostQuitMessage(0);
+    PostMessageA(window, WM_USER + 1, 0, 0);
+    EXPECT_EQ(HandleOneMessage(), 1);
+    EXPECT_EQ(RecordedOf(WM_USER).size(), 1u);
+    EXPECT_EQ(g_quitFlag, 0);
+    EXPECT_EQ(HandleOneMessage(), 1);
+    EXPECT_EQ(g_quitFlag, 1);
+    EXPECT_EQ(RecordedOf(WM_USER + 1).size(), 0u) << "one message per pass";
+    EXPECT_EQ(HandleOneMessage(), 1);
+    EXPECT_EQ(HandleOneMessage(), 0);
+    EXPECT_EQ(RecordedOf(WM_QUIT).size(), 0u) << "WM_QUIT is never dispatched";
+    DestroyWindow(window);
+    UnregisterClassA("QnPassTest", 0);
+}
