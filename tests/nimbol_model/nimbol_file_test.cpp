@@ -4,13 +4,22 @@
 #include "nimbol_file.h"
 #include "support/file_bytes.h"
 #include "support/model_release.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
 #include <map>
+#include <algorithm>
+#include <array>
 #include <set>
 #include <sstream>
 #include <stdio.h>
 #include <string.h>
+
+namespace
+{
+std::string RunCommand(const std::string &command);
+}
 
 // ============================================================================
 // A chunk tree parser
@@ -276,6 +285,19 @@ TEST(NimbolGenerator, MakesTheSameBytesEveryRunAndTheShippedFileIsThem)
            "nimbol-model target";
 }
 
+// The command writes the file it is given; without one it only says how it
+// is used.
+TEST(NimbolGenerator, CommandWritesTheModelToTheFileItIsGiven)
+{
+    TempFolder folder;
+    std::string out = folder.File("written.3ds");
+    std::string status = RunCommand(std::string("'") + NIMBOL_GEN + "' '" + out +
+                                    "' >/dev/null 2>&1; echo $?");
+    EXPECT_EQ("0\n", status);
+    EXPECT_TRUE(ReadBytesFile(out) == ReadBytesFile("nimbol.3ds"));
+    EXPECT_EQ("2\n", RunCommand(std::string("'") + NIMBOL_GEN + "' >/dev/null 2>&1; echo $?"));
+}
+
 // ============================================================================
 // An independent reader
 // ============================================================================
@@ -391,4 +413,109 @@ TEST(NimbolFileCrossCheck, AssimpReadsTheSameMeshesFaceCountsAndParents)
         EXPECT_EQ(entry.second.faces, seen->second.faces);
         EXPECT_EQ(entry.second.parent, seen->second.parent);
     }
+}
+
+// ============================================================================
+// Where the independent reader puts the meshes
+// ============================================================================
+
+namespace
+{
+
+struct Box
+{
+    float low[3] = {1e30f, 1e30f, 1e30f};
+    float high[3] = {-1e30f, -1e30f, -1e30f};
+
+    void Add(float x, float y, float z)
+    {
+        const float v[3] = {x, y, z};
+        for (int k = 0; k < 3; ++k)
+        {
+            low[k] = std::min(low[k], v[k]);
+            high[k] = std::max(high[k], v[k]);
+        }
+    }
+};
+
+// The bounds of the points each OBJ group's faces use. Assimp writes y up:
+// its (x, y, z) is the file's (x, z, -y), turned back here.
+std::map<std::string, Box> ObjGroupBounds(const std::string &path)
+{
+    std::vector<std::array<float, 3>> vertices;
+    std::map<std::string, Box> groups;
+    std::ifstream in(path);
+    std::string line, group;
+    while (std::getline(in, line))
+    {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "v")
+        {
+            float x, y, z;
+            words >> x >> y >> z;
+            vertices.push_back({x, -z, y});
+        }
+        else if (kind == "g")
+            words >> group;
+        else if (kind == "f")
+        {
+            std::string corner;
+            while (words >> corner)
+            {
+                long index = atol(corner.c_str()); // "v/vt/vn": the v
+                if (index >= 1 && (size_t)index <= vertices.size())
+                {
+                    const std::array<float, 3> &v = vertices[(size_t)index - 1];
+                    groups[group].Add(v[0], v[1], v[2]);
+                }
+            }
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
+// The mesh matrices and the keyframer's tracks place the parts; a modelling
+// tool that honours them must show every part where its points lie in the
+// file (the toy reads the points alone). Assimp names each mesh's OBJ group
+// by the mesh's place among the file's meshes.
+TEST(NimbolFileCrossCheck, AssimpPlacesEveryMeshWhereItsPointsLie)
+{
+    if (RunCommand("command -v assimp").empty())
+        GTEST_SKIP() << "assimp (Debian's assimp-utils) is not installed";
+    TempFolder folder;
+    std::string obj = folder.File("nimbol.obj");
+    RunCommand("assimp export nimbol.3ds '" + obj + "' >/dev/null 2>&1");
+    std::map<std::string, Box> theirs = ObjGroupBounds(obj);
+    ASSERT_FALSE(theirs.empty()) << "assimp wrote no geometry";
+
+    Model model;
+    ASSERT_EQ(1, LoadModel("nimbol.3ds", &model));
+    int meshIndex = 0;
+    for (ModelObject *o = model.objects; o; o = o->next)
+    {
+        if (!o->faces)
+            continue;
+        SCOPED_TRACE(o->name);
+        Box ours;
+        unsigned faces = ReadU16(o->faces);
+        for (unsigned f = 0; f < faces; ++f)
+            for (int k = 0; k < 3; ++k)
+            {
+                Float3 p;
+                ReadFloat3(o->points + 2 + 12 * ReadU16(o->faces + 2 + 8 * f + 2 * k), &p);
+                ours.Add(p.x, p.y, p.z);
+            }
+        auto seen = theirs.find(std::to_string(meshIndex++));
+        ASSERT_TRUE(seen != theirs.end());
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(ours.low[k], seen->second.low[k], 1e-3f) << "axis " << k;
+            EXPECT_NEAR(ours.high[k], seen->second.high[k], 1e-3f) << "axis " << k;
+        }
+    }
+    ReleaseModel(&model);
 }
