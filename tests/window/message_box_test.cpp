@@ -171,9 +171,10 @@ TEST_F(MessageBoxTest, OwnerGetsItsMessagesButNoInputWhileTheBoxIsOpen)
     // so WindowProc's anchor stays unset), nor do the box's keys.
     EXPECT_EQ(RunBox("Wait.", "Error",
                      [&](Window) {
-                         FakePointer(250, 200);
+                         // The owner's corner, beside the box centred on it.
+                         FakePointer(60, 60);
                          FakeButton(1, 1);
-                         FakePointer(260, 210);
+                         FakePointer(70, 70);
                          FakeButton(1, 0);
                          FakeTap(XK_Return);
                      }),
