@@ -291,8 +291,8 @@ TEST(NimbolGenerator, CommandWritesTheModelToTheFileItIsGiven)
 {
     TempFolder folder;
     std::string out = folder.File("written.3ds");
-    std::string status = RunCommand(std::string("'") + NIMBOL_GEN + "' '" + out +
-                                    "' >/dev/null 2>&1; echo $?");
+    std::string status =
+        RunCommand(std::string("'") + NIMBOL_GEN + "' '" + out + "' >/dev/null 2>&1; echo $?");
     EXPECT_EQ("0\n", status);
     EXPECT_TRUE(ReadBytesFile(out) == ReadBytesFile("nimbol.3ds"));
     EXPECT_EQ("2\n", RunCommand(std::string("'") + NIMBOL_GEN + "' >/dev/null 2>&1; echo $?"));
@@ -355,8 +355,8 @@ std::map<std::string, SeenNode> AssimpMeshNodes(const std::string &info)
     while (std::getline(lines, line))
     {
         unsigned index, material, vertices, bones, faces;
-        if (sscanf(line.c_str(), " %u (%u): [%u / %u / %u", &index, &material, &vertices,
-                   &bones, &faces) == 5)
+        if (sscanf(line.c_str(), " %u (%u): [%u / %u / %u", &index, &material, &vertices, &bones,
+                   &faces) == 5)
             meshFaces[index] = faces;
         if (line.rfind("Node hierarchy", 0) == 0)
             inTree = true;

@@ -147,11 +147,10 @@ Float3 LightingPoint(const Entity &entity, const Float3 &world)
 
 TEST_F(NimbolModelTest, EveryPartIsAMeshWithTextureCoordinatesForEachPoint)
 {
-    const char *names[] = {"Body",   "Head",       "L Eye",      "R Eye",      "Mouth",
-                           "Antenna", "L Arm_Uppr", "L Arm_Lowr", "L Hand",     "R Arm_Uppr",
-                           "R Arm_Lowr", "R Hand",  "L Leg",      "L Foot",     "R Leg",
-                           "R Foot",  "ground",     "ball",       "ball01",     "ball02",
-                           "bench"};
+    const char *names[] = {
+        "Body",       "Head",   "L Eye",      "R Eye",      "Mouth",  "Antenna", "L Arm_Uppr",
+        "L Arm_Lowr", "L Hand", "R Arm_Uppr", "R Arm_Lowr", "R Hand", "L Leg",   "L Foot",
+        "R Leg",      "R Foot", "ground",     "ball",       "ball01", "ball02",  "bench"};
     for (const char *name : names)
     {
         SCOPED_TRACE(name);
@@ -219,12 +218,24 @@ TEST_F(NimbolModelTest, PartsHangFromTheirParents)
         const char *parent; // nullptr: a root
     };
     const Link links[] = {
-        {"Body", nullptr},          {"Head", "Body"},          {"L Eye", "Head"},
-        {"R Eye", "Head"},          {"Mouth", "Head"},         {"Antenna", "Head"},
-        {"L Arm_Lowr", "L Arm_Uppr"}, {"L Hand", "L Arm_Lowr"}, {"R Arm_Lowr", "R Arm_Uppr"},
-        {"R Hand", "R Arm_Lowr"},   {"L Leg", "Body"},         {"L Foot", "L Leg"},
-        {"R Leg", "Body"},          {"R Foot", "R Leg"},       {"ground", nullptr},
-        {"ball", nullptr},          {"ball01", nullptr},       {"ball02", nullptr},
+        {"Body", nullptr},
+        {"Head", "Body"},
+        {"L Eye", "Head"},
+        {"R Eye", "Head"},
+        {"Mouth", "Head"},
+        {"Antenna", "Head"},
+        {"L Arm_Lowr", "L Arm_Uppr"},
+        {"L Hand", "L Arm_Lowr"},
+        {"R Arm_Lowr", "R Arm_Uppr"},
+        {"R Hand", "R Arm_Lowr"},
+        {"L Leg", "Body"},
+        {"L Foot", "L Leg"},
+        {"R Leg", "Body"},
+        {"R Foot", "R Leg"},
+        {"ground", nullptr},
+        {"ball", nullptr},
+        {"ball01", nullptr},
+        {"ball02", nullptr},
         {"bench", nullptr},
     };
     for (const Link &link : links)
@@ -290,9 +301,10 @@ TEST_F(NimbolModelTest, EveryPartIsClosedAndWoundOutward)
 // from the centre of its piece.
 TEST_F(NimbolModelTest, FacesOfRoundPartsLookAwayFromTheirCentres)
 {
-    const char *round[] = {"Body",   "Head",   "Antenna", "L Arm_Uppr", "L Arm_Lowr", "L Hand",
-                           "R Arm_Uppr", "R Arm_Lowr", "R Hand", "L Leg", "L Foot", "R Leg",
-                           "R Foot", "ground", "ball",    "ball01",     "ball02",     "bench"};
+    const char *round[] = {"Body",   "Head",       "Antenna",    "L Arm_Uppr", "L Arm_Lowr",
+                           "L Hand", "R Arm_Uppr", "R Arm_Lowr", "R Hand",     "L Leg",
+                           "L Foot", "R Leg",      "R Foot",     "ground",     "ball",
+                           "ball01", "ball02",     "bench"};
     for (const char *name : round)
     {
         SCOPED_TRACE(name);
@@ -313,8 +325,8 @@ TEST_F(NimbolModelTest, FacesOfRoundPartsLookAwayFromTheirCentres)
                 TrianglePlane(&points[faces[i][0]], &points[faces[i][1]], &points[faces[i][2]],
                               &plane);
                 Float3 normal = {plane.a, plane.b, plane.c};
-                Float3 mid = Centroid({points[faces[i][0]], points[faces[i][1]],
-                                       points[faces[i][2]]});
+                Float3 mid =
+                    Centroid({points[faces[i][0]], points[faces[i][1]], points[faces[i][2]]});
                 Float3 out = Minus(mid, centre);
                 ASSERT_GT(Dot(&normal, &out), 0.0f) << "face " << i;
             }
@@ -372,7 +384,8 @@ TEST_F(NimbolModelTest, ArmsSwingAHundredDegreesForwardAndBackAboutFixedShoulder
     {
         Float3 shoulder, hand;
     };
-    auto pose = [&](uint32_t t, const char *arm, const char *hand) {
+    auto pose = [&](uint32_t t, const char *arm, const char *hand)
+    {
         PoseSceneAt(t);
         ModelObject *upper = Object(arm);
         return ArmPose{WorldPoint(upper, ObjectPoints(upper)[0]),
@@ -433,7 +446,8 @@ TEST_F(NimbolModelTest, LowerArmsAndHandsStayOutOfTheBodyThroughTheSwing)
 TEST_F(NimbolModelTest, AtRestTheFigureFacesTheViewer)
 {
     Entity entity = PoseSceneAt(REST_TIME);
-    auto centre = [&](const char *name) {
+    auto centre = [&](const char *name)
+    {
         std::vector<Float3> lit;
         for (const Float3 &w : WorldPoints(Object(name)))
             lit.push_back(LightingPoint(entity, w));
@@ -464,8 +478,8 @@ static float MeanRed(const Entity &entity, const ModelObject *object,
     for (size_t i : faceIndices)
     {
         Float3 c[3];
-        LightFace(&entity, &points[faces[i][0]], &points[faces[i][1]], &points[faces[i][2]],
-                  &c[0], &c[1], &c[2]);
+        LightFace(&entity, &points[faces[i][0]], &points[faces[i][1]], &points[faces[i][2]], &c[0],
+                  &c[1], &c[2]);
         sum += c[0].x + c[1].x + c[2].x;
     }
     return sum / (3.0f * (float)faceIndices.size());

@@ -1,9 +1,9 @@
 // model_preview MODEL.3ds OUT.ppm [--close-up]: a plain picture of a model,
-// four views in a 2 x 2 sheet (or four close looks at the face). Every object is drawn, the scenery that the toy hides
-// included; the upper arms are swung the way the toy swings them. The model
-// goes through the program's own reader and object transforms, but the
-// drawing is this tool's: a light at the eye with the toy's colour and reach,
-// one flat normal per face, all in OpenGL 1.1 immediate mode off-screen.
+// four views in a 2 x 2 sheet (or four close looks at the face). Every object is drawn, the scenery
+// that the toy hides included; the upper arms are swung the way the toy swings them. The model goes
+// through the program's own reader and object transforms, but the drawing is this tool's: a light
+// at the eye with the toy's colour and reach, one flat normal per face, all in OpenGL 1.1 immediate
+// mode off-screen.
 #include "support/gl_test_context.h"
 #include "support/model_release.h"
 #include "model/frame_time.h"
@@ -27,8 +27,8 @@ struct PreviewView
 {
     float azimuth;
     float elevation;
-    float armSwing; // degrees, the toy's arm angle
-    float distance; // from the eye to the model's origin
+    float armSwing;   // degrees, the toy's arm angle
+    float distance;   // from the eye to the model's origin
     float lookHeight; // world z the eye looks at
 };
 
@@ -70,8 +70,8 @@ static const int VIEW_HEIGHT = 960;
 static void SwingArms(Model *model, float degrees)
 {
     float p = degrees * PI_F / 180.0f;
-    Mat34 turn = {{cosf(p), 0.0f, sinf(p), 0.0f, 1.0f, 0.0f, -sinf(p), 0.0f, cosf(p), 0.0f, 0.0f,
-                   0.0f}};
+    Mat34 turn = {
+        {cosf(p), 0.0f, sinf(p), 0.0f, 1.0f, 0.0f, -sinf(p), 0.0f, cosf(p), 0.0f, 0.0f, 0.0f}};
     SetObjectOverride(model, "L Arm_Uppr", &turn);
     SetObjectOverride(model, "R Arm_Uppr", &turn);
 }
@@ -96,7 +96,7 @@ static void LoadLookAt(Float3 eye, Float3 target)
     Normalize(&side);
     Float3 up = Cross3(side, forward);
     GLfloat m[16] = {side.x, up.x, -forward.x, 0.0f, side.y, up.y, -forward.y, 0.0f,
-                     side.z, up.z, -forward.z, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+                     side.z, up.z, -forward.z, 0.0f, 0.0f,   0.0f, 0.0f,       1.0f};
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(m);
     glTranslatef(-eye.x, -eye.y, -eye.z);
@@ -180,8 +180,7 @@ static void DrawView(Model *model, const PreviewView &view, uint32_t frame)
 
 // Copies the view just drawn into its place on the sheet (GL rows run
 // bottom-up, the picture's top-down).
-static void CopyViewToSheet(std::vector<unsigned char> *sheet, int sheetWidth, int column,
-                            int row)
+static void CopyViewToSheet(std::vector<unsigned char> *sheet, int sheetWidth, int column, int row)
 {
     std::vector<unsigned char> pixels((size_t)VIEW_WIDTH * VIEW_HEIGHT * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -189,7 +188,8 @@ static void CopyViewToSheet(std::vector<unsigned char> *sheet, int sheetWidth, i
     for (int y = 0; y < VIEW_HEIGHT; ++y)
     {
         const unsigned char *from = &pixels[(size_t)(VIEW_HEIGHT - 1 - y) * VIEW_WIDTH * 3];
-        size_t to = ((size_t)(row * VIEW_HEIGHT + y) * sheetWidth + (size_t)column * VIEW_WIDTH) * 3;
+        size_t to =
+            ((size_t)(row * VIEW_HEIGHT + y) * sheetWidth + (size_t)column * VIEW_WIDTH) * 3;
         std::copy(from, from + VIEW_WIDTH * 3, sheet->begin() + (long)to);
     }
 }

@@ -45,8 +45,9 @@ static void AddMaterials(Figure *figure)
 // Proportions, in sketch units from the ground up
 // ============================================================================
 
-// The sketch's point that becomes the origin, and the factor that brings the
-// tallest point (the antenna's tip) to just under 10 file units from it.
+// The sketch's point that becomes the origin (half the height from the soles
+// to the antenna's tip), and the factor that brings the farthest points (the
+// toes and the antenna's tip) to within 10 file units of it.
 static const double CENTRE_HEIGHT = 8.75;
 static const double FIGURE_SCALE = 1.08;
 
@@ -88,9 +89,9 @@ static Vec3 HeadSurface(Vec3 direction, Vec3 *normal)
                           (d.z / HEAD_RADII.z) * (d.z / HEAD_RADII.z));
     Vec3 local = Mul(d, t);
     if (normal)
-        *normal = Unit({local.x / (HEAD_RADII.x * HEAD_RADII.x),
-                        local.y / (HEAD_RADII.y * HEAD_RADII.y),
-                        local.z / (HEAD_RADII.z * HEAD_RADII.z)});
+        *normal =
+            Unit({local.x / (HEAD_RADII.x * HEAD_RADII.x), local.y / (HEAD_RADII.y * HEAD_RADII.y),
+                  local.z / (HEAD_RADII.z * HEAD_RADII.z)});
     return Add(HEAD_CENTRE, local);
 }
 
@@ -170,8 +171,8 @@ static void AddAntennaPart(Figure *figure, int head)
 static int AddHeadParts(Figure *figure, int body)
 {
     int head = AddPart(figure, "Head", body, NECK);
-    AddEllipsoid(MeshOf(figure, head), Upright(HEAD_CENTRE), HEAD_RADII, 32,
-                 22, {MAT_SKIN, SMOOTH});
+    AddEllipsoid(MeshOf(figure, head), Upright(HEAD_CENTRE), HEAD_RADII, 32, 22,
+                 {MAT_SKIN, SMOOTH});
     AddEyeParts(figure, head);
     AddMouthPart(figure, head);
     AddAntennaPart(figure, head);
@@ -201,8 +202,7 @@ static void AddArmParts(Figure *figure, int body, double side, const char *upper
 
     int hand = AddPart(figure, handName, lower, wrist);
     GenMesh *mesh = MeshOf(figure, hand);
-    AddEllipsoid(mesh, Upright(palm), {0.82, 0.78, 0.85}, 12, 10,
-                 {MAT_GLOVE, SMOOTH});
+    AddEllipsoid(mesh, Upright(palm), {0.82, 0.78, 0.85}, 12, 10, {MAT_GLOVE, SMOOTH});
     Vec3 thumbFrom = Add(palm, {-side * 0.35, 0.45, 0.15});
     Vec3 thumbTo = Add(palm, {-side * 0.55, 0.85, 0.4});
     AddCapsule(mesh, thumbFrom, 0.3, thumbTo, 0.24, 8, 6, {MAT_GLOVE, SMOOTH});
@@ -217,7 +217,8 @@ static void AddLegParts(Figure *figure, int body, double side, const char *legNa
     AddCapsule(MeshOf(figure, leg), hip, 0.95, ankle, 0.8, 14, 8, {MAT_SKIN, SMOOTH});
 
     int foot = AddPart(figure, footName, leg, ankle);
-    AddEllipsoid(MeshOf(figure, foot), Upright({side * 1.3, 0.55, 0.6}), {0.95, 1.35, 0.6}, 12, 10, {MAT_GLOVE, SMOOTH});
+    AddEllipsoid(MeshOf(figure, foot), Upright({side * 1.3, 0.55, 0.6}), {0.95, 1.35, 0.6}, 12, 10,
+                 {MAT_GLOVE, SMOOTH});
 }
 
 // ============================================================================
@@ -227,8 +228,8 @@ static void AddLegParts(Figure *figure, int body, double side, const char *legNa
 static void AddScenery(Figure *figure)
 {
     int ground = AddPart(figure, "ground", -1, {0.0, 0.0, 0.0});
-    AddDisc(MeshOf(figure, ground), Upright({0.0, 0.0, -0.4}), 11.0, 0.4, 32,
-            {MAT_GRASS, SMOOTH}, {MAT_GRASS, 0});
+    AddDisc(MeshOf(figure, ground), Upright({0.0, 0.0, -0.4}), 11.0, 0.4, 32, {MAT_GRASS, SMOOTH},
+            {MAT_GRASS, 0});
 
     struct BallSpot
     {
@@ -289,8 +290,8 @@ void BuildFigure(Figure *figure)
     // The body comes first: the toy's reader gives the first keyframer node
     // no pivot, and only the arms need one.
     int body = AddPart(figure, "Body", -1, BODY_CENTRE);
-    AddEllipsoid(MeshOf(figure, body), Upright(BODY_CENTRE), BODY_RADII, 24,
-                 14, {MAT_SKIN, SMOOTH});
+    AddEllipsoid(MeshOf(figure, body), Upright(BODY_CENTRE), BODY_RADII, 24, 14,
+                 {MAT_SKIN, SMOOTH});
     AddHeadParts(figure, body);
     AddArmParts(figure, body, -1.0, "L Arm_Uppr", "L Arm_Lowr", "L Hand");
     AddArmParts(figure, body, 1.0, "R Arm_Uppr", "R Arm_Lowr", "R Hand");

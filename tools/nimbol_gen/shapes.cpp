@@ -20,12 +20,12 @@ static Vec3 FrameSecondSide(const ShapeFrame &frame)
 // A ring of the frame `axial` along its axis, with radii along its two sides.
 static SweepRing FrameRing(const ShapeFrame &frame, double axial, double radiusU, double radiusV)
 {
-    return {Add(frame.origin, Mul(frame.axis, axial)), frame.side, FrameSecondSide(frame),
-            radiusU, radiusV};
+    return {Add(frame.origin, Mul(frame.axis, axial)), frame.side, FrameSecondSide(frame), radiusU,
+            radiusV};
 }
 
-static Sweep FrameSweep(const ShapeFrame &frame, double startAxial, double endAxial,
-                        int segments, ShapeLook look)
+static Sweep FrameSweep(const ShapeFrame &frame, double startAxial, double endAxial, int segments,
+                        ShapeLook look)
 {
     Sweep sweep;
     sweep.startPole = Add(frame.origin, Mul(frame.axis, startAxial));
@@ -54,8 +54,8 @@ void AddEllipsoid(GenMesh *mesh, const ShapeFrame &frame, Vec3 radii, int segmen
     AddSweep(mesh, sweep);
 }
 
-void AddCapsule(GenMesh *mesh, Vec3 from, double fromRadius, Vec3 to, double toRadius,
-                int segments, int rings, ShapeLook look)
+void AddCapsule(GenMesh *mesh, Vec3 from, double fromRadius, Vec3 to, double toRadius, int segments,
+                int rings, ShapeLook look)
 {
     ShapeFrame frame = FrameAlong(from, Sub(to, from));
     double length = Length(Sub(to, from));
@@ -138,7 +138,8 @@ void AddTube(GenMesh *mesh, const std::vector<Vec3> &path, const std::vector<Vec
 
     // Each ring is square to the path's direction there; u leans outward,
     // v = tangent x u, so that u x v is the tangent.
-    auto ringAt = [&](size_t i, Vec3 tangent, double along, double r) {
+    auto ringAt = [&](size_t i, Vec3 tangent, double along, double r)
+    {
         Vec3 u = Unit(Sub(outward[i], Mul(tangent, DotD(outward[i], tangent))));
         Vec3 v = Cross(tangent, u);
         return SweepRing{Add(path[i], Mul(tangent, along)), u, v, r, r};
@@ -146,7 +147,8 @@ void AddTube(GenMesh *mesh, const std::vector<Vec3> &path, const std::vector<Vec
     for (int k = 1; k < capRings; ++k)
     {
         double latitude = -PI / 2.0 + (PI / 2.0) * k / capRings;
-        sweep.rings.push_back(ringAt(0, startTangent, radius * sin(latitude), radius * cos(latitude)));
+        sweep.rings.push_back(
+            ringAt(0, startTangent, radius * sin(latitude), radius * cos(latitude)));
     }
     for (size_t i = 0; i < count; ++i)
     {

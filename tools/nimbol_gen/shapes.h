@@ -28,8 +28,8 @@ void AddEllipsoid(GenMesh *mesh, const ShapeFrame &frame, Vec3 radii, int segmen
 
 // A capsule from `from` (radius fromRadius) to `to` (radius toRadius): two
 // spheres joined by the cone that touches both.
-void AddCapsule(GenMesh *mesh, Vec3 from, double fromRadius, Vec3 to, double toRadius,
-                int segments, int rings, ShapeLook look);
+void AddCapsule(GenMesh *mesh, Vec3 from, double fromRadius, Vec3 to, double toRadius, int segments,
+                int rings, ShapeLook look);
 
 // An eyeball: an ellipsoid looking along frame.axis whose front holds a
 // pupil of steep concentric grooves. The grooves' walls face across the line
@@ -42,8 +42,8 @@ struct EyeShape
     double grooveDepth; // as a fraction of the axis radius
     int grooves;
 };
-void AddEye(GenMesh *mesh, const ShapeFrame &frame, const EyeShape &eye, int segments,
-            int rings, ShapeLook white, ShapeLook pupil);
+void AddEye(GenMesh *mesh, const ShapeFrame &frame, const EyeShape &eye, int segments, int rings,
+            ShapeLook white, ShapeLook pupil);
 
 // A round tube through `path` with rounded ends. `outward` gives, for each
 // path point, the direction the tube's rings start from.

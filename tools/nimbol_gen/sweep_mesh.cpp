@@ -27,8 +27,8 @@ void AddLoosePoint(GenMesh *mesh, Vec3 point)
 static Vec3 RingPoint(const SweepRing &ring, int step, int segments, double startAngle)
 {
     double angle = startAngle + 2.0 * PI * (double)(step % segments) / (double)segments;
-    Vec3 offset = Add(Mul(ring.u, ring.radiusU * cos(angle)),
-                      Mul(ring.v, ring.radiusV * sin(angle)));
+    Vec3 offset =
+        Add(Mul(ring.u, ring.radiusU * cos(angle)), Mul(ring.v, ring.radiusV * sin(angle)));
     return Add(ring.centre, offset);
 }
 
