@@ -11,10 +11,10 @@
 #include "scene/scene.h"
 #include "support/gl_test_context.h"
 #include "support/model_release.h"
+#include "support/render_records.h"
 
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
 
 namespace
 {
@@ -22,23 +22,15 @@ namespace
 // The scene's entity and light, as UpdateScene submits them at 20 s.
 Entity SceneEntity(Model *model)
 {
-    Entity entity = {};
-    entity.position = {300, 0, 0};
-    entity.angles = {302.6f, 196.2f, 302.6f};
-    entity.blendSrc = entity.blendDst = entity.texture = -1;
+    Entity entity = PlainEntity(model, {300, 0, 0}, {302.6f, 196.2f, 302.6f});
     entity.alphaFunc = GL_GREATER;
-    entity.model = model;
     entity.scale = 10.0f;
     return entity;
 }
 
 void SubmitSceneLight()
 {
-    PointLight light = {};
-    light.colour[0] = 1.0f;
-    light.colour[1] = 0.7f;
-    light.colour[2] = 0.7f;
-    light.range = 2000.0f;
+    PointLight light = PointLightAt({0, 0, 0}, 1.0f, 0.7f, 0.7f, 2000.0f);
     SubmitLight(&light);
 }
 
@@ -77,16 +69,6 @@ int SceneReady(benchmark::State &state)
     if (!scene.ready)
         state.SkipWithError("needs nimbol.3ds beside the binary and an EGL context");
     return scene.ready;
-}
-
-void ReleaseEntityList()
-{
-    while (g_entityList)
-    {
-        Entity *next = g_entityList->next;
-        free(g_entityList);
-        g_entityList = next;
-    }
 }
 
 // ============================================================================

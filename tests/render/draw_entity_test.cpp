@@ -12,6 +12,7 @@
 #include "support/gl_feedback.h"
 #include "support/gl_test_context.h"
 #include "support/mesh_fixture.h"
+#include "support/render_records.h"
 
 #include <gtest/gtest.h>
 
@@ -33,25 +34,26 @@ double WindowDepthAt(double d)
     return (ndc + 1) / 2;
 }
 
-Entity PlainEntity(Model *model, Float3 position)
-{
-    Entity entity = {};
-    entity.position = position;
-    entity.blendSrc = entity.blendDst = entity.alphaFunc = entity.texture = -1;
-    entity.model = model;
-    entity.scale = 1.0f;
-    return entity;
-}
-
+// The scene's light colour and reach.
 PointLight LightAt(Float3 position)
 {
-    PointLight light = {};
-    light.position = position;
-    light.colour[0] = 1.0f;
-    light.colour[1] = 0.7f;
-    light.colour[2] = 0.7f;
-    light.range = 2000.0f;
-    return light;
+    return PointLightAt(position, 1.0f, 0.7f, 0.7f, 2000.0f);
+}
+
+// The four render options of an entity.
+struct RenderOptions
+{
+    int blendSrc, blendDst, alphaFunc, noDepthWrite;
+};
+
+Entity EntityWithOptions(Model *model, const RenderOptions &options)
+{
+    Entity entity = PlainEntity(model, {300, 0, 0});
+    entity.blendSrc = options.blendSrc;
+    entity.blendDst = options.blendDst;
+    entity.alphaFunc = options.alphaFunc;
+    entity.noDepthWrite = options.noDepthWrite;
+    return entity;
 }
 
 // A square of half-size h in the model's x-z plane, pushed toward the eye by
@@ -286,7 +288,7 @@ TEST_F(DrawTest, EntityAt300AheadLandsInTheCentreOfTheRender)
 struct OptionsCase
 {
     const char *label;
-    int blendSrc, blendDst, alphaFunc, noDepthWrite;
+    RenderOptions options;
     // state before the draw
     bool blendBefore, alphaTestBefore, depthWriteBefore;
     // state after the draw
@@ -297,19 +299,19 @@ struct OptionsCase
 TEST_F(DrawTest, RenderOptionsAreTurnedOffAfterTheDrawAndOthersAreLeftAlone)
 {
     const OptionsCase cases[] = {
-        {"no options: blend, alpha test, depth writes untouched", -1, -1, -1, 0,
+        {"no options: blend, alpha test, depth writes untouched", {-1, -1, -1, 0},
          true, true, false, true, true, false, GL_ZERO, GL_ONE, GL_NEVER},
-        {"no options, all off before", -1, -1, -1, 0,
+        {"no options, all off before", {-1, -1, -1, 0},
          false, false, true, false, false, true, GL_ZERO, GL_ONE, GL_NEVER},
-        {"blending: off afterwards, its function kept", GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, -1, 0,
+        {"blending: off afterwards, its function kept", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, -1, 0},
          true, false, true, false, false, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_NEVER},
-        {"blendDst -1: the source serves as destination", GL_ONE, -1, -1, 0,
+        {"blendDst -1: the source serves as destination", {GL_ONE, -1, -1, 0},
          false, false, true, false, false, true, GL_ONE, GL_ONE, GL_NEVER},
-        {"alpha test: off afterwards, its function kept", -1, -1, GL_GREATER, 0,
+        {"alpha test: off afterwards, its function kept", {-1, -1, GL_GREATER, 0},
          false, true, true, false, false, true, GL_ZERO, GL_ONE, GL_GREATER},
-        {"no depth writes: on afterwards", -1, -1, -1, 1,
+        {"no depth writes: on afterwards", {-1, -1, -1, 1},
          false, false, false, false, false, true, GL_ZERO, GL_ONE, GL_NEVER},
-        {"all three", GL_DST_COLOR, GL_ZERO, GL_LEQUAL, 7,
+        {"all three", {GL_DST_COLOR, GL_ZERO, GL_LEQUAL, 7},
          true, true, false, false, false, true, GL_DST_COLOR, GL_ZERO, GL_LEQUAL},
     };
     for (const OptionsCase &c : cases)
@@ -325,11 +327,7 @@ TEST_F(DrawTest, RenderOptionsAreTurnedOffAfterTheDrawAndOthersAreLeftAlone)
         g_brightness = 0.25f;
 
         MeshFixture fixture;
-        Entity entity = PlainEntity(&fixture.model, {300, 0, 0});
-        entity.blendSrc = c.blendSrc;
-        entity.blendDst = c.blendDst;
-        entity.alphaFunc = c.alphaFunc;
-        entity.noDepthWrite = c.noDepthWrite;
+        Entity entity = EntityWithOptions(&fixture.model, c.options);
         DrawEntity(&entity);
 
         EXPECT_EQ(c.blendAfter, (bool)glIsEnabled(GL_BLEND)) << c.label;
@@ -346,7 +344,7 @@ TEST_F(DrawTest, RenderOptionsAreTurnedOffAfterTheDrawAndOthersAreLeftAlone)
         EXPECT_EQ(c.alphaFuncAfter, value) << c.label;
         GLfloat reference = -1;
         glGetFloatv(GL_ALPHA_TEST_REF, &reference);
-        EXPECT_EQ(c.alphaFunc == -1 ? 0.5f : 0.0f, reference) << c.label;
+        EXPECT_EQ(c.options.alphaFunc == -1 ? 0.5f : 0.0f, reference) << c.label;
 
         // Always: the brightness grey, texturing on, the model-view mode.
         GLfloat colour[4];
@@ -368,27 +366,23 @@ TEST_F(DrawTest, RenderOptionsShapeThePixelsOfTheDraw)
     struct Case
     {
         const char *label;
-        int blendSrc, blendDst, alphaFunc, noDepthWrite;
+        RenderOptions options;
         int r, g, b, a;   // centre pixel, over the red clear colour (alpha 0)
         bool depthWritten;
     };
     const Case cases[] = {
-        {"plain", -1, -1, -1, 0, 217, 152, 152, 255, true},
-        {"added onto the clear colour", GL_ONE, -1, -1, 0, 255, 152, 152, 255, true},
-        {"alpha 1 passes GL_GREATER 0 whole", -1, -1, GL_GREATER, 0, 217, 152, 152, 255, true},
-        {"alpha 1 fails GL_LESS 0", -1, -1, GL_LESS, 0, 255, 0, 0, 0, false},
-        {"colour without depth", -1, -1, -1, 1, 217, 152, 152, 255, false},
+        {"plain", {-1, -1, -1, 0}, 217, 152, 152, 255, true},
+        {"added onto the clear colour", {GL_ONE, -1, -1, 0}, 255, 152, 152, 255, true},
+        {"alpha 1 passes GL_GREATER 0 whole", {-1, -1, GL_GREATER, 0}, 217, 152, 152, 255, true},
+        {"alpha 1 fails GL_LESS 0", {-1, -1, GL_LESS, 0}, 255, 0, 0, 0, false},
+        {"colour without depth", {-1, -1, -1, 1}, 217, 152, 152, 255, false},
     };
     for (const Case &c : cases)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         MeshFixture fixture;
         AddFacingSquare(&fixture, "square", 5);
-        Entity entity = PlainEntity(&fixture.model, {300, 0, 0});
-        entity.blendSrc = c.blendSrc;
-        entity.blendDst = c.blendDst;
-        entity.alphaFunc = c.alphaFunc;
-        entity.noDepthWrite = c.noDepthWrite;
+        Entity entity = EntityWithOptions(&fixture.model, c.options);
         DrawEntity(&entity);
         unsigned char centre[4];
         Pixel(WIDTH / 2, HEIGHT / 2, centre);

@@ -10,6 +10,7 @@
 #include "scene/camera.h"
 #include "support/gl_test_context.h"
 #include "support/mesh_fixture.h"
+#include "support/render_records.h"
 
 #include <gtest/gtest.h>
 
@@ -68,19 +69,24 @@ namespace
 
 Entity EntityAtX(float x, Model *model)
 {
-    Entity entity = {};
-    entity.position = {x, 0, 0};
-    entity.blendSrc = entity.blendDst = entity.alphaFunc = entity.texture = -1;
-    entity.model = model;
-    entity.scale = 1.0f;
-    return entity;
+    return PlainEntity(model, {x, 0, 0});
 }
 
 PointLight LightWithRange(float range)
 {
-    PointLight light = {};
-    light.range = range;
-    return light;
+    return PointLightAt({0, 0, 0}, 0, 0, 0, range);
+}
+
+// What the wrapped calls log while run() goes, the given records watched.
+template <typename Record, typename Run>
+std::vector<std::string> LogDuring(const std::vector<Record *> &records, Run run)
+{
+    watchedRecords.assign(records.begin(), records.end());
+    std::vector<std::string> log;
+    eventLog = &log;
+    run();
+    eventLog = 0;
+    return log;
 }
 
 template <typename Record> std::vector<Record *> Chain(Record *head)
@@ -100,13 +106,7 @@ class EntityListTest : public ::testing::Test
         watchedRecords.clear();
         failingAllocations = 0;
         FreeLightList();
-        // Records left undrawn by a test are released as the drawing would.
-        while (g_entityList)
-        {
-            Entity *next = g_entityList->next;
-            free(g_entityList);
-            g_entityList = next;
-        }
+        ReleaseEntityList();
     }
     MeshFixture empty; // a model without objects: drawing sends nothing
 };
@@ -222,12 +222,7 @@ TEST_F(EntityListTest, FreeLightListReleasesFromTheTailAndEmptiesTheList)
         PointLight light = LightWithRange((float)i);
         SubmitLight(&light);
     }
-    std::vector<PointLight *> lights = Chain(g_lightList);
-    watchedRecords.assign(lights.begin(), lights.end());
-    std::vector<std::string> log;
-    eventLog = &log;
-    FreeLightList();
-    eventLog = 0;
+    std::vector<std::string> log = LogDuring(Chain(g_lightList), [] { FreeLightList(); });
     EXPECT_EQ(nullptr, g_lightList);
     EXPECT_EQ((std::vector<std::string>{"free 2", "free 1", "free 0"}), log);
 }
@@ -250,10 +245,7 @@ class DrawEntityListTest : public EntityListTest
 
 TEST_F(DrawEntityListTest, EmptyListDrawsNothingAndStaysEmpty)
 {
-    std::vector<std::string> log;
-    eventLog = &log;
-    DrawEntityList();
-    eventLog = 0;
+    std::vector<std::string> log = LogDuring(Chain(g_entityList), [] { DrawEntityList(); });
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(nullptr, g_entityList);
 }
@@ -266,12 +258,7 @@ TEST_F(DrawEntityListTest, LastSubmittedIsDrawnFirstAndEachIsReleasedRightAfterI
         Entity entity = EntityAtX(x, &empty.model);
         SubmitEntity(&entity);
     }
-    std::vector<Entity *> entities = Chain(g_entityList);
-    watchedRecords.assign(entities.begin(), entities.end());
-    std::vector<std::string> log;
-    eventLog = &log;
-    DrawEntityList();
-    eventLog = 0;
+    std::vector<std::string> log = LogDuring(Chain(g_entityList), [] { DrawEntityList(); });
 
     EXPECT_EQ((std::vector<std::string>{"draw 300", "free 2", "draw 200", "free 1", "draw 100",
                                         "free 0"}),

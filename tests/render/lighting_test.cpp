@@ -2,6 +2,7 @@
 // behind the face, zero cosine), the single clamp, and LightFace's use of
 // the entity's position and angles.
 #include "render/lighting.h"
+#include "support/render_records.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,7 @@ const float SQRT_HALF = 0.70710678f;
 
 PointLight Light(Float3 position, float r, float g, float b, float range)
 {
-    PointLight light = {};
-    light.position = position;
-    light.colour[0] = r;
-    light.colour[1] = g;
-    light.colour[2] = b;
-    light.range = range;
-    return light;
+    return PointLightAt(position, r, g, b, range);
 }
 
 // The scene's light, at the origin.
@@ -153,14 +148,11 @@ TEST_F(LightingTest, VertexColourIsBitIdenticalToTheStepByStepRule)
 // LightFace
 // ============================================================================
 
+Model noModel; // the lighting reads only the entity's placement
+
 Entity EntityAt(Float3 position, Float3 angles)
 {
-    Entity entity = {};
-    entity.position = position;
-    entity.angles = angles;
-    entity.blendSrc = entity.blendDst = entity.alphaFunc = entity.texture = -1;
-    entity.scale = 1.0f;
-    return entity;
+    return PlainEntity(&noModel, position, angles);
 }
 
 TEST_F(LightingTest, EmptyLightListGivesBlackFaces)

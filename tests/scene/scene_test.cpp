@@ -12,11 +12,11 @@
 #include "support/gl_feedback.h"
 #include "support/gl_test_context.h"
 #include "support/mesh_fixture.h"
+#include "support/render_records.h"
 
 #include <gtest/gtest.h>
 
 #include <math.h>
-#include <stdlib.h>
 #include <string.h>
 
 namespace
@@ -61,12 +61,7 @@ class SceneTest : public ::testing::Test
     void TearDown() override
     {
         FreeLightList();
-        while (g_entityList)
-        {
-            Entity *next = g_entityList->next;
-            free(g_entityList);
-            g_entityList = next;
-        }
+        ReleaseEntityList();
         g_model = Model();
         g_camera = Camera();
     }
