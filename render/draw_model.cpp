@@ -7,8 +7,8 @@
 
 Float3 g_faceVertices[3];
 
-static const int FACE_SIZE = 8;     // three vertex indices and a flags word
-static const int POINT_SIZE = 12;   // x, y, z
+static const int FACE_SIZE = 8;      // three vertex indices and a flags word
+static const int POINT_SIZE = 12;    // x, y, z
 static const int TEX_COORD_SIZE = 8; // u, v
 
 // What one object's faces read: its arrays past their counts, and the

@@ -16,7 +16,7 @@ static Entity sceneEntity;
 
 // The rates are single-precision constants: over a long uptime their
 // difference from the decimal value shows in the phase.
-static const float ARM_SWING_RATE = 0.001f;    // radians per millisecond
+static const float ARM_SWING_RATE = 0.001f;     // radians per millisecond
 static const float ARM_SWING_AMPLITUDE = 50.0f; // degrees
 static const float TUMBLE_RATE = 0.00005f;      // radians per millisecond
 static const float TUMBLE_AMPLITUDE = 360.0f;   // degrees

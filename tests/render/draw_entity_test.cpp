@@ -62,7 +62,8 @@ Entity EntityWithOptions(Model *model, const RenderOptions &options)
 // seen from the origin, where the light is.
 ModelObject *AddFacingSquare(MeshFixture *fixture, const char *name, float h, float nearer = 0)
 {
-    return fixture->AddMesh(name, {{-h, nearer, -h}, {-h, nearer, h}, {h, nearer, -h}, {h, nearer, h}},
+    return fixture->AddMesh(name,
+                            {{-h, nearer, -h}, {-h, nearer, h}, {h, nearer, -h}, {h, nearer, h}},
                             {{0, 1, 2}, {2, 1, 3}});
 }
 
@@ -217,14 +218,15 @@ TEST_F(DrawTest, ModelViewIsTheViewThenTheEntityTransform)
         DrawEntity(&entity);
 
         const Camera &k = c.camera;
-        Mat4 view = Multiply(Multiply(Multiply(Rotation(k.pitch, -1, 0, 0),
-                                               Rotation(k.yaw - 90, 0, -1, 0)),
-                                      Rotation(k.roll, 0, 0, 1)),
-                             Translation(-k.position.x, -k.position.z, k.position.y));
-        Mat4 placed = Multiply(Multiply(Multiply(Translation(c.position.x, c.position.z, -c.position.y),
-                                                 Rotation(c.angles.x + 90, -1, 0, 0)),
-                                        Rotation(c.angles.z, 0, 1, 0)),
-                               Rotation(c.angles.y, 0, 0, 1));
+        Mat4 view =
+            Multiply(Multiply(Multiply(Rotation(k.pitch, -1, 0, 0), Rotation(k.yaw - 90, 0, -1, 0)),
+                              Rotation(k.roll, 0, 0, 1)),
+                     Translation(-k.position.x, -k.position.z, k.position.y));
+        Mat4 placed =
+            Multiply(Multiply(Multiply(Translation(c.position.x, c.position.z, -c.position.y),
+                                       Rotation(c.angles.x + 90, -1, 0, 0)),
+                              Rotation(c.angles.z, 0, 1, 0)),
+                     Rotation(c.angles.y, 0, 0, 1));
         ExpectMat4Near(ReadModelView(), Multiply(view, placed), "view then entity");
     }
 }
@@ -299,20 +301,83 @@ struct OptionsCase
 TEST_F(DrawTest, RenderOptionsAreTurnedOffAfterTheDrawAndOthersAreLeftAlone)
 {
     const OptionsCase cases[] = {
-        {"no options: blend, alpha test, depth writes untouched", {-1, -1, -1, 0},
-         true, true, false, true, true, false, GL_ZERO, GL_ONE, GL_NEVER},
-        {"no options, all off before", {-1, -1, -1, 0},
-         false, false, true, false, false, true, GL_ZERO, GL_ONE, GL_NEVER},
-        {"blending: off afterwards, its function kept", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, -1, 0},
-         true, false, true, false, false, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_NEVER},
-        {"blendDst -1: the source serves as destination", {GL_ONE, -1, -1, 0},
-         false, false, true, false, false, true, GL_ONE, GL_ONE, GL_NEVER},
-        {"alpha test: off afterwards, its function kept", {-1, -1, GL_GREATER, 0},
-         false, true, true, false, false, true, GL_ZERO, GL_ONE, GL_GREATER},
-        {"no depth writes: on afterwards", {-1, -1, -1, 1},
-         false, false, false, false, false, true, GL_ZERO, GL_ONE, GL_NEVER},
-        {"all three", {GL_DST_COLOR, GL_ZERO, GL_LEQUAL, 7},
-         true, true, false, false, false, true, GL_DST_COLOR, GL_ZERO, GL_LEQUAL},
+        {"no options: blend, alpha test, depth writes untouched",
+         {-1, -1, -1, 0},
+         true,
+         true,
+         false,
+         true,
+         true,
+         false,
+         GL_ZERO,
+         GL_ONE,
+         GL_NEVER},
+        {"no options, all off before",
+         {-1, -1, -1, 0},
+         false,
+         false,
+         true,
+         false,
+         false,
+         true,
+         GL_ZERO,
+         GL_ONE,
+         GL_NEVER},
+        {"blending: off afterwards, its function kept",
+         {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, -1, 0},
+         true,
+         false,
+         true,
+         false,
+         false,
+         true,
+         GL_SRC_ALPHA,
+         GL_ONE_MINUS_SRC_ALPHA,
+         GL_NEVER},
+        {"blendDst -1: the source serves as destination",
+         {GL_ONE, -1, -1, 0},
+         false,
+         false,
+         true,
+         false,
+         false,
+         true,
+         GL_ONE,
+         GL_ONE,
+         GL_NEVER},
+        {"alpha test: off afterwards, its function kept",
+         {-1, -1, GL_GREATER, 0},
+         false,
+         true,
+         true,
+         false,
+         false,
+         true,
+         GL_ZERO,
+         GL_ONE,
+         GL_GREATER},
+        {"no depth writes: on afterwards",
+         {-1, -1, -1, 1},
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         GL_ZERO,
+         GL_ONE,
+         GL_NEVER},
+        {"all three",
+         {GL_DST_COLOR, GL_ZERO, GL_LEQUAL, 7},
+         true,
+         true,
+         false,
+         false,
+         false,
+         true,
+         GL_DST_COLOR,
+         GL_ZERO,
+         GL_LEQUAL},
     };
     for (const OptionsCase &c : cases)
     {
@@ -367,7 +432,7 @@ TEST_F(DrawTest, RenderOptionsShapeThePixelsOfTheDraw)
     {
         const char *label;
         RenderOptions options;
-        int r, g, b, a;   // centre pixel, over the red clear colour (alpha 0)
+        int r, g, b, a; // centre pixel, over the red clear colour (alpha 0)
         bool depthWritten;
     };
     const Case cases[] = {
@@ -470,10 +535,12 @@ TEST_F(DrawTest, TexturedEntityBindsItsTextureAndModulatesTheVertexColours)
 // set to a value no object holds.
 std::vector<FeedbackPolygon> FeedbackOfDraw(Model *model, const Entity *entity)
 {
-    return CaptureFeedback([&] {
-        glTexCoord2f(0.25f, 0.75f);
-        DrawModel(model, entity);
-    });
+    return CaptureFeedback(
+        [&]
+        {
+            glTexCoord2f(0.25f, 0.75f);
+            DrawModel(model, entity);
+        });
 }
 
 TEST_F(DrawTest, EachVertexCarriesItsLightFaceColourWithAlphaOne)
@@ -552,8 +619,8 @@ TEST_F(DrawTest, TextureCoordinatesAreSentOnlyWhenEntityAndObjectBothHaveThem)
         {"untextured entity, object with coordinates", false, true, false},
         {"neither", false, false, false},
     };
-    const std::vector<std::array<float, 2>> coords = {{0.0f, 0.1f}, {0.2f, 0.3f}, {0.4f, 0.5f},
-                                                      {0.6f, 0.7f}};
+    const std::vector<std::array<float, 2>> coords = {
+        {0.0f, 0.1f}, {0.2f, 0.3f}, {0.4f, 0.5f}, {0.6f, 0.7f}};
     for (const Case &c : cases)
     {
         GLuint texture = SolidTexture(255, 255, 255);
@@ -606,8 +673,9 @@ TEST_F(DrawTest, FaceNamingAVertexPastAnArrayIsSkipped)
     {
         GLuint texture = SolidTexture(255, 255, 255);
         MeshFixture fixture;
-        ModelObject *object = fixture.AddMesh("mesh", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, -5}, {5, 0, 5}},
-                                              {{0, 1, 2}, c.face, {2, 1, 0}});
+        ModelObject *object =
+            fixture.AddMesh("mesh", {{-5, 0, -5}, {-5, 0, 5}, {5, 0, -5}, {5, 0, 5}},
+                            {{0, 1, 2}, c.face, {2, 1, 0}});
         fixture.SetTexCoords(object, {{0, 0}, {0, 1}, {1, 0}}); // one short of the points
         Entity entity = PlainEntity(&fixture.model, {300, 0, 0});
         entity.texture = c.textured ? (int32_t)texture : -1;

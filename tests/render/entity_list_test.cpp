@@ -24,44 +24,44 @@
 
 namespace
 {
-int failingAllocations;                 // allocations still to fail
+int failingAllocations;                   // allocations still to fail
 std::vector<const void *> watchedRecords; // released records are logged by index
-std::vector<std::string> *eventLog;     // null: nothing is logged
+std::vector<std::string> *eventLog;       // null: nothing is logged
 } // namespace
 
 extern "C"
 {
-void *__real_malloc(size_t size);
-void __real_free(void *block);
-void __real_glTranslatef(GLfloat x, GLfloat y, GLfloat z);
+    void *__real_malloc(size_t size);
+    void __real_free(void *block);
+    void __real_glTranslatef(GLfloat x, GLfloat y, GLfloat z);
 
-void *__wrap_malloc(size_t size)
-{
-    if (failingAllocations > 0)
+    void *__wrap_malloc(size_t size)
     {
-        --failingAllocations;
-        return 0;
+        if (failingAllocations > 0)
+        {
+            --failingAllocations;
+            return 0;
+        }
+        return __real_malloc(size);
     }
-    return __real_malloc(size);
-}
 
-void __wrap_free(void *block)
-{
-    if (eventLog && block)
-        for (size_t i = 0; i < watchedRecords.size(); ++i)
-            if (watchedRecords[i] == block)
-                eventLog->push_back("free " + std::to_string(i));
-    __real_free(block);
-}
+    void __wrap_free(void *block)
+    {
+        if (eventLog && block)
+            for (size_t i = 0; i < watchedRecords.size(); ++i)
+                if (watchedRecords[i] == block)
+                    eventLog->push_back("free " + std::to_string(i));
+        __real_free(block);
+    }
 
-// The view translation is (-0, -0, 0) with the camera at the origin; every
-// other translation is an entity's position, logged by its x.
-void __wrap_glTranslatef(GLfloat x, GLfloat y, GLfloat z)
-{
-    if (eventLog && x != 0)
-        eventLog->push_back("draw " + std::to_string((int)x));
-    __real_glTranslatef(x, y, z);
-}
+    // The view translation is (-0, -0, 0) with the camera at the origin; every
+    // other translation is an entity's position, logged by its x.
+    void __wrap_glTranslatef(GLfloat x, GLfloat y, GLfloat z)
+    {
+        if (eventLog && x != 0)
+            eventLog->push_back("draw " + std::to_string((int)x));
+        __real_glTranslatef(x, y, z);
+    }
 }
 
 namespace

@@ -66,31 +66,54 @@ TEST_F(LightingTest, VertexColourFollowsDistanceDirectionAndTheSingleClamp)
     const Float3 towardOrigin = {0, 0, -1};
     const VertexCase cases[] = {
         {"no lights: black", {}, {0, 0, 1000}, towardOrigin, {0, 0, 0}},
-        {"half the range along the normal", {SceneLight()}, {0, 0, 1000}, towardOrigin,
+        {"half the range along the normal",
+         {SceneLight()},
+         {0, 0, 1000},
+         towardOrigin,
          {0.5f, 0.35f, 0.35f}},
-        {"45 degrees off the normal", {SceneLight()}, {0, 0, 1000},
-         {0, -SQRT_HALF, -SQRT_HALF}, {0.5f * SQRT_HALF, 0.35f * SQRT_HALF, 0.35f * SQRT_HALF}},
+        {"45 degrees off the normal",
+         {SceneLight()},
+         {0, 0, 1000},
+         {0, -SQRT_HALF, -SQRT_HALF},
+         {0.5f * SQRT_HALF, 0.35f * SQRT_HALF, 0.35f * SQRT_HALF}},
         {"exactly at the range", {SceneLight()}, {0, 0, 2000}, towardOrigin, {0, 0, 0}},
         {"beyond the range", {SceneLight()}, {0, 0, 2500}, towardOrigin, {0, 0, 0}},
         {"light behind the face", {SceneLight()}, {0, 0, 1000}, {0, 0, 1}, {0, 0, 0}},
-        {"light barely behind the face", {SceneLight()}, {0, 0, 1000}, {0, 0.01f, 0.99995f},
+        {"light barely behind the face",
+         {SceneLight()},
+         {0, 0, 1000},
+         {0, 0.01f, 0.99995f},
          {0, 0, 0}},
-        {"vertex at the light: full colour", {Light({5, 5, 5}, 1.0f, 0.7f, 0.7f, 2000)},
-         {5, 5, 5}, towardOrigin, {1.0f, 0.7f, 0.7f}},
-        {"zero normal: full factor", {SceneLight()}, {0, 0, 1000}, {0, 0, 0},
+        {"vertex at the light: full colour",
+         {Light({5, 5, 5}, 1.0f, 0.7f, 0.7f, 2000)},
+         {5, 5, 5},
+         towardOrigin,
+         {1.0f, 0.7f, 0.7f}},
+        {"zero normal: full factor", {SceneLight()}, {0, 0, 1000}, {0, 0, 0}, {0.5f, 0.35f, 0.35f}},
+        {"light in the face's plane: full factor",
+         {SceneLight()},
+         {0, 0, 1000},
+         {1, 0, 0},
          {0.5f, 0.35f, 0.35f}},
-        {"light in the face's plane: full factor", {SceneLight()}, {0, 0, 1000}, {1, 0, 0},
-         {0.5f, 0.35f, 0.35f}},
-        {"two lights of 0.8 clamp to 1", {Light({0, 0, 0}, 1.6f, 1.6f, 0.4f, 2000),
-                                          Light({0, 0, 2000}, 1.6f, 1.6f, 0.4f, 2000)},
-         {0, 0, 1000}, {0, 0, 0}, {1.0f, 1.0f, 0.4f}},
+        {"two lights of 0.8 clamp to 1",
+         {Light({0, 0, 0}, 1.6f, 1.6f, 0.4f, 2000), Light({0, 0, 2000}, 1.6f, 1.6f, 0.4f, 2000)},
+         {0, 0, 1000},
+         {0, 0, 0},
+         {1.0f, 1.0f, 0.4f}},
         {"the clamp comes once, after every light",
          {Light({0, 0, 0}, 3.0f, 0, 0, 2000), Light({0, 0, 0}, -2.0f, 0, 0, 2000)},
-         {0, 0, 1000}, towardOrigin, {0.5f, 0, 0}},
-        {"no lower clamp", {Light({0, 0, 0}, -1.0f, 0, 0, 2000)}, {0, 0, 1000}, towardOrigin,
+         {0, 0, 1000},
+         towardOrigin,
+         {0.5f, 0, 0}},
+        {"no lower clamp",
+         {Light({0, 0, 0}, -1.0f, 0, 0, 2000)},
+         {0, 0, 1000},
+         towardOrigin,
          {-0.5f, 0, 0}},
         {"a light out of range adds nothing to one in range",
-         {SceneLight(), Light({0, 0, 5000}, 1, 1, 1, 100)}, {0, 0, 1000}, towardOrigin,
+         {SceneLight(), Light({0, 0, 5000}, 1, 1, 1, 100)},
+         {0, 0, 1000},
+         towardOrigin,
          {0.5f, 0.35f, 0.35f}},
     };
     for (const VertexCase &c : cases)
@@ -182,8 +205,8 @@ TEST_F(LightingTest, FaceTowardTheLightIsLitPerVertexAndTheReversedFaceIsNot)
     const Float3 *colours[3] = {&c1, &c2, &c3};
     for (int i = 0; i < 3; ++i)
     {
-        double r = sqrt(world[i].x * world[i].x + world[i].y * world[i].y +
-                        world[i].z * world[i].z);
+        double r =
+            sqrt(world[i].x * world[i].x + world[i].y * world[i].y + world[i].z * world[i].z);
         double lit = (2000.0 - r) / 2000.0 * (300.0 / r);
         ExpectColour(*colours[i], (float)lit, (float)(0.7 * lit), (float)(0.7 * lit), "lit");
     }
@@ -248,8 +271,9 @@ TEST_F(LightingTest, FaceColoursAreBitIdenticalToPerVertexWorldPositions)
     std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
     for (int trial = 0; trial < 500; ++trial)
     {
-        Entity entity = EntityAt({300.0f + coordinate(random), coordinate(random), coordinate(random)},
-                                 {angle(random), angle(random), angle(random)});
+        Entity entity =
+            EntityAt({300.0f + coordinate(random), coordinate(random), coordinate(random)},
+                     {angle(random), angle(random), angle(random)});
         Float3 p[3];
         for (Float3 &point : p)
             point = {coordinate(random), coordinate(random), coordinate(random)};

@@ -57,8 +57,8 @@ TEST_F(ViewportTest, ResizeClampsToOneRecordsTheSizeAndSetsViewportAndProjection
         int expectedWidth, expectedHeight;
     };
     const Case cases[] = {
-        {640, 480, 640, 480}, {0, 0, 1, 1}, {-7, 480, 1, 480}, {640, -1, 640, 1}, {1, 1, 1, 1},
-        {300, 900, 300, 900},
+        {640, 480, 640, 480}, {0, 0, 1, 1}, {-7, 480, 1, 480},
+        {640, -1, 640, 1},    {1, 1, 1, 1}, {300, 900, 300, 900},
     };
     for (const Case &c : cases)
     {

@@ -157,8 +157,8 @@ TEST_F(SceneTest, ArmSwingAndTumbleFollowTheFrameTime)
             ModelObject *object = Find(arm);
             EXPECT_TRUE(object->flags & OBJECT_OVERRIDE) << arm;
             for (int i = 0; i < 12; ++i)
-                EXPECT_NEAR(rows[i], object->override.m[i], 2e-6) << arm << " at " << c.time
-                                                                  << ", m" << i;
+                EXPECT_NEAR(rows[i], object->override.m[i], 2e-6)
+                    << arm << " at " << c.time << ", m" << i;
         }
         EXPECT_FALSE(Find("body")->flags & OBJECT_OVERRIDE);
     }
@@ -226,7 +226,8 @@ class SkippedFrameTest : public SceneTest
     }
 };
 
-void ExpectSamePolygons(const std::vector<FeedbackPolygon> &a, const std::vector<FeedbackPolygon> &b)
+void ExpectSamePolygons(const std::vector<FeedbackPolygon> &a,
+                        const std::vector<FeedbackPolygon> &b)
 {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i)
@@ -254,10 +255,12 @@ TEST_F(SkippedFrameTest, NextDrawnFrameDrawsBothEntitiesNewestFirstUnderBothLigh
 
     std::vector<FeedbackPolygon> drawn = CaptureFeedback([] { DrawEntityList(); });
     EXPECT_EQ(nullptr, g_entityList);
-    std::vector<FeedbackPolygon> expected = CaptureFeedback([&] {
-        DrawEntity(&newer);
-        DrawEntity(&older);
-    });
+    std::vector<FeedbackPolygon> expected = CaptureFeedback(
+        [&]
+        {
+            DrawEntity(&newer);
+            DrawEntity(&older);
+        });
     // Per entity: the body's 4 faces, one per arm, 4 for each of the three
     // near-miss names; the scenery is hidden.
     EXPECT_EQ(2u * 18u, drawn.size());

@@ -66,8 +66,7 @@ void MeshFixture::SetFaces(ModelObject *object, const std::vector<std::array<uin
     object->faces = Store(bytes);
 }
 
-void MeshFixture::SetTexCoords(ModelObject *object,
-                               const std::vector<std::array<float, 2>> &coords)
+void MeshFixture::SetTexCoords(ModelObject *object, const std::vector<std::array<float, 2>> &coords)
 {
     std::vector<unsigned char> bytes;
     PutU16(&bytes, (uint16_t)coords.size());

@@ -125,8 +125,8 @@ int main(int argc, char **argv)
             status = 1;
             continue;
         }
-        int touches = c.pixels && (c.left == 0 || c.top == 0 || c.right == WIDTH - 1 ||
-                                   c.bottom == HEIGHT - 1);
+        int touches = c.pixels &&
+                      (c.left == 0 || c.top == 0 || c.right == WIDTH - 1 || c.bottom == HEIGHT - 1);
         printf("%s: %d figure pixels, box (%d, %d)-(%d, %d)%s\n", path.c_str(), c.pixels, c.left,
                c.top, c.right, c.bottom, touches ? ", touches the frame's edge" : "");
     }
