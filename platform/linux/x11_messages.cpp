@@ -66,6 +66,13 @@ int X11QueueMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 static void RemoveAt(int index)
 {
+    // The usual case, the oldest message, costs nothing to take.
+    if (index == 0)
+    {
+        queueStart = (queueStart + 1) % QUEUE_CAPACITY;
+        queueCount--;
+        return;
+    }
     for (int i = index; i + 1 < queueCount; i++)
         *QueueAt(i) = *QueueAt(i + 1);
     queueCount--;

@@ -320,3 +320,32 @@ TEST_F(WindowTest, MessagePassTakesOneMessageAndStopsAtQuit)
     DestroyWindow(window);
     UnregisterClassA("QnPassTest", 0);
 }
+
+TEST_F(WindowTest, QueueKeepsItsOrderWhenFullAndAroundItsEnd)
+{
+    HWND window = CreateTestWindow("QnFullTest", 0, 0, 0, 10, 10);
+    DispatchPending();
+    MSG msg;
+    WPARAM next = 0, expected = 0;
+    // Half-empty it between fillings so that the queue runs around its end.
+    for (int round = 0; round < 3; round++)
+    {
+        int posted = 0;
+        while (PostMessageA(window, WM_USER, next, 0) && posted < 100000)
+        {
+            next++;
+            posted++;
+        }
+        ASSERT_LT(posted, 100000) << "the queue never fills";
+        for (int taken = 0; taken < posted / 2 + round; taken++)
+        {
+            ASSERT_TRUE(PeekMessageA(&msg, 0, 0, 0, PM_REMOVE));
+            ASSERT_EQ(msg.wParam, expected++);
+        }
+    }
+    while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        ASSERT_EQ(msg.wParam, expected++);
+    EXPECT_EQ(expected, next);
+    DestroyWindow(window);
+    UnregisterClassA("QnFullTest", 0);
+}
