@@ -350,8 +350,8 @@ TEST_F(NimbolModelTest, UpperArmsFirstVertexIsAShoulderInsideArmAndBody)
         ModelObject *arm = Object(name);
         ASSERT_NE(nullptr, arm);
         Float3 shoulder = ObjectPoints(arm)[0];
-        EXPECT_TRUE(PointInsideMesh(shoulder, ObjectPoints(body), ObjectFaces(body)));
-        EXPECT_TRUE(PointInsideMesh(shoulder, ObjectPoints(arm), ObjectFaces(arm)));
+        EXPECT_TRUE(PointInside(MakeSolid(ObjectPoints(body), ObjectFaces(body)), shoulder));
+        EXPECT_TRUE(PointInside(MakeSolid(ObjectPoints(arm), ObjectFaces(arm)), shoulder));
     }
 }
 
@@ -428,11 +428,10 @@ TEST_F(NimbolModelTest, LowerArmsAndHandsStayOutOfTheBodyThroughTheSwing)
     {
         PoseSceneAt(t);
         ModelObject *body = Object("Body");
-        std::vector<Float3> bodyPoints = WorldPoints(body);
-        std::vector<FaceIndices> bodyFaces = ObjectFaces(body);
+        SolidMesh solidBody = MakeSolid(WorldPoints(body), ObjectFaces(body));
         for (const char *name : {"L Arm_Lowr", "L Hand", "R Arm_Lowr", "R Hand"})
             for (const Float3 &w : WorldPoints(Object(name)))
-                ASSERT_FALSE(PointInsideMesh(w, bodyPoints, bodyFaces)) << name << " t=" << t;
+                ASSERT_FALSE(PointInside(solidBody, w)) << name << " t=" << t;
     }
 }
 

@@ -112,14 +112,16 @@ std::vector<std::vector<size_t>> ConnectedPieces(const std::vector<FaceIndices> 
 // ============================================================================
 
 // Crossings of the ray from `point` along a fixed, slightly skewed direction
-// (so that it meets no edge or vertex of a regular mesh head-on).
-bool PointInsideMesh(Float3 point, const std::vector<Float3> &points,
-                     const std::vector<FaceIndices> &faces)
+// (so that it meets no edge or vertex of a regular mesh head-on) with the
+// listed faces.
+static int RayCrossings(Float3 point, const std::vector<Float3> &points,
+                        const std::vector<FaceIndices> &faces, const std::vector<size_t> &which)
 {
     const double dir[3] = {0.8273, 0.4417, 0.3469};
     int crossings = 0;
-    for (const FaceIndices &f : faces)
+    for (size_t index : which)
     {
+        const FaceIndices &f = faces[index];
         double v[3][3];
         for (int k = 0; k < 3; ++k)
         {
@@ -153,5 +155,18 @@ bool PointInsideMesh(Float3 point, const std::vector<Float3> &points,
         if (t > 0.0)
             ++crossings;
     }
-    return crossings % 2 == 1;
+    return crossings;
+}
+
+SolidMesh MakeSolid(const std::vector<Float3> &points, const std::vector<FaceIndices> &faces)
+{
+    return {points, faces, ConnectedPieces(WeldedFaces(points, faces))};
+}
+
+bool PointInside(const SolidMesh &solid, Float3 point)
+{
+    for (const std::vector<size_t> &piece : solid.pieces)
+        if (RayCrossings(point, solid.points, solid.faces, piece) % 2 == 1)
+            return true;
+    return false;
 }

@@ -26,6 +26,14 @@ std::vector<FaceIndices> WeldedFaces(const std::vector<Float3> &points,
 // The faces grouped into connected pieces (faces that share a welded point).
 std::vector<std::vector<size_t>> ConnectedPieces(const std::vector<FaceIndices> &welded);
 
-// True when `point` lies inside the closed mesh (a ray's crossings are odd).
-bool PointInsideMesh(Float3 point, const std::vector<Float3> &points,
-                     const std::vector<FaceIndices> &faces);
+// A closed mesh made ready for inside tests. A part may be several closed
+// pieces that overlap (a body with a tummy): a point is inside the part when
+// it is inside any one piece (a ray's crossings with that piece are odd).
+struct SolidMesh
+{
+    std::vector<Float3> points;
+    std::vector<FaceIndices> faces;
+    std::vector<std::vector<size_t>> pieces;
+};
+SolidMesh MakeSolid(const std::vector<Float3> &points, const std::vector<FaceIndices> &faces);
+bool PointInside(const SolidMesh &solid, Float3 point);

@@ -154,7 +154,7 @@ static void AddMouthPart(Figure *figure, int head)
         outward.push_back(normal);
     }
     int mouth = AddPart(figure, "Mouth", head, path[samples / 2]);
-    AddTube(MeshOf(figure, mouth), path, outward, 0.17, 8, 3, {MAT_MOUTH, SMOOTH});
+    AddTube(MeshOf(figure, mouth), path, outward, 0.17, 6, 3, {MAT_MOUTH, SMOOTH});
 }
 
 static void AddAntennaPart(Figure *figure, int head)
@@ -163,7 +163,7 @@ static void AddAntennaPart(Figure *figure, int head)
     Vec3 tip = {0.0, 0.35, 16.5};
     int antenna = AddPart(figure, "Antenna", head, base);
     GenMesh *mesh = MeshOf(figure, antenna);
-    AddCapsule(mesh, base, 0.2, tip, 0.13, 8, 6, {MAT_SKIN, SMOOTH});
+    AddCapsule(mesh, base, 0.2, tip, 0.13, 6, 6, {MAT_SKIN, SMOOTH});
     AddEllipsoid(mesh, Upright({0.0, 0.42, 16.9}), {0.55, 0.55, 0.55}, 10, 8,
                  {MAT_ANTENNA_TIP, SMOOTH});
 }
@@ -217,7 +217,7 @@ static void AddLegParts(Figure *figure, int body, double side, const char *legNa
     AddCapsule(MeshOf(figure, leg), hip, 0.95, ankle, 0.8, 14, 8, {MAT_SKIN, SMOOTH});
 
     int foot = AddPart(figure, footName, leg, ankle);
-    AddEllipsoid(MeshOf(figure, foot), Upright({side * 1.3, 0.55, 0.6}), {0.95, 1.35, 0.6}, 12, 10,
+    AddEllipsoid(MeshOf(figure, foot), Upright({side * 1.3, 0.55, 0.6}), {0.95, 1.35, 0.6}, 12, 8,
                  {MAT_GLOVE, SMOOTH});
 }
 
@@ -292,6 +292,10 @@ void BuildFigure(Figure *figure)
     int body = AddPart(figure, "Body", -1, BODY_CENTRE);
     AddEllipsoid(MeshOf(figure, body), Upright(BODY_CENTRE), BODY_RADII, 24, 14,
                  {MAT_SKIN, SMOOTH});
+    // A round tummy on the front of the body: a teddy's belly patch.
+    Vec3 tummy = {0.0, BODY_RADII.y - 0.25, BODY_CENTRE.z - 0.45};
+    AddEllipsoid(MeshOf(figure, body), LevelFrame(tummy, {0.0, 1.0, 0.0}), {1.45, 1.7, 0.45}, 16,
+                 8, {MAT_SKIN, SMOOTH});
     AddHeadParts(figure, body);
     AddArmParts(figure, body, -1.0, "L Arm_Uppr", "L Arm_Lowr", "L Hand");
     AddArmParts(figure, body, 1.0, "R Arm_Uppr", "R Arm_Lowr", "R Hand");
