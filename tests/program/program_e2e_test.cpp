@@ -257,7 +257,11 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
 {
     ToyProcess toy;
     StartAndWaitForShape(toy);
-    FakeKeyTap(XK_p);
+    // Held as a person holds a key: a press and release queued together
+    // would both be handled before the next frame looks at the key.
+    FakeKey(XK_p, true);
+    Pause(0.15);
+    FakeKey(XK_p, false);
     std::string text;
     ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 5)) << "no message box";
     EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
