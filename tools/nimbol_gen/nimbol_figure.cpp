@@ -294,8 +294,8 @@ void BuildFigure(Figure *figure)
                  {MAT_SKIN, SMOOTH});
     // A round tummy on the front of the body: a teddy's belly patch.
     Vec3 tummy = {0.0, BODY_RADII.y - 0.25, BODY_CENTRE.z - 0.45};
-    AddEllipsoid(MeshOf(figure, body), LevelFrame(tummy, {0.0, 1.0, 0.0}), {1.45, 1.7, 0.45}, 16,
-                 8, {MAT_SKIN, SMOOTH});
+    AddEllipsoid(MeshOf(figure, body), LevelFrame(tummy, {0.0, 1.0, 0.0}), {1.45, 1.7, 0.45}, 16, 8,
+                 {MAT_SKIN, SMOOTH});
     AddHeadParts(figure, body);
     AddArmParts(figure, body, -1.0, "L Arm_Uppr", "L Arm_Lowr", "L Hand");
     AddArmParts(figure, body, 1.0, "R Arm_Uppr", "R Arm_Lowr", "R Hand");
