@@ -6,18 +6,21 @@
 # Exits non-zero when any of them fails.
 #
 # Usage: scripts/test-reliability.sh [-f FUZZ_SECONDS] [-s SOAK_SECONDS] [-v VALGRIND_SECONDS]
+#                                    [-b BUILD_ROOT]   (builds in BUILD_ROOT/fuzz and /soak; default build)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 fuzz_seconds=60
 soak_seconds=60
 valgrind_seconds=15
-while getopts "f:s:v:" option; do
+build_root=build
+while getopts "f:s:v:b:" option; do
     case $option in
         f) fuzz_seconds=$OPTARG ;;
         s) soak_seconds=$OPTARG ;;
         v) valgrind_seconds=$OPTARG ;;
-        *) echo "usage: $0 [-f FUZZ_SECONDS] [-s SOAK_SECONDS] [-v VALGRIND_SECONDS]" >&2; exit 2 ;;
+        b) build_root=$OPTARG ;;
+        *) echo "usage: $0 [-f FUZZ_SECONDS] [-s SOAK_SECONDS] [-v VALGRIND_SECONDS] [-b BUILD_ROOT]" >&2; exit 2 ;;
     esac
 done
 
@@ -31,14 +34,14 @@ step() { # NAME COMMAND...: runs one step and counts it
     if "$@"; then passed=$((passed + 1)); else failed+=("$name"); fi
 }
 
-scripts/fuzz.sh -t "$fuzz_seconds" &
+scripts/fuzz.sh -t "$fuzz_seconds" -b "$build_root/fuzz" &
 fuzz_pid=$!
-step "soak build" scripts/soak.sh --build-only
+step "soak build" scripts/soak.sh --build-only -b "$build_root/soak"
 step fuzz wait $fuzz_pid
 
 if [[ " ${failed[*]} " != *" soak build "* ]]; then
-    step soak scripts/soak.sh -t "$soak_seconds"
-    step valgrind scripts/soak.sh --valgrind -t "$valgrind_seconds"
+    step soak scripts/soak.sh -t "$soak_seconds" -b "$build_root/soak"
+    step valgrind scripts/soak.sh --valgrind -t "$valgrind_seconds" -b "$build_root/soak"
 fi
 
 [ ${#failed[@]} -eq 0 ] || echo "reliability: failed: ${failed[*]}" >&2
