@@ -63,6 +63,9 @@ class ProgramTest : public ::testing::Test
             },
             2))
             << "the window got no shape within 2 s of showing";
+        // The first region can come before the first picture reaches the
+        // screen (under Wine the swap shows it later): wait for the figure.
+        ASSERT_TRUE(WaitFor([&] { return FigureShows(); }, 5)) << "no figure shows in the shape";
     }
 
     // Esc, then the exit; the program must end with 0.
@@ -88,6 +91,20 @@ class ProgramTest : public ::testing::Test
         *x = best->x + best->width / 2;
         *y = best->y + best->height / 2;
         return true;
+    }
+
+    // Whether a pixel inside the shape shows the figure: neither the green
+    // window under it nor the red clear colour.
+    bool FigureShows()
+    {
+        ShapeRects shape;
+        ScreenPixels pixels;
+        Capture(&shape, &pixels);
+        for (int y = 0; y < pixels.height; y++)
+            for (int x = 0; x < pixels.width; x++)
+                if (shape.Contains(x, y) && pixels.At(x, y) != GREEN && pixels.At(x, y) != RED)
+                    return true;
+        return false;
     }
 
     // The shape and the pixels of one moment, with the server held.
@@ -264,7 +281,10 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     FakeKey(XK_p, false);
     std::string text;
     ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 5)) << "no message box";
-    EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
+    if (MessageBoxTextsReadable()) // under Wine only the box's title is seen
+    {
+        EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
+    }
 
     // The picture: 640 x 480 at 24 bits, white where the scene was empty and
     // red where the figure is; the top scan line comes first. While the box
@@ -334,7 +354,10 @@ TEST_F(ProgramTest, MissingModelShowsItsMessageAndExitsWithZeroWritingNothing)
     toy.Start();
     std::string text;
     ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 10));
-    EXPECT_EQ(text, "Model load failed.");
+    if (MessageBoxTextsReadable()) // under Wine only the box's title is seen
+    {
+        EXPECT_EQ(text, "Model load failed.");
+    }
     FakeKeyTap(XK_Return);
     int code = -1;
     ASSERT_TRUE(toy.WaitExit(10, &code));

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <stdint.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,7 +34,12 @@ void ToyProcess::Start()
     {
         if (chdir(folder.Path().c_str()) != 0)
             _exit(127);
-        execl(QN_PROGRAM_PATH, QN_PROGRAM_PATH, (char *)nullptr);
+        // QN_E2E_PROGRAM names another program to drive: the Windows build
+        // under Wine (scripts/test-windows.sh).
+        const char *program = getenv("QN_E2E_PROGRAM");
+        if (!program || !*program)
+            program = QN_PROGRAM_PATH;
+        execl(program, program, (char *)nullptr);
         _exit(127);
     }
 }

@@ -5,6 +5,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
+#include <stdlib.h>
+#include <string.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -114,16 +117,90 @@ std::vector<long> LongProperty(Window window, const char *name)
     return values;
 }
 
-Window FindWindowOfClass(const char *className)
+// ============================================================================
+// The program under Wine
+// ============================================================================
+
+// With QN_E2E_WINE set, the program is the Windows build run by Wine
+// (scripts/test-windows.sh). Wine names every X window of a process after its
+// executable, draws a message box's text instead of naming it in a property,
+// and leaves the keyboard focus to the window manager, which the test's
+// display lacks; the client makes up for each of these.
+static bool UnderWine(void)
+{
+    const char *value = getenv("QN_E2E_WINE");
+    return value && *value && strcmp(value, "0") != 0;
+}
+
+static const char *const WINE_PROGRAM_CLASS = "quorblenimbol.exe";
+static const char *const MESSAGE_BOX_TITLE = "Error";
+
+static bool IsTransient(Window window)
+{
+    Window owner = None;
+    return XGetTransientForHint(TestDisplay(), window, &owner) && owner != None;
+}
+
+bool MessageBoxTextsReadable(void)
+{
+    return !UnderWine();
+}
+
+// The program's message box under Wine: its dialog, titled as the box is.
+static Window FindWineMessageBox(void)
 {
     for (Window w : MappedTopLevels())
-        if (ClassOf(w) == className)
+        if (ClassOf(w) == WINE_PROGRAM_CLASS && IsTransient(w) && TitleOf(w) == MESSAGE_BOX_TITLE)
             return w;
+    return None;
+}
+
+// As a window manager would: the keyboard goes to the box while one is open,
+// else to the program's window.
+static void GiveWineProgramTheKeyboard(void)
+{
+    Window target = FindWineMessageBox();
+    if (target == None)
+        target = FindWindowOfClass(WINE_PROGRAM_CLASS);
+    if (target == None)
+        return;
+    Display *d = TestDisplay();
+    Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == target)
+        return;
+    XSetInputFocus(d, target, RevertToParent, CurrentTime);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// ============================================================================
+// Finding windows
+// ============================================================================
+
+Window FindWindowOfClass(const char *className)
+{
+    bool wine = UnderWine();
+    for (Window w : MappedTopLevels())
+    {
+        if (wine && ClassOf(w) == WINE_PROGRAM_CLASS && !IsTransient(w))
+            return w;
+        if (!wine && ClassOf(w) == className)
+            return w;
+    }
     return None;
 }
 
 Window FindMessageBox(std::string *text)
 {
+    if (UnderWine())
+    {
+        Window box = FindWineMessageBox();
+        if (box != None && text)
+            text->clear();
+        return box;
+    }
     for (Window w : MappedTopLevels())
     {
         std::string message = StringProperty(w, "_QN_MESSAGE_TEXT");
@@ -298,6 +375,8 @@ int TakeButtonPresses(Window window)
 
 void FakeKey(unsigned long keysym, bool press)
 {
+    if (UnderWine())
+        GiveWineProgramTheKeyboard();
     Display *d = TestDisplay();
     XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), press, CurrentTime);
     XSync(d, False);

@@ -17,11 +17,15 @@ bool WaitFor(const std::function<bool()> &done, double seconds);
 
 // ---- windows ----------------------------------------------------------------
 // The first mapped top-level window whose WM_CLASS class is `className`; None
-// when there is none.
+// when there is none. Under Wine (QN_E2E_WINE set) the program's own window,
+// whatever `className`: Wine names its X windows after the executable.
 Window FindWindowOfClass(const char *className);
 // The message box of the layer that is open now (it carries its text in
-// _QN_MESSAGE_TEXT); None when none is.
+// _QN_MESSAGE_TEXT); None when none is. Under Wine (QN_E2E_WINE set) the
+// program's dialog titled "Error", whose text is drawn only: *text is empty.
 Window FindMessageBox(std::string *text);
+// False under Wine, where FindMessageBox gives no text.
+bool MessageBoxTextsReadable(void);
 
 struct WindowPlace
 {
