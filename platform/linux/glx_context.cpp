@@ -1,5 +1,6 @@
 // WGL contexts, wglGetProcAddress and SwapBuffers on GLX.
 #include "platform/linux/fault_switch.h"
+#include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
 #include "platform/linux/glx_pbuffer.h"
 #include "platform/linux/glx_pixel_format.h"
@@ -80,9 +81,9 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     GLXDrawable drawable = GlxDrawableOfDC(dc);
     if (!drawable || GlxFormatOfDC(dc) != context->format)
         return FALSE;
-    X11BeginTrap(display);
+    GlxBeginDirectTrap();
     Bool made = glXMakeContextCurrent(display, drawable, drawable, context->glx);
-    return !X11EndTrap(display) && made;
+    return !GlxEndDirectTrap() && made;
 }
 
 // ============================================================================

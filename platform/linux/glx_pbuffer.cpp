@@ -6,6 +6,7 @@
 
 #include "platform/gl.h"
 #include "platform/linux/fault_switch.h"
+#include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
 #include "platform/linux/glx_pixel_format.h"
 #include "platform/linux/x11_display.h"
@@ -263,20 +264,37 @@ static int Smaller(int a, int b)
     return a < b ? a : b;
 }
 
-// The copy runs in a context of the layer's own, made on the pbuffer's
-// config and sharing objects with the context that binds: Mesa gives a
-// context no colour to read from a drawable of another config (a 16-bit
-// window's context reading an 8-bit-per-channel pbuffer reads nothing), so
-// the copy cannot run in the binding context itself.
+// Whether a context reads a drawable of the pbuffer's config as it is: Mesa
+// gives a context no colour to read from a drawable whose colour buffer is
+// laid out otherwise (a 16-bit window's context reading an 8-bit-per-channel
+// pbuffer reads nothing).
+static int ReadsPbufferDirectly(Display *display, GLXContext context, const LinuxPbuffer *pbuffer)
+{
+    int id = 0;
+    if (glXQueryContext(display, context, GLX_FBCONFIG_ID, &id) != Success)
+        return 0;
+    GLXFBConfig pbufferConfig = GlxConfigOfFormat(display, pbuffer->format);
+    int count = 0;
+    const int wanted[] = {GLX_FBCONFIG_ID, id, None};
+    GLXFBConfig *found = glXChooseFBConfig(display, DefaultScreen(display), wanted, &count);
+    int same = found && count > 0 && pbufferConfig;
+    const int channels[] = {GLX_RED_SIZE, GLX_GREEN_SIZE, GLX_BLUE_SIZE, GLX_ALPHA_SIZE};
+    for (int i = 0; same && i < 4; i++)
+        same = GlxConfigAttribute(display, found[0], channels[i]) ==
+               GlxConfigAttribute(display, pbufferConfig, channels[i]);
+    if (found)
+        XFree(found);
+    return same;
+}
+
+// Otherwise the copy runs in a context of the layer's own, made on the
+// pbuffer's config and sharing objects with the binding context.
 static GLXContext CopyContextFor(LinuxPbuffer *pbuffer, GLXContext binder)
 {
-    if (pbuffer->copyContext && pbuffer->copyShares == binder)
-        return pbuffer->copyContext;
     Display *display = pbuffer->display;
     if (pbuffer->copyContext)
         glXDestroyContext(display, pbuffer->copyContext);
     pbuffer->copyContext = 0;
-    pbuffer->copyShares = 0;
     GLXFBConfig config = GlxConfigOfFormat(display, pbuffer->format);
     if (!config)
         return 0;
@@ -285,14 +303,33 @@ static GLXContext CopyContextFor(LinuxPbuffer *pbuffer, GLXContext binder)
     if (X11EndTrap(display) || !made)
         return 0;
     pbuffer->copyContext = made;
-    pbuffer->copyShares = binder;
     return made;
+}
+
+// How the pbuffer is copied for `binder`, worked out on its first bind.
+static int PrepareCopy(LinuxPbuffer *pbuffer, GLXContext binder)
+{
+    if (pbuffer->copyFor == binder)
+        return 1;
+    pbuffer->copyFor = 0;
+    pbuffer->copyDirect = ReadsPbufferDirectly(pbuffer->display, binder, pbuffer);
+    if (!pbuffer->copyDirect && !CopyContextFor(pbuffer, binder))
+        return 0;
+    pbuffer->copyFor = binder;
+    return 1;
 }
 
 static GLenum BoundTextureQuery(GLenum target)
 {
     return target == GL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_BINDING_RECTANGLE_NV
                                              : GL_TEXTURE_BINDING_2D;
+}
+
+static void CopyColour(const LinuxPbuffer *pbuffer, GLenum target, int width, int height)
+{
+    glReadBuffer(pbuffer->doubleBuffer ? GL_BACK : GL_FRONT);
+    if (width > 0 && height > 0)
+        glCopyTexSubImage2D(target, 0, 0, 0, 0, 0, width, height);
 }
 
 // WGL_FRONT_LEFT_ARB names the colour buffer that the pbuffer's contexts draw
@@ -304,7 +341,7 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
         pbuffer->textureFormat == WGL_NO_TEXTURE_ARB)
         return FALSE;
     GLXContext binder = glXGetCurrentContext();
-    if (!binder)
+    if (!binder || !PrepareCopy(pbuffer, binder))
         return FALSE;
     Display *display = pbuffer->display;
     GLXDrawable draw = glXGetCurrentDrawable();
@@ -315,26 +352,46 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
     glGetIntegerv(BoundTextureQuery(target), &texture);
     int width = Smaller(pbuffer->width, TextureLevelSize(target, GL_TEXTURE_WIDTH));
     int height = Smaller(pbuffer->height, TextureLevelSize(target, GL_TEXTURE_HEIGHT));
-    GLXContext copier = CopyContextFor(pbuffer, binder);
-    if (!copier || !texture)
+    if (!texture)
         return FALSE;
 
-    X11BeginTrap(display);
-    Bool switched = glXMakeContextCurrent(display, pbuffer->drawable, pbuffer->drawable, copier);
-    if (switched)
+    GlxBeginDirectTrap();
+    Bool switched, back;
+    if (pbuffer->copyDirect)
     {
-        glBindTexture(target, (GLuint)texture);
-        glReadBuffer(pbuffer->doubleBuffer ? GL_BACK : GL_FRONT);
-        if (width > 0 && height > 0)
-            glCopyTexSubImage2D(target, 0, 0, 0, 0, 0, width, height);
-        // The texture changed in another context: finish here, and bind it
-        // again there, so that the binding context sees the new image.
-        glFinish();
+        // The pbuffer as the read drawable of the binding context itself.
+        switched = glXMakeContextCurrent(display, draw, pbuffer->drawable, binder);
+        if (switched)
+        {
+            GLint readBuffer = GL_BACK;
+            glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+            CopyColour(pbuffer, target, width, height);
+            // The copy must have read the pbuffer before it stops being
+            // the read drawable.
+            glFlush();
+            back = glXMakeContextCurrent(display, draw, read, binder);
+            glReadBuffer((GLenum)readBuffer);
+        }
+        else
+            back = glXMakeContextCurrent(display, draw, read, binder);
     }
-    Bool back = glXMakeContextCurrent(display, draw, read, binder);
-    if (back)
-        glBindTexture(target, (GLuint)texture);
-    if (X11EndTrap(display) || !switched || !back)
+    else
+    {
+        switched = glXMakeContextCurrent(display, pbuffer->drawable, pbuffer->drawable,
+                                         pbuffer->copyContext);
+        if (switched)
+        {
+            glBindTexture(target, (GLuint)texture);
+            CopyColour(pbuffer, target, width, height);
+            // The texture changed in another context: finish here, and bind
+            // it again there, so that the binding context sees the new image.
+            glFinish();
+        }
+        back = glXMakeContextCurrent(display, draw, read, binder);
+        if (back)
+            glBindTexture(target, (GLuint)texture);
+    }
+    if (GlxEndDirectTrap() || !switched || !back)
         return FALSE;
     pbuffer->bound = 1;
     return TRUE;

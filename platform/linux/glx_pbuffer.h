@@ -18,8 +18,9 @@ struct LinuxPbuffer
     int bound;         // between wglBindTexImageARB and wglReleaseTexImageARB
     int lost;          // GLX reported the contents clobbered
     HDC dc;            // from wglGetPbufferDCARB until released; null otherwise
-    GLXContext copyContext; // the layer's own, for the render-texture copy
-    GLXContext copyShares;  // the context it shares objects with
+    GLXContext copyFor;     // the context the copy below was worked out for
+    int copyDirect;         // that context reads the pbuffer as it is
+    GLXContext copyContext; // else the layer's own, sharing objects with it
     LinuxPbuffer *next; // the live pbuffers, for routing clobber events
 };
 

@@ -1,0 +1,24 @@
+#include "platform/linux/glx_direct_trap.h"
+
+static int caughtError;
+static int (*previousHandler)(Display *, XErrorEvent *);
+
+static int CatchError(Display *, XErrorEvent *event)
+{
+    if (!caughtError)
+        caughtError = event->error_code;
+    return 0;
+}
+
+void GlxBeginDirectTrap(void)
+{
+    caughtError = 0;
+    previousHandler = XSetErrorHandler(CatchError);
+}
+
+int GlxEndDirectTrap(void)
+{
+    XSetErrorHandler(previousHandler);
+    previousHandler = 0;
+    return caughtError;
+}
