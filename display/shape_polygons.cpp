@@ -1,7 +1,8 @@
-// The depth scan behind the window's outline. The walks look at 16 pixels at
-// a time where a whole block is plain background (exactly 1.0) or plainly
-// inside the model (below 1.0), and fall back to single pixels only where a
-// block mixes them, so a 640 x 480 frame costs little more than reading it.
+// The depth scan behind the window's outline. The walks look at 64 or 16
+// pixels at a time where a whole block is plain background (exactly 1.0) or
+// plainly inside the model (below 1.0), and fall back to single pixels only
+// where a block mixes them, so a 640 x 480 frame costs little more than
+// reading it.
 #include "display/shape_polygons.h"
 
 #include <string.h>
@@ -12,8 +13,28 @@
 
 enum
 {
-    BLOCK = 16
+    BLOCK = 16,     // pixels a block test looks at
+    WIDE_BLOCK = 64 // pixels at a time over plain background
 };
+
+// Four pixels' bit patterns side by side: the compiler keeps them in one SIMD
+// register where the target has one, and in plain integers elsewhere.
+typedef uint32_t Lanes __attribute__((vector_size(16)));
+typedef int32_t SignedLanes __attribute__((vector_size(16)));
+
+static inline Lanes Load(const uint32_t *p)
+{
+    Lanes v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+static inline int AllZero(Lanes v)
+{
+    uint64_t halves[2];
+    memcpy(halves, &v, sizeof halves);
+    return (halves[0] | halves[1]) == 0;
+}
 
 // Background: compares >= 1.0 as a float, that is 1.0 up to +infinity; a NaN
 // or anything below 1.0 (negatives included) is a model pixel.
@@ -27,23 +48,33 @@ static inline int IsStop(uint32_t bits)
     return bits == DEPTH_EMPTY_BITS;
 }
 
-// Every pixel of the block is exactly 1.0: background, and each one a stop.
-static inline int BlockAllEmpty(const uint32_t *p)
+// Every pixel of `count` (a multiple of 16) is exactly 1.0: background, and
+// each one a stop. Four accumulators, so that the loads need not wait for
+// one long chain of ORs.
+static inline int AllEmpty(const uint32_t *p, int count)
 {
-    uint32_t differ = 0;
-    for (int i = 0; i < BLOCK; i++)
-        differ |= p[i] ^ DEPTH_EMPTY_BITS;
-    return differ == 0;
+    const Lanes empty = {DEPTH_EMPTY_BITS, DEPTH_EMPTY_BITS, DEPTH_EMPTY_BITS, DEPTH_EMPTY_BITS};
+    Lanes a = {0, 0, 0, 0}, b = a, c = a, d = a;
+    for (int i = 0; i < count; i += 16)
+    {
+        a |= Load(p + i) ^ empty;
+        b |= Load(p + i + 4) ^ empty;
+        c |= Load(p + i + 8) ^ empty;
+        d |= Load(p + i + 12) ^ empty;
+    }
+    return AllZero((a | b) | (c | d));
 }
 
 // Every pixel of the block lies in [0, 1.0) or is negative: model pixels,
 // none of them a stop. (A NaN fails this and goes the single-pixel way.)
 static inline int BlockAllModel(const uint32_t *p)
 {
-    int inside = 0;
-    for (int i = 0; i < BLOCK; i++)
-        inside += (int32_t)p[i] < (int32_t)DEPTH_EMPTY_BITS;
-    return inside == BLOCK;
+    const SignedLanes one = {(int32_t)DEPTH_EMPTY_BITS, (int32_t)DEPTH_EMPTY_BITS,
+                             (int32_t)DEPTH_EMPTY_BITS, (int32_t)DEPTH_EMPTY_BITS};
+    SignedLanes below = {-1, -1, -1, -1};
+    for (int i = 0; i < BLOCK; i += 4)
+        below &= (SignedLanes)Load(p + i) < one;
+    return AllZero((Lanes)~below);
 }
 
 // ============================================================================
@@ -55,7 +86,9 @@ static int SkipBackground(const uint32_t *row, int j, int width)
 {
     for (;;)
     {
-        while (j + BLOCK <= width && BlockAllEmpty(row + j))
+        while (j + WIDE_BLOCK <= width && AllEmpty(row + j, WIDE_BLOCK))
+            j += WIDE_BLOCK;
+        while (j + BLOCK <= width && AllEmpty(row + j, BLOCK))
             j += BLOCK;
         int end = j + BLOCK < width ? j + BLOCK : width;
         while (j < end && IsBackground(row[j]))
