@@ -9,6 +9,7 @@
 #include "platform/win_region.h"
 #include "support/depth_images.h"
 #include "support/region_rects.h"
+#include "support/shipped_silhouettes.h"
 
 #include <random>
 #include <vector>
@@ -147,10 +148,16 @@ void ExpectSameAsXlib(const Polygons &polygons, const std::string &what)
 
 TEST_F(RegionTest, SilhouettesCoverWhatXlibsUnionCovers)
 {
+    std::vector<DepthImage> shipped = ShippedModelDepthImages(4);
     for (int rowSpan : {1, 2, 5, 17, 40})
+    {
+        for (size_t i = 0; i < shipped.size(); i++)
+            ExpectSameAsXlib(ScanPolygons(shipped[i], rowSpan),
+                             "shipped model frame " + std::to_string(i) + " span " + std::to_string(rowSpan));
         for (unsigned pose = 0; pose < 8; pose++)
             ExpectSameAsXlib(ScanPolygons(FigureDepthImage(640, 480, pose), rowSpan),
                              "figure " + std::to_string(pose) + " span " + std::to_string(rowSpan));
+    }
     unsigned seed = 100;
     for (double meanRun : {1.5, 3.0, 12.0})
         for (int rowSpan : {1, 3, 9})

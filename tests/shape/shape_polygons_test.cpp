@@ -3,6 +3,7 @@
 #include "display/shape_polygons.h"
 #include "support/depth_images.h"
 #include "support/literal_shape_scan.h"
+#include "support/shipped_silhouettes.h"
 
 #include <gtest/gtest.h>
 
@@ -143,8 +144,12 @@ void ExpectSameAsLiteral(const DepthImage &image, int rowSpan, const std::string
 TEST(ShapePolygons, FastScanMatchesTheLiteralScan)
 {
     const int rowSpans[] = {1, 2, 7, 40};
+    std::vector<DepthImage> shipped = ShippedModelDepthImages(8);
     for (int rowSpan : rowSpans)
     {
+        for (size_t i = 0; i < shipped.size(); i++)
+            ExpectSameAsLiteral(shipped[i], rowSpan,
+                                "shipped model frame " + std::to_string(i) + " span " + std::to_string(rowSpan));
         for (unsigned pose = 0; pose < 12; pose++)
             ExpectSameAsLiteral(FigureDepthImage(640, 480, pose), rowSpan,
                                 "figure " + std::to_string(pose) + " span " + std::to_string(rowSpan));
