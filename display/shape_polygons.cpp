@@ -17,25 +17,6 @@ enum
     WIDE_BLOCK = 64 // pixels at a time over plain background
 };
 
-// Four pixels' bit patterns side by side: the compiler keeps them in one SIMD
-// register where the target has one, and in plain integers elsewhere.
-typedef uint32_t Lanes __attribute__((vector_size(16)));
-typedef int32_t SignedLanes __attribute__((vector_size(16)));
-
-static inline Lanes Load(const uint32_t *p)
-{
-    Lanes v;
-    memcpy(&v, p, sizeof v);
-    return v;
-}
-
-static inline int AllZero(Lanes v)
-{
-    uint64_t halves[2];
-    memcpy(halves, &v, sizeof halves);
-    return (halves[0] | halves[1]) == 0;
-}
-
 // Background: compares >= 1.0 as a float, that is 1.0 up to +infinity; a NaN
 // or anything below 1.0 (negatives included) is a model pixel.
 static inline int IsBackground(uint32_t bits)
@@ -48,33 +29,28 @@ static inline int IsStop(uint32_t bits)
     return bits == DEPTH_EMPTY_BITS;
 }
 
+// The block tests are plain OR reductions over fixed-size blocks, which the
+// compiler turns into SIMD code where the target has it, with no vector
+// extension of one compiler (the system builds with MSVC too).
+
 // Every pixel of `count` (a multiple of 16) is exactly 1.0: background, and
-// each one a stop. Four accumulators, so that the loads need not wait for
-// one long chain of ORs.
+// each one a stop.
 static inline int AllEmpty(const uint32_t *p, int count)
 {
-    const Lanes empty = {DEPTH_EMPTY_BITS, DEPTH_EMPTY_BITS, DEPTH_EMPTY_BITS, DEPTH_EMPTY_BITS};
-    Lanes a = {0, 0, 0, 0}, b = a, c = a, d = a;
-    for (int i = 0; i < count; i += 16)
-    {
-        a |= Load(p + i) ^ empty;
-        b |= Load(p + i + 4) ^ empty;
-        c |= Load(p + i + 8) ^ empty;
-        d |= Load(p + i + 12) ^ empty;
-    }
-    return AllZero((a | b) | (c | d));
+    uint32_t differs = 0;
+    for (int i = 0; i < count; i++)
+        differs |= p[i] ^ DEPTH_EMPTY_BITS;
+    return differs == 0;
 }
 
 // Every pixel of the block lies in [0, 1.0) or is negative: model pixels,
 // none of them a stop. (A NaN fails this and goes the single-pixel way.)
 static inline int BlockAllModel(const uint32_t *p)
 {
-    const SignedLanes one = {(int32_t)DEPTH_EMPTY_BITS, (int32_t)DEPTH_EMPTY_BITS,
-                             (int32_t)DEPTH_EMPTY_BITS, (int32_t)DEPTH_EMPTY_BITS};
-    SignedLanes below = {-1, -1, -1, -1};
-    for (int i = 0; i < BLOCK; i += 4)
-        below &= (SignedLanes)Load(p + i) < one;
-    return AllZero((Lanes)~below);
+    uint32_t notBelow = 0;
+    for (int k = 0; k < BLOCK; k++)
+        notBelow |= (uint32_t)((int32_t)p[k] >= (int32_t)DEPTH_EMPTY_BITS);
+    return notBelow == 0;
 }
 
 // ============================================================================
