@@ -5,9 +5,10 @@
 # model and settings fixtures of the tests. Prints executions, coverage and
 # crashes per target; exits non-zero when any target found a crash.
 #
-# Usage: scripts/fuzz.sh [-t SECONDS] [-b BUILD_DIR] [TARGET...]
+# Usage: scripts/fuzz.sh [-t SECONDS] [-b BUILD_DIR] [-n] [TARGET...]
 #   -t  seconds per target (default 600)
 #   -b  build folder (default build/fuzz)
+#   -n  the packages are known to be there: do not check them
 #   TARGET: model, shape, settings (default: every target that builds)
 # A crashing input is kept in BUILD_DIR/fuzz-artifacts/<target>/; shrink it
 # with `fuzz_<target> -minimize_crash=1 FILE` and add it under
@@ -18,16 +19,18 @@ root=$PWD
 
 seconds=600
 build=build/fuzz
-while getopts "t:b:" option; do
+check_deps=1
+while getopts "t:b:n" option; do
     case $option in
         t) seconds=$OPTARG ;;
         b) build=$OPTARG ;;
-        *) echo "usage: $0 [-t SECONDS] [-b BUILD_DIR] [TARGET...]" >&2; exit 2 ;;
+        n) check_deps=0 ;;
+        *) echo "usage: $0 [-t SECONDS] [-b BUILD_DIR] [-n] [TARGET...]" >&2; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
 
-scripts/ensure-deps.sh build test-reliability
+[ $check_deps -eq 0 ] || scripts/ensure-deps.sh build test-reliability
 mkdir -p "$(dirname "$build")"
 cmake --preset fuzz -B "$build" >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target qn_fuzz -j "${QN_JOBS:-4}" >"$build.build.log" 2>&1 ||

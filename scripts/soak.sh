@@ -5,10 +5,11 @@
 # within 1 MiB and its X resources constant, its window shape must change
 # every second, and on Esc it must exit with 0 having written its settings.
 #
-# Usage: scripts/soak.sh [-t SECONDS] [-b BUILD_DIR] [--valgrind] [--build-only]
+# Usage: scripts/soak.sh [-t SECONDS] [-b BUILD_DIR] [-n] [--valgrind] [--build-only]
 #   -t          length of the run (default 600; with --valgrind 20)
 #   -b          build folder (default build/soak: an optimised build with
 #               debug information, no sanitizers, which would grow memory)
+#   -n          the packages are known to be there: do not check them
 #   --valgrind  a short run under valgrind --leak-check=full instead: passes
 #               when the program exits cleanly and valgrind finds no block
 #               definitely lost that our own code allocated
@@ -21,18 +22,20 @@ seconds=
 build=build/soak
 valgrind=0
 build_only=0
+check_deps=1
 while [ $# -gt 0 ]; do
     case $1 in
         -t) seconds=$2; shift 2 ;;
         -b) build=$2; shift 2 ;;
         --valgrind) valgrind=1; shift ;;
         --build-only) build_only=1; shift ;;
-        *) echo "usage: $0 [-t SECONDS] [-b BUILD_DIR] [--valgrind] [--build-only]" >&2; exit 2 ;;
+        -n) check_deps=0; shift ;;
+        *) echo "usage: $0 [-t SECONDS] [-b BUILD_DIR] [-n] [--valgrind] [--build-only]" >&2; exit 2 ;;
     esac
 done
 [ -n "$seconds" ] || { [ $valgrind -eq 1 ] && seconds=20 || seconds=600; }
 
-scripts/ensure-deps.sh build run test-reliability
+[ $check_deps -eq 0 ] || scripts/ensure-deps.sh build run test-reliability
 mkdir -p "$(dirname "$build")"
 cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_TESTS=OFF \
     >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }

@@ -34,14 +34,14 @@ step() { # NAME COMMAND...: runs one step and counts it
     if "$@"; then passed=$((passed + 1)); else failed+=("$name"); fi
 }
 
-scripts/fuzz.sh -t "$fuzz_seconds" -b "$build_root/fuzz" &
+scripts/fuzz.sh -n -t "$fuzz_seconds" -b "$build_root/fuzz" &
 fuzz_pid=$!
-step "soak build" scripts/soak.sh --build-only -b "$build_root/soak"
+step "soak build" scripts/soak.sh -n --build-only -b "$build_root/soak"
 step fuzz wait $fuzz_pid
 
 if [[ " ${failed[*]} " != *" soak build "* ]]; then
-    step soak scripts/soak.sh -t "$soak_seconds" -b "$build_root/soak"
-    step valgrind scripts/soak.sh --valgrind -t "$valgrind_seconds" -b "$build_root/soak"
+    step soak scripts/soak.sh -n -t "$soak_seconds" -b "$build_root/soak"
+    step valgrind scripts/soak.sh -n --valgrind -t "$valgrind_seconds" -b "$build_root/soak"
 fi
 
 [ ${#failed[@]} -eq 0 ] || echo "reliability: failed: ${failed[*]}" >&2
