@@ -18,15 +18,17 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 scripts/ensure-deps.sh windows
 
-build=build/windows-i686
-driver="$PWD/build/ci/tests/program/program_e2e_test"
+# QN_WINDOWS_BUILD and QN_E2E_DRIVER choose other folders than the presets'.
+build=${QN_WINDOWS_BUILD:-build/windows-i686}
+driver=${QN_E2E_DRIVER:-$PWD/build/ci/tests/program/program_e2e_test}
 [ -x "$driver" ] || driver=""
 
 rm -rf "$build"/wineprefix* # fresh prefixes: the tests make them on first use
-cmake --preset windows-i686 -DQN_E2E_DRIVER="$driver"
-cmake --build --preset windows-i686 -j "$(nproc)"
+cmake --preset windows-i686 -B "$build" -DQN_E2E_DRIVER="$driver"
+cmake --build "$build" -j "$(nproc)"
 status=0
-ctest --preset windows-i686 -j "$(nproc)" || status=$?
+ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error --timeout 900 ||
+    status=$?
 
 # Wine's own processes of this run (its server, its desktop) end with it.
 for prefix in "$build"/wineprefix*/; do
