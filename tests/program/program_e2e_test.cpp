@@ -274,11 +274,7 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
 {
     ToyProcess toy;
     StartAndWaitForShape(toy);
-    // Held as a person holds a key: a press and release queued together
-    // would both be handled before the next frame looks at the key.
-    FakeKey(XK_p, true);
-    Pause(0.15);
-    FakeKey(XK_p, false);
+    FakeKeyTap(XK_p);
     std::string text;
     ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 5)) << "no message box";
     if (MessageBoxTextsReadable()) // under Wine only the box's title is seen

@@ -382,9 +382,12 @@ void FakeKey(unsigned long keysym, bool press)
     XSync(d, False);
 }
 
+// Held as briefly as a person does: a press and a release that reach the
+// program together are both handled before its next frame looks at the key.
 void FakeKeyTap(unsigned long keysym)
 {
     FakeKey(keysym, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
     FakeKey(keysym, false);
 }
 
