@@ -125,13 +125,17 @@ class BadProgramInputTest : public ::testing::Test
         EXPECT_EQ(code, 0);
     }
 
-    // 'P', then the box that tells what became of the picture, closed with
-    // Return; frames go on after it. The box's text, or "" when none came.
+    // 'P' held until the box that tells what became of the picture shows
+    // (a tap shorter than a frame can pass between two frames unseen), then
+    // the box closed with Return; frames go on after it. The box's text, or
+    // "" when none came.
     std::string SnapshotBox()
     {
-        FakeKeyTap(XK_p);
+        FakeKey(XK_p, true);
         std::string text;
-        if (!WaitFor([&] { return FindMessageBox(&text) != None; }, 5))
+        bool shown = WaitFor([&] { return FindMessageBox(&text) != None; }, 5);
+        FakeKey(XK_p, false);
+        if (!shown)
             return "";
         ShapeRects before = BoundingShape(window);
         FakeKeyTap(XK_Return);
