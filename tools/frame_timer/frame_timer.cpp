@@ -11,12 +11,12 @@
 #include "display/shape_polygons.h"
 #include "display/viewport_size.h"
 #include "platform/gl.h"
-#include "platform/linux/x11_display.h"
 #include "platform/win_region.h"
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
 #include "render/render_frame.h"
 #include "scene/scene.h"
+#include "window_system_finish.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,7 +52,7 @@ const char *const STAGE_NAMES[STAGE_COUNT] = {
     "depth read-back",
     "scan (silhouette polygons)",
     "region build (CreatePolyPolygonRgn)",
-    "SetWindowRgn with the server's work (XSync)",
+    "SetWindowRgn with the window system's work",
     "presentation (textured quad, glFinish)",
     "swap (glFinish)",
 };
@@ -135,7 +135,7 @@ void TimeOneFrame(StagedFrames *out, float *depth, ShapePolygons *shape)
     t[6] = Clock::now();
     if (!SetWindowRgn(g_glWindow.window, region, TRUE))
         DeleteObject(region);
-    XSync(X11Display(), False);
+    FinishWindowSystemWork();
     t[7] = Clock::now();
     wglMakeCurrent(g_glWindow.dc, g_glWindow.context);
     PresentOffscreenTarget();

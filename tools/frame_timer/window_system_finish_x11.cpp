@@ -1,0 +1,8 @@
+#include "window_system_finish.h"
+
+#include "platform/linux/x11_display.h"
+
+void FinishWindowSystemWork(void)
+{
+    XSync(X11Display(), False);
+}
