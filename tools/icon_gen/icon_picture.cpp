@@ -206,8 +206,9 @@ static uint8_t ToByte(double value)
     return (uint8_t)floor(clamped + 0.5);
 }
 
-// A pixel is opaque when at least half of its samples hit the figure; its
-// colour is the mean of the samples that did.
+// A pixel is opaque when a third of its samples hit the figure, so that the
+// antenna's thin stalk survives at 32 pixels; its colour is the mean of the
+// samples that did.
 static IconPixel ResolvePixel(const SampleGrid &grid, int px, int py)
 {
     double red = 0.0, green = 0.0, blue = 0.0;
@@ -227,7 +228,7 @@ static IconPixel ResolvePixel(const SampleGrid &grid, int px, int py)
         }
     }
     IconPixel pixel = {0, 0, 0, 0};
-    if (hits * 2 < SAMPLES_PER_SIDE * SAMPLES_PER_SIDE)
+    if (hits * 3 < SAMPLES_PER_SIDE * SAMPLES_PER_SIDE)
         return pixel;
     pixel.red = ToByte(red / hits);
     pixel.green = ToByte(green / hits);
