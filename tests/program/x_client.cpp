@@ -382,12 +382,13 @@ void FakeKey(unsigned long keysym, bool press)
     XSync(d, False);
 }
 
-// Held as briefly as a person does: a press and a release that reach the
-// program together are both handled before its next frame looks at the key.
+// Held as a person holds a key: a press and a release that reach the program
+// during one frame are both handled before the next frame looks at the key,
+// and the first frames of a run (shaders being compiled) are slow ones.
 void FakeKeyTap(unsigned long keysym)
 {
     FakeKey(keysym, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     FakeKey(keysym, false);
 }
 

@@ -77,7 +77,7 @@ int TakeButtonPresses(Window window);
 
 // ---- input ------------------------------------------------------------------
 void FakeKey(unsigned long keysym, bool press);
-void FakeKeyTap(unsigned long keysym); // pressed for 80 ms
+void FakeKeyTap(unsigned long keysym); // held for 200 ms
 void FakePointerTo(int x, int y);
 void FakeButton(unsigned button, bool press);
 
