@@ -81,3 +81,21 @@ extern "C" void glVertex3f(GLfloat, GLfloat, GLfloat)
     ++g_glSink.vertices;
     FUZZ_CHECK(g_glSink.colours == g_glSink.vertices, "a vertex sent without its colour");
 }
+
+// ============================================================================
+// The depth read-back
+// ============================================================================
+
+extern "C" void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
+                             GLenum type, GLvoid *pixels)
+{
+    FUZZ_CHECK(!g_glSink.inBatch, "glReadPixels inside a batch");
+    FUZZ_CHECK(format == GL_DEPTH_COMPONENT && type == GL_FLOAT, "a read-back of 0x%x/0x%x",
+               format, type);
+    FUZZ_CHECK(g_glSink.depthImage, "a read-back with no image to give");
+    FUZZ_CHECK(x == 0 && y == 0 && width == g_glSink.depthWidth && height == g_glSink.depthHeight,
+               "a read-back of %dx%d at (%d, %d) from a %dx%d target", width, height, x, y,
+               g_glSink.depthWidth, g_glSink.depthHeight);
+    memcpy(pixels, g_glSink.depthImage, (size_t)width * (size_t)height * sizeof(float));
+    ++g_glSink.depthReads;
+}

@@ -5,22 +5,21 @@
 #include "display/shape_polygons.h"
 #include "platform/linux/x11_region.h"
 #include "platform/win_region.h"
+#include "support/literal_shape_scan.h"
+#include "support/region_rects.h"
 
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 // ============================================================================
 // The image from the input
 // ============================================================================
 
-struct ShapeInput
-{
-    int width, height, rowSpan, fillMode;
-    std::vector<float> depth; // rows bottom-up, as read back
-};
+typedef LiteralShape Polygons;
 
 static float DepthFromBits(uint32_t bits)
 {
@@ -29,9 +28,7 @@ static float DepthFromBits(uint32_t bits)
     return value;
 }
 
-// Mostly the values that matter to the two pixel tests; a byte of 0xF0 or
-// more takes the next four bytes as the float's own bits.
-static float TakeDepth(FuzzBytes *bytes)
+float TakeDepth(FuzzBytes *bytes)
 {
     static const uint32_t VALUES[] = {
         0x3F000000u, // 0.5
@@ -69,87 +66,6 @@ static ShapeInput ReadShapeInput(const uint8_t *data, size_t size)
     for (float &d : input.depth)
         d = TakeDepth(&bytes);
     return input;
-}
-
-// ============================================================================
-// The scan, read literally
-// ============================================================================
-
-struct Polygons
-{
-    std::vector<POINT> points;
-    std::vector<int> counts;
-};
-
-static int Background(float d)
-{
-    return d >= 1.0f;
-}
-
-static int Stop(float d)
-{
-    uint32_t bits;
-    memcpy(&bits, &d, sizeof bits);
-    return bits == 0x3F800000u;
-}
-
-static Polygons LiteralScan(const ShapeInput *in)
-{
-    int W = in->width, H = in->height;
-    int span = in->rowSpan < 1 ? 1 : in->rowSpan;
-    auto d = [&](int x, int y) { return in->depth[(size_t)(H - 1 - y) * W + x]; };
-    Polygons out;
-    for (int i = 0; i < H; ++i)
-    {
-        int j = 0;
-        for (;;)
-        {
-            while (j < W && Background(d(j, i)))
-                ++j;
-            if (j == W)
-                break;
-            int s = j;
-            int k = s + 1;
-            while (k < W && !Stop(d(k, i)))
-                ++k;
-            out.points.push_back({s, i});
-            out.points.push_back({k, i});
-            int e = i + span;
-            if (e >= H)
-                out.counts.push_back(2);
-            else if (k == W)
-            {
-                out.points.push_back({W, e});
-                out.points.push_back({s, e});
-                out.counts.push_back(4);
-            }
-            else
-            {
-                int c = s;
-                while (c > 0 && !Background(d(c, e)))
-                    --c;
-                int f = c;
-                while (f < W && Background(d(f, e)))
-                    ++f;
-                if (f == W)
-                {
-                    out.points.push_back({k, e});
-                    out.points.push_back({k, e});
-                }
-                else
-                {
-                    int g = f + 1;
-                    while (g < W && !Background(d(g, e)))
-                        ++g;
-                    out.points.push_back({g, e});
-                    out.points.push_back({f, e});
-                }
-                out.counts.push_back(4);
-            }
-            j = k;
-        }
-    }
-    return out;
 }
 
 // ============================================================================
@@ -276,38 +192,28 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
     HRGN region = CreatePolyPolygonRgn(polygons->points.data(), polygons->counts.data(),
                                        (int)polygons->counts.size(), in->fillMode);
     FUZZ_CHECK(region, "no region for %zu polygons", polygons->counts.size());
-    DWORD needed = GetRegionData(region, 0, 0);
-    FUZZ_CHECK(needed >= sizeof(RGNDATAHEADER), "GetRegionData needs %lu bytes", (unsigned long)needed);
-    std::vector<unsigned char> buffer(needed);
-    RGNDATA *data = (RGNDATA *)buffer.data();
-    FUZZ_CHECK(GetRegionData(region, needed, data) == needed, "GetRegionData failed");
+    RGNDATAHEADER header = {};
+    std::vector<unsigned char> data(GetRegionData(region, 0, 0));
+    if (data.size() >= sizeof header && GetRegionData(region, (DWORD)data.size(), (RGNDATA *)data.data()))
+        memcpy(&header, data.data(), sizeof header);
+    std::vector<RECT> rects = RegionRects(region);
     FUZZ_CHECK(DeleteObject(region), "the region could not be deleted");
     FUZZ_CHECK(X11LiveRegionCount() == live, "a region record was left behind");
 
-    const RECT *rects = (const RECT *)data->Buffer;
-    DWORD n = data->rdh.nCount;
-    FUZZ_CHECK(data->rdh.nRgnSize == n * sizeof(RECT), "the header's size does not match");
+    std::string banding = BandingFault(rects);
+    FUZZ_CHECK(banding.empty(), "the region is not banded: %s", banding.c_str());
+    FUZZ_CHECK(header.nCount == rects.size() && header.nRgnSize == rects.size() * sizeof(RECT),
+               "the region's header does not count its rectangles");
+
     int W = in->width, H = in->height;
     std::vector<char> covered((size_t)(W + 1) * (H + 1), 0);
     RECT bound = {0, 0, 0, 0};
-    for (DWORD i = 0; i < n; ++i)
+    for (size_t i = 0; i < rects.size(); ++i)
     {
         const RECT &r = rects[i];
-        FUZZ_CHECK(r.left < r.right && r.top < r.bottom, "rectangle %lu is empty", (unsigned long)i);
         FUZZ_CHECK(r.left >= 0 && r.top >= 0 && r.right <= W && r.bottom <= H,
-                   "rectangle %lu (%ld,%ld)-(%ld,%ld) lies outside the %dx%d image",
-                   (unsigned long)i, (long)r.left, (long)r.top, (long)r.right, (long)r.bottom, W, H);
-        if (i > 0)
-        {
-            const RECT &q = rects[i - 1];
-            if (q.top == r.top)
-                FUZZ_CHECK(q.bottom == r.bottom && q.right < r.left,
-                           "rectangles %lu and %lu of one band overlap, touch or differ in height",
-                           (unsigned long)i - 1, (unsigned long)i);
-            else
-                FUZZ_CHECK(q.bottom <= r.top, "the bands of rectangles %lu and %lu overlap",
-                           (unsigned long)i - 1, (unsigned long)i);
-        }
+                   "rectangle %zu (%ld,%ld)-(%ld,%ld) lies outside the %dx%d image", i,
+                   (long)r.left, (long)r.top, (long)r.right, (long)r.bottom, W, H);
         bound.left = i == 0 || r.left < bound.left ? r.left : bound.left;
         bound.top = i == 0 ? r.top : bound.top;
         bound.right = r.right > bound.right ? r.right : bound.right;
@@ -316,7 +222,8 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
             for (LONG x = r.left; x < r.right; ++x)
                 covered[(size_t)y * (W + 1) + x] = 1;
     }
-    FUZZ_CHECK(memcmp(&bound, &data->rdh.rcBound, sizeof bound) == 0, "the bound is not the rectangles'");
+    FUZZ_CHECK(memcmp(&bound, &header.rcBound, sizeof bound) == 0,
+               "the bound is not the rectangles'");
 
     std::vector<char> expected = WindingCoverage(polygons, W, H, in->fillMode);
     for (int y = 0; y <= H; ++y)
@@ -326,29 +233,6 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
                        x, y, covered[(size_t)y * (W + 1) + x] ? "in" : "not in",
                        expected[(size_t)y * (W + 1) + x] ? "inside" : "outside", W, H,
                        in->rowSpan, in->fillMode == WINDING ? "winding" : "alternate");
-
-    // Two bands that touch never have the same spans.
-    size_t bandStart = 0;
-    size_t previousStart = 0, previousSize = 0;
-    while (bandStart < n)
-    {
-        size_t bandEnd = bandStart;
-        while (bandEnd < n && rects[bandEnd].top == rects[bandStart].top)
-            ++bandEnd;
-        if (previousSize && rects[previousStart].bottom == rects[bandStart].top &&
-            previousSize == bandEnd - bandStart)
-        {
-            int same = 1;
-            for (size_t i = 0; i < previousSize; ++i)
-                same = same && rects[previousStart + i].left == rects[bandStart + i].left &&
-                       rects[previousStart + i].right == rects[bandStart + i].right;
-            FUZZ_CHECK(!same, "two touching bands at y=%ld have the same spans",
-                       (long)rects[bandStart].top);
-        }
-        previousStart = bandStart;
-        previousSize = bandEnd - bandStart;
-        bandStart = bandEnd;
-    }
 }
 
 // ============================================================================
@@ -358,7 +242,8 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
 void CheckShape(const uint8_t *data, size_t size)
 {
     ShapeInput in = ReadShapeInput(data, size);
-    Polygons literal = LiteralScan(&in);
+    Polygons literal = LiteralShapeScan(in.depth.data(), in.width, in.height,
+                                        in.rowSpan < 1 ? 1 : in.rowSpan);
 
     // With the room the worst image needs, every polygon fits.
     size_t most = MaxShapePoints(in.width, in.height);
