@@ -7,3 +7,4 @@ scripts/ensure-deps.sh build run "test-*"
 cmake --preset ci
 cmake --build --preset ci -j "$(nproc)"
 ctest --preset ci -j "$(nproc)"
+scripts/test-windows.sh
