@@ -391,7 +391,7 @@ TEST_F(ProgramTest, LimitFrameRateSettingCapsTheFrameRate)
         settings[1304] = (unsigned char)limit;
         WriteFileBytes(toy.Folder().File("quorblenimbol.cfg"), settings);
         StartAndWaitForShape(toy);
-        rate[limit] = ShapeChangesPerSecond(window, 2.0);
+        rate[limit] = ShapeChangesPerSecond(window, 3.0);
         QuitWithEscape(toy);
         EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), settings)
             << "carried back unchanged";
@@ -399,9 +399,11 @@ TEST_F(ProgramTest, LimitFrameRateSettingCapsTheFrameRate)
     RecordProperty("unlimited_fps", std::to_string(rate[0]));
     RecordProperty("limited_fps", std::to_string(rate[1]));
     printf("frames per second: %.1f unlimited, %.1f limited\n", rate[0], rate[1]);
-    EXPECT_GT(rate[1], 5.0) << "frames still run";
+    ASSERT_GT(rate[1], 5.0) << "frames still run";
     EXPECT_LE(rate[1], 100.0) << "a 10 ms pause after every frame";
-    EXPECT_LT(rate[1], rate[0]);
+    // The pause lengthens every frame by its 10 ms, whatever the frame costs
+    // on this machine; half of it is asked for, for the noise of timing.
+    EXPECT_GT(1000.0 / rate[1] - 1000.0 / rate[0], 5.0) << "milliseconds added per frame";
 }
 
 } // namespace
