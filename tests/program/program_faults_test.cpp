@@ -7,6 +7,8 @@
 
 #include "x_client.h"
 
+#include "app/main_loop.h"
+#include "app/run_state.h"
 #include "display/gl_window.h"
 #include "display/offscreen_target.h"
 #include "display/viewport_size.h"
@@ -14,9 +16,11 @@
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window.h"
+#include "render/draw_entity.h"
 #include "render/entity_list.h"
 #include "render/render_frame.h"
 #include "scene/scene.h"
+#include "support/model_release.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -143,7 +147,11 @@ class ProgramFaultsTest : public ::testing::Test
         PlatformClearFaults();
         DestroyOffscreenTarget();
         KillGLWindow();
+        // Entities a lost frame left listed go now, drawn with no context
+        // current (their GL calls do nothing), before their model goes.
+        DrawEntityList();
         FreeLightList();
+        ReleaseModel(&g_model);
     }
 
     // Nothing of the window or the target is left, and no context is current.
@@ -290,6 +298,23 @@ TEST_F(ProgramFaultsTest, ALostTargetIsMadeAnewAndItsFramesEntitiesWaitForTheNex
     EXPECT_EQ(g_lightList, nullptr);
     EXPECT_EQ(glXGetCurrentDrawable(), g_glWindow.window->xid);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+TEST_F(ProgramFaultsTest, AFailedRemakeOfALostTargetEndsTheMainLoop)
+{
+    // The window is gone with the target, so nothing could come through the
+    // queue to end the loop: it ends by itself, and the usual shutdown can
+    // follow.
+    ASSERT_EQ(CreateGLWindow(640, 480, 32), 1);
+    ASSERT_EQ(LoadModel(QN_MODEL_PATH, &g_model), 1);
+    watcher->Lines();
+    g_quitFlag = 0;
+    PlatformSetFault("PbufferLost", 1);
+    PlatformSetFault("wglCreatePbufferARB", 1);
+    RunMainLoop();
+    EXPECT_EQ(g_quitFlag, 0) << "the loop ended without a quit";
+    EXPECT_EQ(watcher->Lines(), std::vector<std::string>{PBUFFER_MESSAGE});
+    ExpectAllGone("after the loop");
 }
 
 // Colours read back from the window's back buffer, rows bottom-up.
