@@ -17,44 +17,43 @@ static const char *const PBUFFER_MESSAGE =
 // Entry points
 // ============================================================================
 
-// Fetches one entry point; shows the message when the driver lacks it.
-static PROC FetchEntryPoint(const char *name)
+// The entry points in the order they are fetched.
+static const char *const ENTRY_POINT_NAMES[] = {
+    "wglChoosePixelFormatARB", "wglCreatePbufferARB", "wglGetPbufferDCARB",
+    "wglReleasePbufferDCARB",  "wglDestroyPbufferARB", "wglQueryPbufferARB",
+    "wglBindTexImageARB",      "wglReleaseTexImageARB"};
+
+// Each slot takes its own function type.
+static void StoreEntryPoint(int slot, PROC address)
 {
-    PROC address = wglGetProcAddress(name);
-    if (!address)
-        ShowMessage("Your video card drivers don't support %s, but this program requires it.",
-                    name);
-    return address;
+    PbufferEntryPoints *e = &g_pbufferEntryPoints;
+    switch (slot)
+    {
+    case 0: e->choosePixelFormat = (PFNWGLCHOOSEPIXELFORMATARBPROC)address; break;
+    case 1: e->createPbuffer = (PFNWGLCREATEPBUFFERARBPROC)address; break;
+    case 2: e->getPbufferDC = (PFNWGLGETPBUFFERDCARBPROC)address; break;
+    case 3: e->releasePbufferDC = (PFNWGLRELEASEPBUFFERDCARBPROC)address; break;
+    case 4: e->destroyPbuffer = (PFNWGLDESTROYPBUFFERARBPROC)address; break;
+    case 5: e->queryPbuffer = (PFNWGLQUERYPBUFFERARBPROC)address; break;
+    case 6: e->bindTexImage = (PFNWGLBINDTEXIMAGEARBPROC)address; break;
+    case 7: e->releaseTexImage = (PFNWGLRELEASETEXIMAGEARBPROC)address; break;
+    }
 }
 
 int LoadPbufferEntryPoints(void)
 {
-    PbufferEntryPoints *e = &g_pbufferEntryPoints;
-    PROC p;
-    if (!(p = FetchEntryPoint("wglChoosePixelFormatARB")))
-        return 0;
-    e->choosePixelFormat = (PFNWGLCHOOSEPIXELFORMATARBPROC)p;
-    if (!(p = FetchEntryPoint("wglCreatePbufferARB")))
-        return 0;
-    e->createPbuffer = (PFNWGLCREATEPBUFFERARBPROC)p;
-    if (!(p = FetchEntryPoint("wglGetPbufferDCARB")))
-        return 0;
-    e->getPbufferDC = (PFNWGLGETPBUFFERDCARBPROC)p;
-    if (!(p = FetchEntryPoint("wglReleasePbufferDCARB")))
-        return 0;
-    e->releasePbufferDC = (PFNWGLRELEASEPBUFFERDCARBPROC)p;
-    if (!(p = FetchEntryPoint("wglDestroyPbufferARB")))
-        return 0;
-    e->destroyPbuffer = (PFNWGLDESTROYPBUFFERARBPROC)p;
-    if (!(p = FetchEntryPoint("wglQueryPbufferARB")))
-        return 0;
-    e->queryPbuffer = (PFNWGLQUERYPBUFFERARBPROC)p;
-    if (!(p = FetchEntryPoint("wglBindTexImageARB")))
-        return 0;
-    e->bindTexImage = (PFNWGLBINDTEXIMAGEARBPROC)p;
-    if (!(p = FetchEntryPoint("wglReleaseTexImageARB")))
-        return 0;
-    e->releaseTexImage = (PFNWGLRELEASETEXIMAGEARBPROC)p;
+    for (int slot = 0; slot < (int)(sizeof ENTRY_POINT_NAMES / sizeof ENTRY_POINT_NAMES[0]);
+         slot++)
+    {
+        PROC address = wglGetProcAddress(ENTRY_POINT_NAMES[slot]);
+        StoreEntryPoint(slot, address);
+        if (!address)
+        {
+            ShowMessage("Your video card drivers don't support %s, but this program requires it.",
+                        ENTRY_POINT_NAMES[slot]);
+            return 0;
+        }
+    }
     return 1;
 }
 
