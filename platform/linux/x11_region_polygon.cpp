@@ -27,14 +27,22 @@ struct Edge
     int yTop;    // first scan line
     int yBottom; // scan line after the last
     int dir;     // +1 downwards, -1 upwards
-    int cross;   // the crossing of the current scan line, rounded up
+};
+
+// An edge on the current scan line, with what the fill needs at hand so that
+// sorting and filling stay within the active list.
+struct Crossing
+{
+    int x;   // where the edge crosses the scan line, rounded up
+    int dir; // the edge's direction
+    Edge *edge;
 };
 
 static Edge *edges;
 static size_t edgeRoom;
 static Edge *sortRoom;
 static size_t sortRoomSize;
-static Edge **active;
+static Crossing *active;
 static size_t activeRoom;
 static RECT *rects;
 static size_t rectRoom;
@@ -77,11 +85,12 @@ static void AddEdge(const POINT &a, const POINT &b, size_t *count)
     edge.yTop = top.y;
     edge.yBottom = bottom.y;
     edge.dy = (int64_t)bottom.y - top.y;
-    int64_t dx = (int64_t)bottom.x - top.x;
-    edge.stepX = FloorDiv(dx, edge.dy);
-    edge.stepRest = dx - edge.stepX * edge.dy;
     edge.x = top.x;
     edge.rest = 0;
+    // Most silhouette edges span one scan line and never step: no division.
+    int64_t dx = (int64_t)bottom.x - top.x;
+    edge.stepX = edge.dy == 1 ? dx : FloorDiv(dx, edge.dy);
+    edge.stepRest = dx - edge.stepX * edge.dy;
 }
 
 // Stable merge sort by top scan line, for callers whose polygons do not come
@@ -167,20 +176,17 @@ static void CloseScanLine(BandWriter *out, size_t spans, int y)
 // The scan-line pass
 // ============================================================================
 
-static void SortActiveByCrossing(size_t count)
+// Puts a crossing into the first `count` ones, which are sorted by x; the
+// order changes little from one scan line to the next, so the walk is short.
+static void InsertCrossing(size_t count, Crossing crossing)
 {
-    // The order changes little from one scan line to the next.
-    for (size_t i = 1; i < count; i++)
+    size_t j = count;
+    while (j > 0 && active[j - 1].x > crossing.x)
     {
-        Edge *edge = active[i];
-        size_t j = i;
-        while (j > 0 && active[j - 1]->cross > edge->cross)
-        {
-            active[j] = active[j - 1];
-            j--;
-        }
-        active[j] = edge;
+        active[j] = active[j - 1];
+        j--;
     }
+    active[j] = crossing;
 }
 
 // Writes the spans of scan line y after the written rectangles; returns how
@@ -196,10 +202,10 @@ static long FillScanLine(size_t activeCount, int fillMode, int y, const BandWrit
     size_t i = 0;
     while (i < activeCount)
     {
-        int x = active[i]->cross;
-        while (i < activeCount && active[i]->cross == x)
+        int x = active[i].x;
+        while (i < activeCount && active[i].x == x)
         {
-            winding += active[i]->dir;
+            winding += active[i].dir;
             crossings++;
             i++;
         }
@@ -216,13 +222,14 @@ static long FillScanLine(size_t activeCount, int fillMode, int y, const BandWrit
     return spans;
 }
 
-// Moves the active edges down to scan line y + 1, dropping those that end.
+// Moves the active edges down to scan line y + 1, dropping those that end,
+// and keeps them sorted.
 static size_t StepActiveEdges(size_t activeCount, int y)
 {
     size_t kept = 0;
     for (size_t i = 0; i < activeCount; i++)
     {
-        Edge *edge = active[i];
+        Edge *edge = active[i].edge;
         if (edge->yBottom <= y + 1)
             continue;
         edge->x += edge->stepX;
@@ -232,8 +239,8 @@ static size_t StepActiveEdges(size_t activeCount, int y)
             edge->rest -= edge->dy;
             edge->x++;
         }
-        edge->cross = (int)(edge->x + (edge->rest > 0));
-        active[kept++] = edge;
+        Crossing crossing = {(int)(edge->x + (edge->rest > 0)), edge->dir, edge};
+        InsertCrossing(kept++, crossing);
     }
     return kept;
 }
@@ -247,13 +254,11 @@ static long ScanEdges(size_t edgeCount, int fillMode)
     {
         if (activeCount == 0 && edges[next].yTop > y)
             y = edges[next].yTop;
-        while (next < edgeCount && edges[next].yTop == y)
+        for (; next < edgeCount && edges[next].yTop == y; next++)
         {
-            Edge *edge = &edges[next++];
-            edge->cross = (int)edge->x;
-            active[activeCount++] = edge;
+            Crossing crossing = {(int)edges[next].x, edges[next].dir, &edges[next]};
+            InsertCrossing(activeCount++, crossing);
         }
-        SortActiveByCrossing(activeCount);
         long spans = FillScanLine(activeCount, fillMode, y, &out);
         if (spans < 0)
             return -1;
@@ -285,7 +290,9 @@ HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCou
         return 0;
 
     // Polygons of fewer than 3 points enclose nothing; each polygon closes
-    // from its last point back to its first.
+    // from its last point back to its first. The closing edge goes first: a
+    // clockwise silhouette polygon then gives its left edge before its right
+    // one, and the active list takes them in order.
     size_t edgeCount = 0;
     const POINT *polygon = points;
     for (int i = 0; i < polygonCount; polygon += counts[i], i++)
@@ -293,8 +300,9 @@ HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCou
         int n = counts[i];
         if (n < 3)
             continue;
-        for (int k = 0; k < n; k++)
-            AddEdge(polygon[k], polygon[k + 1 < n ? k + 1 : 0], &edgeCount);
+        AddEdge(polygon[n - 1], polygon[0], &edgeCount);
+        for (int k = 0; k + 1 < n; k++)
+            AddEdge(polygon[k], polygon[k + 1], &edgeCount);
     }
     if (!SortEdgesByTop(edgeCount))
         return 0;
