@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build, checked under Wine. Cross-builds the 32-bit program and
 # the unit tests that need no display with MinGW-w64 (preset windows-i686),
-# runs those tests under Wine, then runs the end-to-end suite of the Linux
-# build (build/ci, made by scripts/test.sh) against `wine quorblenimbol.exe`
-# on a 16-bit virtual display. Every run starts from fresh Wine prefixes.
+# runs those tests under Wine, then runs the end-to-end suites of the Linux
+# build (build/ci, made by scripts/test.sh: the running program and its bad
+# inputs) against `wine quorblenimbol.exe` on 16-bit virtual displays. Every
+# run starts from fresh Wine prefixes.
 # Installs what it needs: the i386 architecture, then scripts/deps/windows.txt.
+# QN_WINDOWS_BUILD and QN_LINUX_BUILD choose other folders than the presets'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -18,13 +20,17 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 scripts/ensure-deps.sh windows
 
-# QN_WINDOWS_BUILD and QN_E2E_DRIVER choose other folders than the presets'.
 build=${QN_WINDOWS_BUILD:-build/windows-i686}
-driver=${QN_E2E_DRIVER:-$PWD/build/ci/tests/program/program_e2e_test}
-[ -x "$driver" ] || driver=""
+linux_build=$(cd "${QN_LINUX_BUILD:-build/ci}" 2> /dev/null && pwd || true)
+drivers=""
+for driver in tests/program/program_e2e_test tests/bad_inputs/bad_program_test; do
+    if [ -n "$linux_build" ] && [ -x "$linux_build/$driver" ]; then
+        drivers="$drivers${drivers:+;}$linux_build/$driver"
+    fi
+done
 
 rm -rf "$build"/wineprefix* # fresh prefixes: the tests make them on first use
-cmake --preset windows-i686 -B "$build" -DQN_E2E_DRIVER="$driver"
+cmake --preset windows-i686 -B "$build" -DQN_E2E_DRIVERS="$drivers"
 cmake --build "$build" -j "$(nproc)"
 status=0
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error --timeout 900 ||
@@ -32,8 +38,9 @@ ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error --t
 
 # Wine's own processes of this run (its server, its desktop) end with it.
 for prefix in "$build"/wineprefix*/; do
-    WINEPREFIX="$PWD/$prefix" wineserver -k 2>/dev/null || true
+    [ -d "$prefix" ] || continue
+    WINEPREFIX="$(cd "$prefix" && pwd)" wineserver -k 2> /dev/null || true
 done
-[ -n "$driver" ] || echo "test-windows: no build/ci end-to-end driver; end-to-end run skipped"
+[ -n "$drivers" ] || echo "test-windows: no end-to-end drivers in the Linux build; end-to-end runs skipped"
 echo "test-windows: $(( $(date +%s) - started )) s"
 exit $status

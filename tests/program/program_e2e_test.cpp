@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -117,18 +118,37 @@ class ProgramTest : public ::testing::Test
         });
     }
 
-    // How far the shape reaches below the lowest figure pixel on screen.
-    int DownwardReach()
+    // What the row span shows from outside: how far the shape reaches below
+    // the lowest figure pixel, how much room the window leaves there, and
+    // the share of the shape that shows the red clear colour (under every
+    // lower edge of the figure, not only the lowest).
+    struct Reach
+    {
+        int below;
+        int room;
+        double redShare;
+    };
+    Reach MeasureReach()
     {
         ShapeRects shape;
         ScreenPixels pixels;
         Capture(&shape, &pixels);
         int figureBottom = 0;
+        long inside = 0, red = 0;
         for (int y = 0; y < pixels.height; y++)
             for (int x = 0; x < pixels.width; x++)
-                if (pixels.At(x, y) != GREEN && pixels.At(x, y) != RED)
+            {
+                unsigned p = pixels.At(x, y);
+                if (p != GREEN && p != RED)
                     figureBottom = y + 1;
-        return shape.Bottom() - figureBottom;
+                if (shape.Contains(x, y))
+                {
+                    inside++;
+                    red += p == RED;
+                }
+            }
+        return {shape.Bottom() - figureBottom, pixels.height - figureBottom,
+                inside ? (double)red / inside : 0.0};
     }
 
     Window under = None;
@@ -256,17 +276,25 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
 {
     ToyProcess toy;
     StartAndWaitForShape(toy);
-    EXPECT_LE(DownwardReach(), 4) << "one row at start";
+    Reach start = MeasureReach();
+    EXPECT_LE(start.below, 4) << "one row at start";
+    EXPECT_LT(start.redShare, 0.05);
     FakeKey(XK_2, true);
     Pause(1.5);
     FakeKey(XK_2, false);
-    int grown = DownwardReach();
-    EXPECT_GE(grown, 30) << "40 rows at most, one more each frame";
-    EXPECT_LE(grown, 44);
+    // 40 rows at most, one more each frame; the window's bottom edge cuts
+    // what reaches past it.
+    Reach grown = MeasureReach();
+    EXPECT_GE(grown.below, std::min(30, grown.room)) << "room below the figure: " << grown.room;
+    EXPECT_LE(grown.below, 44);
+    EXPECT_GT(grown.redShare, 3 * start.redShare + 0.04)
+        << "bands of red under the figure's lower edges";
     FakeKey(XK_1, true);
     Pause(1.5);
     FakeKey(XK_1, false);
-    EXPECT_LE(DownwardReach(), 4) << "back to one row";
+    Reach back = MeasureReach();
+    EXPECT_LE(back.below, 4) << "back to one row";
+    EXPECT_LT(back.redShare, 0.05);
     QuitWithEscape(toy);
 }
 
@@ -277,10 +305,7 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     FakeKeyTap(XK_p);
     std::string text;
     ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 5)) << "no message box";
-    if (MessageBoxTextsReadable()) // under Wine only the box's title is seen
-    {
-        EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
-    }
+    EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
 
     // The picture: 640 x 480 at 24 bits, white where the scene was empty and
     // red where the figure is; the top scan line comes first. While the box
@@ -350,10 +375,7 @@ TEST_F(ProgramTest, MissingModelShowsItsMessageAndExitsWithZeroWritingNothing)
     toy.Start();
     std::string text;
     ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 10));
-    if (MessageBoxTextsReadable()) // under Wine only the box's title is seen
-    {
-        EXPECT_EQ(text, "Model load failed.");
-    }
+    EXPECT_EQ(text, "Model load failed.");
     FakeKeyTap(XK_Return);
     int code = -1;
     ASSERT_TRUE(toy.WaitExit(10, &code));

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -123,9 +124,10 @@ std::vector<long> LongProperty(Window window, const char *name)
 
 // With QN_E2E_WINE set, the program is the Windows build run by Wine
 // (scripts/test-windows.sh). Wine names every X window of a process after its
-// executable, draws a message box's text instead of naming it in a property,
-// and leaves the keyboard focus to the window manager, which the test's
-// display lacks; the client makes up for each of these.
+// executable, draws a message box's text instead of naming it in a property
+// (QN_E2E_BOX_TEXT names a Windows helper that reads it), and leaves the
+// keyboard focus to the window manager, which the test's display lacks; the
+// client makes up for each of these.
 static bool UnderWine(void)
 {
     const char *value = getenv("QN_E2E_WINE");
@@ -141,9 +143,20 @@ static bool IsTransient(Window window)
     return XGetTransientForHint(TestDisplay(), window, &owner) && owner != None;
 }
 
-bool MessageBoxTextsReadable(void)
+// The text of the open box, as the helper reads it inside Wine.
+static std::string WineMessageBoxText(void)
 {
-    return !UnderWine();
+    std::string text;
+    const char *helper = getenv("QN_E2E_BOX_TEXT");
+    FILE *out = helper && *helper ? popen(helper, "r") : nullptr;
+    if (!out)
+        return text;
+    char chunk[256];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, out)) > 0)
+        text.append(chunk, got);
+    pclose(out);
+    return text;
 }
 
 // The program's message box under Wine: its dialog, titled as the box is.
@@ -198,7 +211,7 @@ Window FindMessageBox(std::string *text)
     {
         Window box = FindWineMessageBox();
         if (box != None && text)
-            text->clear();
+            *text = WineMessageBoxText();
         return box;
     }
     for (Window w : MappedTopLevels())
@@ -235,10 +248,23 @@ WindowPlace PlaceOf(Window window)
 
 bool ShapeRects::Contains(int x, int y) const
 {
-    for (const XRectangle &r : rects)
-        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
-            return true;
-    return false;
+    if (x < 0 || y < 0 || x >= maskWidth || y >= maskHeight)
+        return false;
+    return mask[(size_t)y * maskWidth + x] != 0;
+}
+
+static void MakeMask(ShapeRects *shape)
+{
+    for (const XRectangle &r : shape->rects)
+    {
+        shape->maskWidth = std::max(shape->maskWidth, std::max(0, r.x + (int)r.width));
+        shape->maskHeight = std::max(shape->maskHeight, std::max(0, r.y + (int)r.height));
+    }
+    shape->mask.assign((size_t)shape->maskWidth * shape->maskHeight, 0);
+    for (const XRectangle &r : shape->rects)
+        for (int y = std::max(0, (int)r.y); y < r.y + (int)r.height; y++)
+            for (int x = std::max(0, (int)r.x); x < r.x + (int)r.width; x++)
+                shape->mask[(size_t)y * shape->maskWidth + x] = 1;
 }
 
 long ShapeRects::Area() const
@@ -279,6 +305,7 @@ ShapeRects BoundingShape(Window window)
         shape.rects.assign(rects, rects + count);
         XFree(rects);
     }
+    MakeMask(&shape);
     return shape;
 }
 

@@ -22,10 +22,8 @@ bool WaitFor(const std::function<bool()> &done, double seconds);
 Window FindWindowOfClass(const char *className);
 // The message box of the layer that is open now (it carries its text in
 // _QN_MESSAGE_TEXT); None when none is. Under Wine (QN_E2E_WINE set) the
-// program's dialog titled "Error", whose text is drawn only: *text is empty.
+// program's dialog titled "Error", its text read by the QN_E2E_BOX_TEXT helper.
 Window FindMessageBox(std::string *text);
-// False under Wine, where FindMessageBox gives no text.
-bool MessageBoxTextsReadable(void);
 
 struct WindowPlace
 {
@@ -43,7 +41,12 @@ std::vector<long> LongProperty(Window window, const char *name);
 struct ShapeRects
 {
     std::vector<XRectangle> rects; // window coordinates
+    // Whether the pixel is covered; a mask made by BoundingShape answers it,
+    // as tests ask for every pixel of a window.
     bool Contains(int x, int y) const;
+    int maskWidth = 0;
+    int maskHeight = 0;
+    std::vector<unsigned char> mask;
     long Area() const;
     int Bottom() const; // one past the lowest row covered; 0 when empty
     bool operator==(const ShapeRects &other) const;
