@@ -11,6 +11,15 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// <windows.h> defines near and far as empty words, left from 16-bit pointers;
+// the system's code uses them as names (a near plane, a near pixel). FAR and
+// NEAR, which some SDKs spell with them, stay empty.
+#undef near
+#undef far
+#undef NEAR
+#undef FAR
+#define NEAR
+#define FAR
 #else
 #include "platform/linux/linux_win_types.h"
 #endif

@@ -3,6 +3,7 @@
 #include "app/run_state.h"
 #include "app/settings.h"
 #include "support/file_bytes.h"
+#include "support/platform_files.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ TEST(BadSettingsTest, FolderInPlaceOfTheFileGivesTheDefaultsAndStaysUntouched)
     TempFolder folder;
     snprintf(g_workingDirectory, sizeof g_workingDirectory, "%s", folder.Path().c_str());
     std::string settings = folder.File("quorblenimbol.cfg");
-    ASSERT_EQ(mkdir(settings.c_str(), 0755), 0);
+    ASSERT_TRUE(MakeFolder(settings));
     std::vector<unsigned char> inside(3000, 0x42);
     ASSERT_TRUE(WriteBytesFile(settings + "/kept", inside));
 
