@@ -281,11 +281,14 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
     EXPECT_LT(start.redShare, 0.05);
     FakeKey(XK_2, true);
     Pause(1.5);
-    FakeKey(XK_2, false);
-    // 40 rows at most, one more each frame; the window's bottom edge cuts
-    // what reaches past it.
+    // 40 rows at most, one more each frame. Runs within that many rows of
+    // the window's bottom edge make no area, so the reach shows only while
+    // the tumbling figure keeps clear of the edge: wait for such a pose.
     Reach grown = MeasureReach();
-    EXPECT_GE(grown.below, std::min(30, grown.room)) << "room below the figure: " << grown.room;
+    WaitFor([&] { return (grown = MeasureReach()).room >= 50; }, 10);
+    FakeKey(XK_2, false);
+    ASSERT_GE(grown.room, 50) << "the figure never left the window's bottom edge";
+    EXPECT_GE(grown.below, 30);
     EXPECT_LE(grown.below, 44);
     EXPECT_GT(grown.redShare, 3 * start.redShare + 0.04)
         << "bands of red under the figure's lower edges";
