@@ -1,10 +1,15 @@
 // The depth scan behind the window's outline. A first pass reads the image
 // in memory order and notes, for every row, the columns between which it
 // holds anything but empty pixels (most rows of a frame hold none). The walks
-// then look only there, at 64 or 16 pixels at a time where a whole block is
+// then look only there: they pass 64 pixels at a time where a whole block is
 // plain background (exactly 1.0) or plainly inside the model (below 1.0), and
-// fall back to single pixels only where a block mixes them, so a 640 x 480
-// frame costs little more than reading it.
+// find the pixel they stop on from a 32-pixel mask, so that a 640 x 480 frame
+// costs little more than reading it.
+//
+// The block tests and masks are plain loops over fixed-size blocks, which the
+// compiler turns into SIMD code where the target has it, with no vector
+// extension of one compiler (the system builds with MSVC too). Blocks of 16
+// would be unrolled into scalar code instead.
 #include "display/shape_polygons.h"
 
 #include <string.h>
@@ -15,8 +20,9 @@
 
 enum
 {
-    BLOCK = 32,     // pixels a block test looks at
-    WIDE_BLOCK = 64 // pixels at a time over plain background
+    WIDE_BLOCK = 64, // pixels a block test passes at a time
+    MASK_BLOCK = 32, // pixels of one mask, bit by bit
+    NEAR_PIXELS = 8  // pixels a walk tests one by one before it takes masks
 };
 
 // Background: compares >= 1.0 as a float, that is 1.0 up to +infinity; a NaN
@@ -31,29 +37,69 @@ static inline int IsStop(uint32_t bits)
     return bits == DEPTH_EMPTY_BITS;
 }
 
-// The block tests are plain OR reductions over fixed-size blocks, which the
-// compiler turns into SIMD code where the target has it, with no vector
-// extension of one compiler (the system builds with MSVC too).
-
-// Every pixel of the block (`count` a multiple of 16) is exactly 1.0:
-// background, and each one a stop.
-static inline int AllEmpty(const uint32_t *p, int count)
+// Every pixel of the block is exactly 1.0: background, and each one a stop.
+static inline int AllEmpty(const uint32_t *p)
 {
     uint32_t differs = 0;
-    for (int i = 0; i < count; i++)
+    for (int i = 0; i < WIDE_BLOCK; i++)
         differs |= p[i] ^ DEPTH_EMPTY_BITS;
     return differs == 0;
 }
 
 // Every pixel of the block lies in [0, 1.0) or is negative: model pixels,
-// none of them a stop. (A NaN fails this and goes the single-pixel way.)
-// The comparison yields a whole-lane mask, which keeps it one SIMD compare.
-static inline int AllModel(const uint32_t *p, int count)
+// none of them a stop. (A NaN fails this and is left to the masks.) The
+// comparison yields a whole-lane mask, which keeps it one SIMD compare.
+static inline int AllModel(const uint32_t *p)
 {
     uint32_t notBelow = 0;
-    for (int i = 0; i < count; i++)
+    for (int i = 0; i < WIDE_BLOCK; i++)
         notBelow |= 0u - (uint32_t)((int32_t)p[i] >= (int32_t)DEPTH_EMPTY_BITS);
     return notBelow == 0;
+}
+
+// ============================================================================
+// Pixel masks: which pixels of a 32-pixel block are background, or stops
+// ============================================================================
+
+// The bit of each pixel: pixel i has bit i forwards, bit 31 - i backwards,
+// so that the lowest bit set is the nearest pixel in the walk's direction.
+struct MaskBits
+{
+    uint32_t bit[MASK_BLOCK];
+    constexpr explicit MaskBits(int backwards) : bit()
+    {
+        for (int i = 0; i < MASK_BLOCK; i++)
+            bit[i] = 1u << (backwards ? MASK_BLOCK - 1 - i : i);
+    }
+};
+
+static constexpr MaskBits FORWARDS(0);
+static constexpr MaskBits BACKWARDS(1);
+
+static inline uint32_t BackgroundMask(const uint32_t *p, const MaskBits &bits)
+{
+    uint32_t mask = 0;
+    for (int i = 0; i < MASK_BLOCK; i++)
+        mask |= bits.bit[i] & (0u - (uint32_t)IsBackground(p[i]));
+    return mask;
+}
+
+static inline uint32_t StopMask(const uint32_t *p)
+{
+    uint32_t mask = 0;
+    for (int i = 0; i < MASK_BLOCK; i++)
+        mask |= FORWARDS.bit[i] & (0u - (uint32_t)IsStop(p[i]));
+    return mask;
+}
+
+// The lowest bit set of a non-zero mask (de Bruijn multiplication: no
+// compiler's built-in, no branch).
+static inline int LowestBit(uint32_t mask)
+{
+    static const unsigned char POSITION[32] = {0,  1,  28, 2,  29, 14, 24, 3,  30, 22, 20,
+                                               15, 25, 17, 4,  8,  31, 27, 13, 23, 21, 19,
+                                               16, 7,  26, 12, 18, 6,  11, 5,  10, 9};
+    return POSITION[((mask & (0u - mask)) * 0x077CB531u) >> 27];
 }
 
 // ============================================================================
@@ -73,31 +119,27 @@ static int SkipBackground(const uint32_t *row, int j, RowBounds bounds, int widt
 {
     if (j < bounds.begin)
         j = bounds.begin;
+    int near = j + NEAR_PIXELS < width ? j + NEAR_PIXELS : width;
+    while (j < near && IsBackground(row[j]))
+        j++;
+    if (j < near)
+        return j;
     for (;;)
     {
+        while (j + WIDE_BLOCK <= bounds.end && AllEmpty(row + j))
+            j += WIDE_BLOCK;
         if (j >= bounds.end)
             return width;
-        while (j + WIDE_BLOCK <= bounds.end && AllEmpty(row + j, WIDE_BLOCK))
-            j += WIDE_BLOCK;
-        while (j + BLOCK <= bounds.end && AllEmpty(row + j, BLOCK))
-            j += BLOCK;
-        int end = j + BLOCK < bounds.end ? j + BLOCK : bounds.end;
-        while (j < end && IsBackground(row[j]))
-            j++;
-        if (j < end)
-            return j;
+        if (j + MASK_BLOCK > width)
+            break;
+        uint32_t model = ~BackgroundMask(row + j, FORWARDS);
+        if (model)
+            return j + LowestBit(model);
+        j += MASK_BLOCK;
     }
-}
-
-// The first pixel at or after k that is not plainly inside the model, a
-// stop among them, or width; the caller's pixel loop takes it from there.
-static int SkipModel(const uint32_t *row, int k, int width)
-{
-    while (k + WIDE_BLOCK <= width && AllModel(row + k, WIDE_BLOCK))
-        k += WIDE_BLOCK;
-    while (k + BLOCK <= width && AllModel(row + k, BLOCK))
-        k += BLOCK;
-    return k;
+    while (j < width && IsBackground(row[j]))
+        j++;
+    return j;
 }
 
 // The first run stop at or after k, or width.
@@ -105,13 +147,18 @@ static int FindStop(const uint32_t *row, int k, int width)
 {
     for (;;)
     {
-        k = SkipModel(row, k, width);
-        int end = k + BLOCK < width ? k + BLOCK : width;
-        while (k < end && !IsStop(row[k]))
-            k++;
-        if (k < end || k == width)
-            return k;
+        while (k + WIDE_BLOCK <= width && AllModel(row + k))
+            k += WIDE_BLOCK;
+        if (k + MASK_BLOCK > width)
+            break;
+        uint32_t stops = StopMask(row + k);
+        if (stops)
+            return k + LowestBit(stops);
+        k += MASK_BLOCK;
     }
+    while (k < width && !IsStop(row[k]))
+        k++;
+    return k;
 }
 
 // The first background pixel at or after g, or width.
@@ -119,29 +166,40 @@ static int FindBackground(const uint32_t *row, int g, int width)
 {
     for (;;)
     {
-        g = SkipModel(row, g, width);
-        int end = g + BLOCK < width ? g + BLOCK : width;
-        while (g < end && !IsBackground(row[g]))
-            g++;
-        if (g < end || g == width)
-            return g;
+        while (g + WIDE_BLOCK <= width && AllModel(row + g))
+            g += WIDE_BLOCK;
+        if (g + MASK_BLOCK > width)
+            break;
+        uint32_t background = BackgroundMask(row + g, FORWARDS);
+        if (background)
+            return g + LowestBit(background);
+        g += MASK_BLOCK;
     }
+    while (g < width && !IsBackground(row[g]))
+        g++;
+    return g;
 }
 
 // From c leftwards over model pixels: stops on a background pixel or at
 // column 0, whose pixel it never tests.
 static int WalkBack(const uint32_t *row, int c)
 {
-    for (;;)
+    // The partner run mostly starts a few pixels left of c.
+    int near = c > NEAR_PIXELS ? c - NEAR_PIXELS : 0;
+    while (c > near && !IsBackground(row[c]))
+        c--;
+    if (c > near || c == 0)
+        return c;
+    while (c >= MASK_BLOCK)
     {
-        while (c >= BLOCK && AllModel(row + c - (BLOCK - 1), BLOCK))
-            c -= BLOCK;
-        int end = c - BLOCK > 0 ? c - BLOCK : 0;
-        while (c > end && !IsBackground(row[c]))
-            c--;
-        if (c > end || c == 0)
-            return c;
+        uint32_t background = BackgroundMask(row + c - (MASK_BLOCK - 1), BACKWARDS);
+        if (background)
+            return c - LowestBit(background);
+        c -= MASK_BLOCK;
     }
+    while (c > 0 && !IsBackground(row[c]))
+        c--;
+    return c;
 }
 
 // ============================================================================
@@ -162,7 +220,7 @@ static RowBounds FindRowBounds(const uint32_t *row, int width)
     int last = -1;
     int j = 0;
     for (; j + WIDE_BLOCK <= width; j += WIDE_BLOCK)
-        if (!AllEmpty(row + j, WIDE_BLOCK))
+        if (!AllEmpty(row + j))
         {
             if (last < 0)
                 bounds.begin = j;
@@ -180,10 +238,50 @@ static RowBounds FindRowBounds(const uint32_t *row, int width)
     return bounds;
 }
 
+enum
+{
+    BAND_ROWS = 256, // rows whose notes one first pass makes
+    NOTED_RUNS = 4   // partner runs noted per row
+};
+
+// What the scan knows of one screen row before it walks it: its bounds, and
+// the model runs that partner searches from the rows above have found in it.
+struct RowNotes
+{
+    RowBounds bounds;
+    int runCount;
+    int runStart[NOTED_RUNS]; // a model pixel, after a background pixel or at 0
+    int runEnd[NOTED_RUNS];   // the first background pixel after it, or width
+};
+
+static void NoteRun(RowNotes *notes, int start, int end)
+{
+    if (!notes || notes->runCount == NOTED_RUNS)
+        return;
+    if (notes->runCount > 0 && notes->runStart[notes->runCount - 1] == start)
+        return; // two runs above share this partner
+    notes->runStart[notes->runCount] = start;
+    notes->runEnd[notes->runCount] = end;
+    notes->runCount++;
+}
+
+// A run starting at s ends at the first stop after s. A noted run from s
+// holds no background, so no stop, up to its end: the walk starts there.
+static int FindRunEnd(const uint32_t *row, const RowNotes *notes, int *nextNoted, int s, int width)
+{
+    while (*nextNoted < notes->runCount && notes->runStart[*nextNoted] < s)
+        (*nextNoted)++;
+    int from = s + 1;
+    if (*nextNoted < notes->runCount && notes->runStart[*nextNoted] == s)
+        from = notes->runEnd[*nextNoted];
+    return FindStop(row, from, width);
+}
+
 // One run [s, k) of screen row i, with row e = i + rowSpan below it (null
-// when e is past the bottom). Writes 2 or 4 points to `p`; returns how many.
-static int RunPolygon(const uint32_t *rowE, RowBounds boundsE, int width, int i, int e, int s, int k,
-                      POINT *p)
+// when e is past the bottom; notesE null when the band has no notes of it).
+// Writes 2 or 4 points to `p`; returns how many.
+static int RunPolygon(const uint32_t *rowE, RowBounds boundsE, RowNotes *notesE, int width, int i, int e,
+                      int s, int k, POINT *p)
 {
     p[0].x = s;
     p[0].y = i;
@@ -208,18 +306,15 @@ static int RunPolygon(const uint32_t *rowE, RowBounds boundsE, int width, int i,
     }
     else
     {
-        p[2].x = FindBackground(rowE, f + 1, width);
+        int g = FindBackground(rowE, f + 1, width);
+        NoteRun(notesE, f, g);
+        p[2].x = g;
         p[3].x = f;
     }
     p[2].y = e;
     p[3].y = e;
     return 4;
 }
-
-enum
-{
-    BAND_ROWS = 512 // rows whose bounds one pass notes
-};
 
 int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
                        ShapePolygons *out)
@@ -234,7 +329,7 @@ int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
     size_t used = 0;
     int n = 0;
     POINT polygon[4];
-    RowBounds bounds[BAND_ROWS];
+    RowNotes notes[BAND_ROWS];
     const RowBounds whole = {0, width};
     for (int top = 0; top < height; top += BAND_ROWS)
     {
@@ -242,24 +337,29 @@ int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
         // first pass goes up the screen to read memory forwards.
         int bottom = top + BAND_ROWS < height ? top + BAND_ROWS : height;
         for (int y = bottom - 1; y >= top; y--)
-            bounds[y - top] = FindRowBounds(bits + (size_t)(height - 1 - y) * (size_t)width, width);
+        {
+            notes[y - top].bounds = FindRowBounds(bits + (size_t)(height - 1 - y) * (size_t)width, width);
+            notes[y - top].runCount = 0;
+        }
         for (int i = top; i < bottom; i++)
         {
-            RowBounds boundsI = bounds[i - top];
-            if (boundsI.begin == boundsI.end)
+            const RowNotes *notesI = &notes[i - top];
+            if (notesI->bounds.begin == notesI->bounds.end)
                 continue;
             const uint32_t *row = bits + (size_t)(height - 1 - i) * (size_t)width;
             int e = i + rowSpan;
             const uint32_t *rowE = e < height ? bits + (size_t)(height - 1 - e) * (size_t)width : 0;
-            RowBounds boundsE = e < bottom ? bounds[e - top] : whole;
+            RowNotes *notesE = e < bottom ? &notes[e - top] : 0;
+            RowBounds boundsE = notesE ? notesE->bounds : whole;
+            int nextNoted = 0;
             int j = 0;
             for (;;)
             {
-                j = SkipBackground(row, j, boundsI, width);
+                j = SkipBackground(row, j, notesI->bounds, width);
                 if (j == width)
                     break;
-                int k = FindStop(row, j + 1, width);
-                int count = RunPolygon(rowE, boundsE, width, i, e, j, k, polygon);
+                int k = FindRunEnd(row, notesI, &nextNoted, j, width);
+                int count = RunPolygon(rowE, boundsE, notesE, width, i, e, j, k, polygon);
                 if (used + (size_t)count > out->pointCapacity || (size_t)n >= out->countCapacity)
                 {
                     out->polygonCount = n;
