@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
 
+#include <chrono>
 #include <vector>
 
 namespace
@@ -72,6 +73,22 @@ HRGN ShapeRegion(const ShapeCase &c)
 // The scan and its yardsticks
 // ============================================================================
 
+// Reading the image and no more: four SSE sums side by side.
+float DepthSumSimd(const float *depth, size_t n)
+{
+    __m128 a = _mm_setzero_ps(), b = a, d = a, e = a;
+    for (size_t i = 0; i + 16 <= n; i += 16)
+    {
+        a = _mm_add_ps(a, _mm_loadu_ps(depth + i));
+        b = _mm_add_ps(b, _mm_loadu_ps(depth + i + 4));
+        d = _mm_add_ps(d, _mm_loadu_ps(depth + i + 8));
+        e = _mm_add_ps(e, _mm_loadu_ps(depth + i + 12));
+    }
+    float sum[4];
+    _mm_storeu_ps(sum, _mm_add_ps(_mm_add_ps(a, b), _mm_add_ps(d, e)));
+    return sum[0] + sum[1] + sum[2] + sum[3];
+}
+
 void BM_DepthSumSimd(benchmark::State &state)
 {
     const ShapeCase &c = CaseOf(state);
@@ -79,16 +96,7 @@ void BM_DepthSumSimd(benchmark::State &state)
     size_t n = c.image.depth.size();
     for (auto _ : state)
     {
-        __m128 a = _mm_setzero_ps(), b = a, d = a, e = a;
-        for (size_t i = 0; i + 16 <= n; i += 16)
-        {
-            a = _mm_add_ps(a, _mm_loadu_ps(depth + i));
-            b = _mm_add_ps(b, _mm_loadu_ps(depth + i + 4));
-            d = _mm_add_ps(d, _mm_loadu_ps(depth + i + 8));
-            e = _mm_add_ps(e, _mm_loadu_ps(depth + i + 12));
-        }
-        float sum[4];
-        _mm_storeu_ps(sum, _mm_add_ps(_mm_add_ps(a, b), _mm_add_ps(d, e)));
+        float sum = DepthSumSimd(depth, n);
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(state.iterations() * (int64_t)(n * sizeof(float)));
@@ -106,18 +114,21 @@ void BM_ScanLiteral(benchmark::State &state)
 }
 BENCHMARK(BM_ScanLiteral)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+void ScanFast(const ShapeCase &c, std::vector<POINT> &points, std::vector<int> &counts)
+{
+    ShapePolygons out = {points.data(), counts.data(), points.size(), counts.size(), 0, 0};
+    BuildShapePolygons(c.image.depth.data(), 640, 480, 1, &out);
+    benchmark::DoNotOptimize(out.polygonCount);
+    benchmark::ClobberMemory();
+}
+
 void BM_ScanFast(benchmark::State &state)
 {
     ShapeCase &c = CaseOf(state);
     std::vector<POINT> points(c.points.size());
     std::vector<int> counts(c.counts.size());
     for (auto _ : state)
-    {
-        ShapePolygons out = {points.data(), counts.data(), points.size(), counts.size(), 0, 0};
-        BuildShapePolygons(c.image.depth.data(), 640, 480, 1, &out);
-        benchmark::DoNotOptimize(out.polygonCount);
-        benchmark::ClobberMemory();
-    }
+        ScanFast(c, points, counts);
 }
 BENCHMARK(BM_ScanFast)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
@@ -152,6 +163,72 @@ void BM_RegionUnionXlib(benchmark::State &state)
     }
 }
 BENCHMARK(BM_RegionUnionXlib)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// ============================================================================
+// Each target and its yardstick side by side
+// ============================================================================
+
+// The targets are ratios, and the machine is shared: a load that comes and
+// goes between two benchmarks skews their ratio. Here every iteration times
+// both sides, one right after the other, on the same hot image or polygons.
+template <typename Work>
+double Microseconds(Work work)
+{
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Per-iteration times of both sides, and the second's time over the first's.
+void ReportPair(benchmark::State &state, const char *first, double firstTime, const char *second,
+                double secondTime, const char *ratio)
+{
+    double n = (double)state.iterations();
+    state.counters[first] = firstTime / n;
+    state.counters[second] = secondTime / n;
+    state.counters[ratio] = secondTime / firstTime;
+}
+
+// The scan's target: within 2x of the sum.
+void BM_ScanBesideSum(benchmark::State &state)
+{
+    ShapeCase &c = CaseOf(state);
+    std::vector<POINT> points(c.points.size());
+    std::vector<int> counts(c.counts.size());
+    double sumTime = 0, scanTime = 0;
+    for (auto _ : state)
+    {
+        sumTime += Microseconds([&] {
+            float sum = DepthSumSimd(c.image.depth.data(), c.image.depth.size());
+            benchmark::DoNotOptimize(sum);
+        });
+        scanTime += Microseconds([&] { ScanFast(c, points, counts); });
+    }
+    ReportPair(state, "sum_us", sumTime, "scan_us", scanTime, "scan_per_sum");
+}
+BENCHMARK(BM_ScanBesideSum)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The region build's target: at least 50x faster than the union.
+void BM_RegionBesideUnion(benchmark::State &state)
+{
+    ShapeCase &c = CaseOf(state);
+    double buildTime = 0, unionTime = 0;
+    for (auto _ : state)
+    {
+        buildTime += Microseconds([&] {
+            HRGN region = ShapeRegion(c);
+            benchmark::DoNotOptimize(region);
+            DeleteObject(region);
+        });
+        unionTime += Microseconds([&] {
+            Region region = XUnitePolygons(c.points.data(), c.counts.data(), c.polygons);
+            benchmark::DoNotOptimize(region);
+            XDestroyRegion(region);
+        });
+    }
+    ReportPair(state, "build_us", buildTime, "union_us", unionTime, "union_per_build");
+}
+BENCHMARK(BM_RegionBesideUnion)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // ============================================================================
 // The window takes it
