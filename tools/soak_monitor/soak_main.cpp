@@ -6,7 +6,7 @@
 //   soak_monitor --folder DIR [--seconds N] [--warmup N] [--exit-only] -- PROGRAM [ARG...]
 //
 // Passes (exit 0) when, after the warm-up, the resident memory stays within
-// --memory-slack-kib (1024) of its warm-up value, every X resource count and
+// --memory-slack-kib (1024) above the highest value of the 10 s after it, every X resource count and
 // the pixmap bytes stay as they were, and every second brings at least one
 // shape change; and the program exits with 0 on Esc and has written the
 // settings file in DIR. --exit-only (for a run under valgrind) keeps only the
@@ -159,6 +159,11 @@ static FileState StatFile(const std::string &path)
 // The watch
 // ============================================================================
 
+enum
+{
+    MEMORY_WINDOW_SECONDS = 10
+};
+
 struct SoakWatch
 {
     long baselineKib = -1;
@@ -217,21 +222,33 @@ static void SampleSecond(Display *display, SoakChild *child, const XResClient *c
         ++watch->secondsWithoutShape;
         verdict->Fail("no shape change in second " + std::to_string(second));
     }
+    // The memory level of the warm-up is the highest of the ten seconds
+    // after it: the GL driver's own blocks come and go from frame to frame
+    // (over 1 MiB with llvmpipe), and a single sample may fall on a low.
+    if (second <= (long)options->warmup + MEMORY_WINDOW_SECONDS)
+    {
+        if (kib > watch->baselineKib)
+            watch->baselineKib = kib;
+        watch->maxKib = watch->baselineKib;
+        watch->minKib = watch->minKib < 0 || kib < watch->minKib ? kib : watch->minKib;
+    }
+    else
+    {
+        if (kib > watch->maxKib)
+            watch->maxKib = kib;
+        if (kib < watch->minKib)
+            watch->minKib = kib;
+        if (kib - watch->baselineKib > options->memorySlackKib)
+            verdict->Fail("resident memory " + std::to_string(kib) + " KiB at " +
+                          std::to_string(second) + " s, at most " +
+                          std::to_string(watch->baselineKib) + " KiB after the warm-up");
+    }
     if (!watch->haveBaseline)
     {
-        watch->baselineKib = watch->maxKib = watch->minKib = kib;
         watch->baseline = sample;
         watch->haveBaseline = sampled;
         return;
     }
-    if (kib > watch->maxKib)
-        watch->maxKib = kib;
-    if (kib < watch->minKib)
-        watch->minKib = kib;
-    if (kib - watch->baselineKib > options->memorySlackKib)
-        verdict->Fail("resident memory " + std::to_string(kib) + " KiB at " +
-                      std::to_string(second) + " s, " + std::to_string(watch->baselineKib) +
-                      " KiB after the warm-up");
     if (!sampled)
         verdict->Fail("X resources could not be sampled at " + std::to_string(second) + " s");
     else if (sample.counts != watch->baseline.counts ||
@@ -340,7 +357,7 @@ int main(int argc, char **argv)
     KillChild(&child);
 
     if (!options.exitOnly && watch.haveBaseline)
-        printf("soak: resident memory %ld KiB after the warm-up, %ld..%ld KiB later\n"
+        printf("soak: resident memory at most %ld KiB in the 10 s after the warm-up, %ld..%ld KiB in all\n"
                "soak: X resources after the warm-up: %s (%d changes)\n"
                "soak: %ld shape changes in %ld s watched, %d seconds without one\n",
                watch.baselineKib, watch.minKib, watch.maxKib,
