@@ -1,7 +1,7 @@
 // The table of bad inputs against the real program, run as a child process
 // on its own X server (tests/program's driver): settings files of odd
 // lengths and kinds, a depth picture that cannot be written, model files
-// that are empty, cut or not files at all. For each: what the user sees, an
+// that are empty or cut. For each: what the user sees, an
 // exit code of 0, and nothing lost (a file that cannot be written keeps its
 // bytes). The finer points of each case are the unit tests' (the model's in
 // bad_model_test, the settings' in tests/settings).
@@ -243,8 +243,8 @@ TEST_F(BadProgramInputTest, ADepthPictureThatCannotBeWrittenIsReportedAndLeftAlo
 // A model file that loads but yields nothing to draw (empty, or cut, so
 // that its main chunk claims more than the file holds): the window shows
 // nothing at all, yet the run goes on and ends as usual, writing the
-// settings. A folder in the model's place does not load: "Model load
-// failed.", and nothing is written.
+// settings. (A model that does not load, missing or a folder, is the
+// end-to-end and reader tests' case.)
 TEST_F(BadProgramInputTest, ModelFilesThatGiveNothingToDraw)
 {
     Bytes shipped = ReadFileBytes(QN_MODEL_PATH);
@@ -271,19 +271,6 @@ TEST_F(BadProgramInputTest, ModelFilesThatGiveNothingToDraw)
         QuitWithEscape(toy);
         EXPECT_EQ(ReadFileBytes(toy.Folder().File(SETTINGS)), DefaultSettingsBytes());
     }
-
-    ToyProcess toy(false);
-    ASSERT_EQ(mkdir(toy.Folder().File("nimbol.3ds").c_str(), 0755), 0);
-    toy.Start();
-    std::string text;
-    ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 10));
-    EXPECT_EQ(text, "Model load failed.");
-    FakeKeyTap(XK_Return);
-    int code = -1;
-    ASSERT_TRUE(toy.WaitExit(10, &code));
-    EXPECT_EQ(code, 0);
-    struct stat info;
-    EXPECT_NE(stat(toy.Folder().File(SETTINGS).c_str(), &info), 0) << "no settings written";
 }
 
 } // namespace
