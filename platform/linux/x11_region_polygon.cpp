@@ -10,6 +10,7 @@
 
 #include "platform/linux/fault_switch.h"
 
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -17,25 +18,29 @@
 // Scratch that lives from call to call, so a frame allocates only its region
 // ============================================================================
 
+// Coordinates are 32-bit, so an edge's crossing always fits 32 bits, and so
+// do dy and the remainders; the step floor(dx / dy) too once dy >= 2 (edges of
+// one scan line never step). A small record keeps the table in cache.
 struct Edge
 {
-    int64_t x;     // x0 + floor((y - y0) * dx / dy) at the current scan line
-    int64_t rest;  // the remainder of that division, 0 <= rest < dy
-    int64_t stepX; // floor(dx / dy)
-    int64_t stepRest;
-    int64_t dy;
+    int32_t x;         // x0 + floor((y - y0) * dx / dy) at the current scan line
+    int32_t stepX;     // floor(dx / dy)
+    uint32_t rest;     // the remainder of that division, 0 <= rest < dy
+    uint32_t stepRest; // dx - stepX * dy
+    uint32_t dy;
     int yTop;    // first scan line
     int yBottom; // scan line after the last
     int dir;     // +1 downwards, -1 upwards
 };
 
-// An edge on the current scan line, with what the fill needs at hand so that
-// sorting and filling stay within the active list.
+// An edge on the current scan line, with what the fill and the step need at
+// hand so that sorting, filling and dropping stay within the active list.
 struct Crossing
 {
-    int x;   // where the edge crosses the scan line, rounded up
-    int dir; // the edge's direction
-    Edge *edge;
+    int x;       // where the edge crosses the scan line, rounded up
+    int dir;     // the edge's direction
+    int yBottom; // the edge's scan line after its last
+    uint32_t edge;
 };
 
 static Edge *edges;
@@ -74,34 +79,70 @@ static int64_t FloorDiv(int64_t a, int64_t b)
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-static void AddEdge(const POINT &a, const POINT &b, size_t *count)
+// The edge from a to b, which are on different scan lines.
+static inline void SetEdge(POINT a, POINT b, Edge *edge)
 {
-    if (a.y == b.y)
-        return; // a horizontal edge crosses no scan line
-    Edge &edge = edges[(*count)++];
-    const POINT &top = a.y < b.y ? a : b;
-    const POINT &bottom = a.y < b.y ? b : a;
-    edge.dir = a.y < b.y ? 1 : -1;
-    edge.yTop = top.y;
-    edge.yBottom = bottom.y;
-    edge.dy = (int64_t)bottom.y - top.y;
-    edge.x = top.x;
-    edge.rest = 0;
+    int down = a.y < b.y;
+    POINT top = down ? a : b;
+    POINT bottom = down ? b : a;
+    edge->dir = down ? 1 : -1;
+    edge->yTop = top.y;
+    edge->yBottom = bottom.y;
+    int64_t dy = (int64_t)bottom.y - top.y;
+    edge->dy = (uint32_t)dy;
+    edge->x = top.x;
+    edge->rest = 0;
+    edge->stepX = 0;
+    edge->stepRest = 0;
     // Most silhouette edges span one scan line and never step: no division.
-    int64_t dx = (int64_t)bottom.x - top.x;
-    edge.stepX = edge.dy == 1 ? dx : FloorDiv(dx, edge.dy);
-    edge.stepRest = dx - edge.stepX * edge.dy;
+    if (dy > 1)
+    {
+        int64_t dx = (int64_t)bottom.x - top.x;
+        int64_t stepX = FloorDiv(dx, dy);
+        edge->stepX = (int32_t)stepX;
+        edge->stepRest = (uint32_t)(dx - stepX * dy);
+    }
+}
+
+// The edges of every polygon of 3 points or more, into the table; each
+// polygon closes from its last point back to its first, and horizontal
+// edges, which cross no scan line, are left out. The closing edge goes
+// first: a clockwise silhouette polygon then gives its left edge before its
+// right one, and the active list takes them in order. Returns the number of
+// edges; *sorted tells whether their tops already come in order.
+static size_t BuildEdgeTable(const POINT *points, const int *counts, int polygonCount, int *sorted)
+{
+    Edge *table = edges;
+    size_t count = 0;
+    int lastTop = INT32_MIN, unsorted = 0;
+    const POINT *polygon = points;
+    for (int i = 0; i < polygonCount; polygon += counts[i], i++)
+    {
+        int n = counts[i];
+        if (n < 3)
+            continue;
+        POINT from = polygon[n - 1];
+        for (int k = 0; k < n; k++)
+        {
+            POINT to = polygon[k];
+            if (from.y != to.y)
+            {
+                Edge *edge = table + count++;
+                SetEdge(from, to, edge);
+                unsorted |= edge->yTop < lastTop;
+                lastTop = edge->yTop;
+            }
+            from = to;
+        }
+    }
+    *sorted = !unsorted;
+    return count;
 }
 
 // Stable merge sort by top scan line, for callers whose polygons do not come
 // top-down (the silhouette's do, and skip it).
 static int SortEdgesByTop(size_t count)
 {
-    size_t i = 1;
-    while (i < count && edges[i - 1].yTop <= edges[i].yTop)
-        i++;
-    if (i >= count)
-        return 1;
     if (!RESERVE(sortRoom, sortRoomSize, count))
         return 0;
     Edge *from = edges, *to = sortRoom;
@@ -229,17 +270,19 @@ static size_t StepActiveEdges(size_t activeCount, int y)
     size_t kept = 0;
     for (size_t i = 0; i < activeCount; i++)
     {
-        Edge *edge = active[i].edge;
-        if (edge->yBottom <= y + 1)
+        if (active[i].yBottom <= y + 1)
             continue;
-        edge->x += edge->stepX;
-        edge->rest += edge->stepRest;
-        if (edge->rest >= edge->dy)
+        Edge &edge = edges[active[i].edge];
+        int64_t x = (int64_t)edge.x + edge.stepX;
+        uint64_t rest = (uint64_t)edge.rest + edge.stepRest;
+        if (rest >= edge.dy)
         {
-            edge->rest -= edge->dy;
-            edge->x++;
+            rest -= edge.dy;
+            x++;
         }
-        Crossing crossing = {(int)(edge->x + (edge->rest > 0)), edge->dir, edge};
+        edge.x = (int32_t)x;
+        edge.rest = (uint32_t)rest;
+        Crossing crossing = {(int)(x + (rest > 0)), edge.dir, edge.yBottom, active[i].edge};
         InsertCrossing(kept++, crossing);
     }
     return kept;
@@ -256,7 +299,7 @@ static long ScanEdges(size_t edgeCount, int fillMode)
             y = edges[next].yTop;
         for (; next < edgeCount && edges[next].yTop == y; next++)
         {
-            Crossing crossing = {(int)edges[next].x, edges[next].dir, &edges[next]};
+            Crossing crossing = {edges[next].x, edges[next].dir, edges[next].yBottom, (uint32_t)next};
             InsertCrossing(activeCount++, crossing);
         }
         long spans = FillScanLine(activeCount, fillMode, y, &out);
@@ -289,22 +332,9 @@ HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCou
     if (!RESERVE(edges, edgeRoom, pointTotal + 1) || !RESERVE(active, activeRoom, pointTotal + 1))
         return 0;
 
-    // Polygons of fewer than 3 points enclose nothing; each polygon closes
-    // from its last point back to its first. The closing edge goes first: a
-    // clockwise silhouette polygon then gives its left edge before its right
-    // one, and the active list takes them in order.
-    size_t edgeCount = 0;
-    const POINT *polygon = points;
-    for (int i = 0; i < polygonCount; polygon += counts[i], i++)
-    {
-        int n = counts[i];
-        if (n < 3)
-            continue;
-        AddEdge(polygon[n - 1], polygon[0], &edgeCount);
-        for (int k = 0; k + 1 < n; k++)
-            AddEdge(polygon[k], polygon[k + 1], &edgeCount);
-    }
-    if (!SortEdgesByTop(edgeCount))
+    int sorted = 0;
+    size_t edgeCount = BuildEdgeTable(points, counts, polygonCount, &sorted);
+    if (!sorted && !SortEdgesByTop(edgeCount))
         return 0;
     long count = ScanEdges(edgeCount, fillMode);
     if (count < 0)
