@@ -117,17 +117,18 @@ struct RowBounds
 // The first model pixel at or after j, or width.
 static int SkipBackground(const uint32_t *row, int j, RowBounds bounds, int width)
 {
-    if (j < bounds.begin)
-        j = bounds.begin;
-    int near = j + NEAR_PIXELS < width ? j + NEAR_PIXELS : width;
-    while (j < near && IsBackground(row[j]))
-        j++;
-    if (j < near)
-        return j;
+    if (j <= bounds.begin)
+        j = bounds.begin; // the block there holds something: straight to a mask
+    else
+    {
+        int near = j + NEAR_PIXELS < width ? j + NEAR_PIXELS : width;
+        while (j < near && IsBackground(row[j]))
+            j++;
+        if (j < near)
+            return j;
+    }
     for (;;)
     {
-        while (j + WIDE_BLOCK <= bounds.end && AllEmpty(row + j))
-            j += WIDE_BLOCK;
         if (j >= bounds.end)
             return width;
         if (j + MASK_BLOCK > width)
@@ -136,6 +137,8 @@ static int SkipBackground(const uint32_t *row, int j, RowBounds bounds, int widt
         if (model)
             return j + LowestBit(model);
         j += MASK_BLOCK;
+        while (j + WIDE_BLOCK <= bounds.end && AllEmpty(row + j))
+            j += WIDE_BLOCK;
     }
     while (j < width && IsBackground(row[j]))
         j++;
