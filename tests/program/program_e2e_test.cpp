@@ -67,6 +67,9 @@ class ProgramTest : public ::testing::Test
         // The first region can come before the first picture reaches the
         // screen (under Wine the swap shows it later): wait for the figure.
         ASSERT_TRUE(WaitFor([&] { return FigureShows(); }, 5)) << "no figure shows in the shape";
+        // The window takes the keyboard once the server has mapped it, which
+        // can come after the first frames: keys sent before are lost.
+        ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == window; }, 5)) << "no keyboard focus";
     }
 
     // Esc, then the exit; the program must end with 0.
@@ -279,25 +282,35 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
     Reach start = MeasureReach();
     EXPECT_LE(start.below, 4) << "one row at start";
     EXPECT_LT(start.redShare, 0.05);
-    FakeKey(XK_2, true);
-    Pause(1.5);
     // 40 rows at most, one more each frame. Runs within that many rows of
     // the window's bottom edge make no area, so the reach shows only while
-    // the tumbling figure keeps clear of the edge: wait for such a pose.
-    Reach grown = MeasureReach();
-    WaitFor([&] { return (grown = MeasureReach()).room >= 50; }, 10);
+    // the tumbling figure keeps clear of the edge; and a capture can catch a
+    // new shape before its frame's picture is on the screen. So the reach
+    // is looked for in the captures of a few seconds.
+    FakeKey(XK_2, true);
+    Pause(1.5);
+    Reach grown = start;
+    bool grew = WaitFor(
+        [&] {
+            grown = MeasureReach();
+            return grown.room >= 50 && grown.below >= 30 && grown.below <= 44 &&
+                   grown.redShare > 3 * start.redShare + 0.04;
+        },
+        10);
     FakeKey(XK_2, false);
-    ASSERT_GE(grown.room, 50) << "the figure never left the window's bottom edge";
-    EXPECT_GE(grown.below, 30);
-    EXPECT_LE(grown.below, 44);
-    EXPECT_GT(grown.redShare, 3 * start.redShare + 0.04)
-        << "bands of red under the figure's lower edges";
+    EXPECT_TRUE(grew) << "reach " << grown.below << " with room " << grown.room
+                      << ", red share " << grown.redShare;
     FakeKey(XK_1, true);
     Pause(1.5);
+    Reach back = grown;
+    bool shrank = WaitFor(
+        [&] {
+            back = MeasureReach();
+            return back.below <= 4 && back.redShare < 0.05;
+        },
+        5);
     FakeKey(XK_1, false);
-    Reach back = MeasureReach();
-    EXPECT_LE(back.below, 4) << "back to one row";
-    EXPECT_LT(back.redShare, 0.05);
+    EXPECT_TRUE(shrank) << "reach " << back.below << ", red share " << back.redShare;
     QuitWithEscape(toy);
 }
 
@@ -305,14 +318,18 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
 {
     ToyProcess toy;
     StartAndWaitForShape(toy);
-    FakeKeyTap(XK_p);
+    // Held until the box shows, as a person would on a slow machine.
+    FakeKey(XK_p, true);
     std::string text;
-    ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 5)) << "no message box";
+    bool boxed = WaitFor([&] { return FindMessageBox(&text) != None; }, 5);
+    FakeKey(XK_p, false);
+    ASSERT_TRUE(boxed) << "no message box";
     EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
 
     // The picture: 640 x 480 at 24 bits, white where the scene was empty and
     // red where the figure is; the top scan line comes first. While the box
-    // is open no frame runs, so the shape is that of the frame before.
+    // is open no frame runs, so the shape is that of the frame before: the
+    // figure has moved by one frame's step since, more on a slow machine.
     std::vector<unsigned char> bmp = ReadFileBytes(toy.Folder().File("depth_test.bmp"));
     ASSERT_EQ(bmp.size(), 921654u);
     EXPECT_EQ(bmp[0], 'B');
@@ -331,8 +348,8 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
         }
     EXPECT_EQ(other, 0) << "only white and red";
     EXPECT_GT(redPixels, 2000);
-    EXPECT_GT(redInShape, redPixels * 9 / 10) << "red where the figure was";
-    EXPECT_GT(redPixels, shape.Area() * 8 / 10);
+    EXPECT_GT(redInShape, redPixels * 8 / 10) << "red where the figure was";
+    EXPECT_GT(redPixels, shape.Area() * 7 / 10);
 
     FakeKeyTap(XK_Return);
     EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 3)) << "box stays";

@@ -227,6 +227,14 @@ Window FindMessageBox(std::string *text)
     return None;
 }
 
+Window FocusedWindow(void)
+{
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(TestDisplay(), &focus, &revertTo);
+    return focus;
+}
+
 WindowPlace PlaceOf(Window window)
 {
     Display *d = TestDisplay();

@@ -33,6 +33,8 @@ struct WindowPlace
     int height;
 };
 WindowPlace PlaceOf(Window window);
+// The window that has the keyboard focus (None, PointerRoot or a window).
+Window FocusedWindow(void);
 std::string ClassOf(Window window);
 std::string TitleOf(Window window);
 std::vector<long> LongProperty(Window window, const char *name);
