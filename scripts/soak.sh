@@ -2,8 +2,8 @@
 # Runs the real program on a virtual X display for a set time with scripted
 # input (drags, '1' and '2' held, never 'P') and watches it every second
 # (tools/soak_monitor): after a 10 s warm-up its resident memory must stay
-# within 1 MiB of the highest value of the 10 s after it and its X resources
-# constant, its window shape must change
+# within 1 MiB of the highest value of the first fifth of the run after it
+# (10 s at least) and its X resources constant, its window shape must change
 # every second, and on Esc it must exit with 0 having written its settings.
 #
 # Usage: scripts/soak.sh [-t SECONDS] [-b BUILD_DIR] [-n] [--valgrind] [--build-only]

@@ -6,7 +6,8 @@
 //   soak_monitor --folder DIR [--seconds N] [--warmup N] [--exit-only] -- PROGRAM [ARG...]
 //
 // Passes (exit 0) when, after the warm-up, the resident memory stays within
-// --memory-slack-kib (1024) above the highest value of the 10 s after it, every X resource count and
+// --memory-slack-kib (1024) above the highest value of the first fifth of
+// the time after it (10 s at least), every X resource count and
 // the pixmap bytes stay as they were, and every second brings at least one
 // shape change; and the program exits with 0 on Esc and has written the
 // settings file in DIR. --exit-only (for a run under valgrind) keeps only the
@@ -159,11 +160,6 @@ static FileState StatFile(const std::string &path)
 // The watch
 // ============================================================================
 
-enum
-{
-    MEMORY_WINDOW_SECONDS = 10
-};
-
 struct SoakWatch
 {
     long baselineKib = -1;
@@ -222,10 +218,16 @@ static void SampleSecond(Display *display, SoakChild *child, const XResClient *c
         ++watch->secondsWithoutShape;
         verdict->Fail("no shape change in second " + std::to_string(second));
     }
-    // The memory level of the warm-up is the highest of the ten seconds
-    // after it: the GL driver's own blocks come and go from frame to frame
-    // (over 1 MiB with llvmpipe), and a single sample may fall on a low.
-    if (second <= (long)options->warmup + MEMORY_WINDOW_SECONDS)
+    // The memory level to hold is the highest of the first fifth of the run
+    // after the warm-up (10 s at least): the GL driver's own blocks come and
+    // go from frame to frame (over 1 MiB with llvmpipe), so a single sample
+    // may fall on a low, and the driver's high-water mark settles only as
+    // the slowly tumbling figure has shown it most of its poses. A leak
+    // shows as growth over the four fifths that follow.
+    double window = (options->seconds - options->warmup) / 5;
+    if (window < 10)
+        window = 10;
+    if (second <= (long)(options->warmup + window))
     {
         if (kib > watch->baselineKib)
             watch->baselineKib = kib;
@@ -357,7 +359,7 @@ int main(int argc, char **argv)
     KillChild(&child);
 
     if (!options.exitOnly && watch.haveBaseline)
-        printf("soak: resident memory at most %ld KiB in the 10 s after the warm-up, %ld..%ld KiB in all\n"
+        printf("soak: resident memory at most %ld KiB in the first fifth after the warm-up, %ld..%ld KiB in all\n"
                "soak: X resources after the warm-up: %s (%d changes)\n"
                "soak: %ld shape changes in %ld s watched, %d seconds without one\n",
                watch.baselineKib, watch.minKib, watch.maxKib,
