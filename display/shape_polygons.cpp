@@ -3,8 +3,9 @@
 // holds anything but empty pixels (most rows of a frame hold none). The walks
 // then look only there: they pass 64 pixels at a time where a whole block is
 // plain background (exactly 1.0) or plainly inside the model (below 1.0), and
-// find the pixel they stop on from a 32-pixel mask, so that a 640 x 480 frame
-// costs little more than reading it.
+// find the pixel they stop on from a 32-pixel mask. A run that a partner
+// search from the rows above has already found is not walked again. So a
+// 640 x 480 frame costs about twice what merely reading it costs.
 //
 // The block tests and masks are plain loops over fixed-size blocks, which the
 // compiler turns into SIMD code where the target has it, with no vector
@@ -145,8 +146,10 @@ static int SkipBackground(const uint32_t *row, int j, RowBounds bounds, int widt
     return j;
 }
 
-// The first run stop at or after k, or width.
-static int FindStop(const uint32_t *row, int k, int width)
+// The first pixel at or after k that ends a walk over the model, or width:
+// a run stop, or with `background` set any background pixel. (Each caller
+// passes a constant, and the compiler makes one plain walk of each.)
+static inline int FindModelEnd(const uint32_t *row, int k, int width, int background)
 {
     for (;;)
     {
@@ -154,33 +157,24 @@ static int FindStop(const uint32_t *row, int k, int width)
             k += WIDE_BLOCK;
         if (k + MASK_BLOCK > width)
             break;
-        uint32_t stops = StopMask(row + k);
-        if (stops)
-            return k + LowestBit(stops);
+        uint32_t ends = background ? BackgroundMask(row + k, FORWARDS) : StopMask(row + k);
+        if (ends)
+            return k + LowestBit(ends);
         k += MASK_BLOCK;
     }
-    while (k < width && !IsStop(row[k]))
+    while (k < width && !(background ? IsBackground(row[k]) : IsStop(row[k])))
         k++;
     return k;
 }
 
-// The first background pixel at or after g, or width.
+static int FindStop(const uint32_t *row, int k, int width)
+{
+    return FindModelEnd(row, k, width, 0);
+}
+
 static int FindBackground(const uint32_t *row, int g, int width)
 {
-    for (;;)
-    {
-        while (g + WIDE_BLOCK <= width && AllModel(row + g))
-            g += WIDE_BLOCK;
-        if (g + MASK_BLOCK > width)
-            break;
-        uint32_t background = BackgroundMask(row + g, FORWARDS);
-        if (background)
-            return g + LowestBit(background);
-        g += MASK_BLOCK;
-    }
-    while (g < width && !IsBackground(row[g]))
-        g++;
-    return g;
+    return FindModelEnd(row, g, width, 1);
 }
 
 // From c leftwards over model pixels: stops on a background pixel or at

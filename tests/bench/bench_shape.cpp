@@ -2,6 +2,8 @@
 // build and handing the region to a mapped X window, each beside its
 // yardstick: a SIMD sum of the depth image (what reading it costs) and
 // Xlib's polygon-by-polygon union (what one would write first).
+// The targets are ratios, so BM_ScanBesideSum and BM_RegionBesideUnion time
+// both sides in every iteration and report them and their ratio.
 // Images: 0 the shipped model (a synthetic figure when the model is not
 // there), 1 one-pixel vertical stripes, 2 a one-pixel checkerboard.
 #include "display/shape_polygons.h"
