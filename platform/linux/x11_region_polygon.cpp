@@ -239,26 +239,28 @@ static long FillScanLine(size_t activeCount, int fillMode, int y, const BandWrit
         return -1;
     RECT *line = rects + out->count;
     long spans = 0;
-    int winding = 0, crossings = 0, inside = 0, left = 0;
+    // ALTERNATE counts crossings, WINDING sums directions; crossings at the
+    // same column count together, so no span of zero width is made.
+    int alternate = fillMode == ALTERNATE;
+    int winding = 0, left = 0;
     size_t i = 0;
     while (i < activeCount)
     {
         int x = active[i].x;
-        while (i < activeCount && active[i].x == x)
-        {
-            winding += active[i].dir;
-            crossings++;
-            i++;
-        }
-        int now = fillMode == WINDING ? winding != 0 : (crossings & 1);
-        if (now && !inside)
+        int wasInside = alternate ? winding & 1 : winding != 0;
+        do
+            winding += alternate ? 1 : active[i].dir;
+        while (++i < activeCount && active[i].x == x);
+        int inside = alternate ? winding & 1 : winding != 0;
+        if (inside == wasInside)
+            continue;
+        if (inside)
             left = x;
-        else if (!now && inside)
+        else
         {
             RECT span = {left, y, x, y + 1};
             line[spans++] = span;
         }
-        inside = now;
     }
     return spans;
 }
