@@ -211,11 +211,23 @@ size_t MaxShapePoints(int width, int height)
 }
 
 // Where the row holds anything but exactly 1.0, to whole 64-pixel blocks.
+// Two blocks share one branch; only a pair that holds something is looked
+// at again (most of a frame is empty pairs).
 static RowBounds FindRowBounds(const uint32_t *row, int width)
 {
     RowBounds bounds = {width, width};
     int last = -1;
     int j = 0;
+    for (; j + 2 * WIDE_BLOCK <= width; j += 2 * WIDE_BLOCK)
+    {
+        int leftEmpty = AllEmpty(row + j);
+        int rightEmpty = AllEmpty(row + j + WIDE_BLOCK);
+        if (leftEmpty & rightEmpty)
+            continue;
+        if (last < 0)
+            bounds.begin = leftEmpty ? j + WIDE_BLOCK : j;
+        last = rightEmpty ? j : j + WIDE_BLOCK;
+    }
     for (; j + WIDE_BLOCK <= width; j += WIDE_BLOCK)
         if (!AllEmpty(row + j))
         {
