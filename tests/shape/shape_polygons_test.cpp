@@ -171,6 +171,14 @@ TEST(ShapePolygons, FastScanMatchesTheLiteralScan)
                                             std::to_string(meanRun) + " odd " +
                                             std::to_string(odd) + " seed " + std::to_string(seed));
                 }
+    // The scan keeps its notes in bands of rows: images taller than one band,
+    // with widths around the 32-pixel blocks and odd values, cross them.
+    for (int width : {33, 300})
+        for (int odd = 0; odd < 2; odd++)
+            for (int rowSpan : {1, 40})
+                ExpectSameAsLiteral(NoiseDepthImage(width, 600, seed++, 6, odd != 0), rowSpan,
+                                    "tall noise w" + std::to_string(width) + " odd " +
+                                        std::to_string(odd) + " span " + std::to_string(rowSpan));
 }
 
 // ============================================================================
