@@ -6,6 +6,8 @@
 // that the test knows it has seen everything up to that point.
 #include "x_client.h"
 
+#include "support/x_window_queries.h"
+
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
 
@@ -13,20 +15,10 @@
 #include <string>
 #include <unistd.h>
 
+// A box of the layer names its text; any other window has none.
 static std::string MessageText(Display *d, Window w)
 {
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(d, w, XInternAtom(d, "_QN_MESSAGE_TEXT", False), 0, 4096, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-        data)
-        text.assign((const char *)data, count);
-    if (data)
-        XFree(data);
-    return text;
+    return ReadWindowText(d, w, "_QN_MESSAGE_TEXT");
 }
 
 static long Mark(Display *d)

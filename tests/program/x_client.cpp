@@ -1,8 +1,10 @@
 #include "x_client.h"
 
+#include "support/x_test_input.h"
+#include "support/x_window_queries.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/shape.h>
 
 #include <stdio.h>
@@ -48,22 +50,7 @@ bool WaitFor(const std::function<bool()> &done, double seconds)
 
 static std::vector<Window> MappedTopLevels(void)
 {
-    Display *d = TestDisplay();
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    std::vector<Window> mapped;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-        return mapped;
-    for (unsigned i = 0; i < count; i++)
-    {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(d, children[i], &attributes) &&
-            attributes.map_state == IsViewable)
-            mapped.push_back(children[i]);
-    }
-    if (children)
-        XFree(children);
-    return mapped;
+    return TopLevelWindows(TestDisplay(), 1);
 }
 
 std::string ClassOf(Window window)
@@ -79,43 +66,14 @@ std::string ClassOf(Window window)
     return name;
 }
 
-static std::string StringProperty(Window window, const char *name)
-{
-    Display *d = TestDisplay();
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-        data && format == 8)
-        text.assign((const char *)data, count);
-    if (data)
-        XFree(data);
-    return text;
-}
-
 std::string TitleOf(Window window)
 {
-    return StringProperty(window, "WM_NAME");
+    return ReadWindowText(TestDisplay(), window, "WM_NAME");
 }
 
 std::vector<long> LongProperty(Window window, const char *name)
 {
-    Display *d = TestDisplay();
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 4096, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32)
-        values.assign((long *)data, (long *)data + count);
-    if (data)
-        XFree(data);
-    return values;
+    return ReadWindowLongs(TestDisplay(), window, name);
 }
 
 // ============================================================================
@@ -214,17 +172,11 @@ Window FindMessageBox(std::string *text)
             *text = WineMessageBoxText();
         return box;
     }
-    for (Window w : MappedTopLevels())
-    {
-        std::string message = StringProperty(w, "_QN_MESSAGE_TEXT");
-        if (!message.empty())
-        {
-            if (text)
-                *text = message;
-            return w;
-        }
-    }
-    return None;
+    Display *d = TestDisplay();
+    Window box = FindTopLevelWithProperty(d, "_QN_MESSAGE_TEXT", 1);
+    if (box != None && text)
+        *text = ReadWindowText(d, box, "_QN_MESSAGE_TEXT");
+    return box;
 }
 
 Window FocusedWindow(void)
@@ -412,9 +364,7 @@ void FakeKey(unsigned long keysym, bool press)
 {
     if (UnderWine())
         GiveWineProgramTheKeyboard();
-    Display *d = TestDisplay();
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, keysym), press, CurrentTime);
-    XSync(d, False);
+    FakeKeyEvent(TestDisplay(), keysym, press);
 }
 
 // Held as a person holds a key: a press and a release that reach the program
@@ -429,28 +379,15 @@ void FakeKeyTap(unsigned long keysym)
 
 void FakePointerTo(int x, int y)
 {
-    Display *d = TestDisplay();
-    XTestFakeMotionEvent(d, DefaultScreen(d), x, y, CurrentTime);
-    XSync(d, False);
+    FakePointerMotion(TestDisplay(), x, y);
 }
 
 void FakeButton(unsigned button, bool press)
 {
-    Display *d = TestDisplay();
-    XTestFakeButtonEvent(d, button, press, CurrentTime);
-    XSync(d, False);
+    FakeButtonEvent(TestDisplay(), button, press);
 }
 
 void SendDeleteWindow(Window window)
 {
-    Display *d = TestDisplay();
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, window, False, NoEventMask, &event);
-    XSync(d, False);
+    SendCloseRequest(TestDisplay(), window);
 }

@@ -8,8 +8,8 @@
 #include "platform/linux/x11_window.h"
 #include "platform/win_kernel.h"
 #include "platform/win_user.h"
+#include "x_window_queries.h"
 
-#include <X11/Xutil.h>
 #include <string.h>
 
 namespace
@@ -19,57 +19,12 @@ const UINT ANSWER_BOX = WM_USER + 41;
 std::vector<AnsweredBox> answered;
 HWND owner;
 
-std::string TextProperty(Display *display, Window xid, const char *name)
-{
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = 0;
-    std::string text;
-    if (XGetWindowProperty(display, xid, XInternAtom(display, name, False), 0, 1 << 20, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-        data && format == 8)
-        text.assign((const char *)data, count);
-    if (data)
-        XFree(data);
-    return text;
-}
-
-// The open box: a top-level window that carries the box's text property.
-Window FindBox(Display *display)
-{
-    Window root, parent, *children = 0;
-    unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    Window found = 0;
-    for (unsigned i = count; i-- > 0 && !found;)
-        if (!TextProperty(display, children[i], "_QN_MESSAGE_TEXT").empty())
-            found = children[i];
-    if (children)
-        XFree(children);
-    return found;
-}
-
-void CloseBox(Display *display, Window box)
-{
-    XEvent event;
-    memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = box;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, box, False, NoEventMask, &event);
-    XSync(display, False);
-}
-
 LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != ANSWER_BOX)
         return DefWindowProcA(window, message, wParam, lParam);
     Display *display = X11Display();
-    Window box = FindBox(display);
+    Window box = FindTopLevelWithProperty(display, "_QN_MESSAGE_TEXT", 0);
     if (!box)
     {
         // Not open yet: look again on the next pass of its loop.
@@ -77,15 +32,10 @@ LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     AnsweredBox seen;
-    seen.text = TextProperty(display, box, "_QN_MESSAGE_TEXT");
-    char *name = 0;
-    if (XFetchName(display, box, &name) && name)
-    {
-        seen.caption = name;
-        XFree(name);
-    }
+    seen.text = ReadWindowText(display, box, "_QN_MESSAGE_TEXT");
+    seen.caption = ReadWindowText(display, box, "WM_NAME");
     answered.push_back(seen);
-    CloseBox(display, box);
+    SendCloseRequest(display, box);
     return 0;
 }
 

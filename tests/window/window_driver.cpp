@@ -2,8 +2,9 @@
 
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window.h"
+#include "support/x_test_input.h"
+#include "support/x_window_queries.h"
 
-#include <X11/extensions/XTest.h>
 #include <gtest/gtest.h>
 #include <string.h>
 
@@ -73,11 +74,7 @@ void ShowAndFocus(HWND window)
 
 void FakeKey(KeySym keysym, int press)
 {
-    Display *display = X11Display();
-    KeyCode code = XKeysymToKeycode(display, keysym);
-    ASSERT_NE(code, 0) << "no key for keysym " << keysym;
-    XTestFakeKeyEvent(display, code, press ? True : False, CurrentTime);
-    XSync(display, False);
+    ASSERT_TRUE(FakeKeyEvent(X11Display(), keysym, press)) << "no key for keysym " << keysym;
 }
 
 void FakeTap(KeySym keysym)
@@ -88,14 +85,12 @@ void FakeTap(KeySym keysym)
 
 void FakePointer(int screenX, int screenY)
 {
-    XTestFakeMotionEvent(X11Display(), -1, screenX, screenY, CurrentTime);
-    XSync(X11Display(), False);
+    FakePointerMotion(X11Display(), screenX, screenY);
 }
 
 void FakeButton(unsigned button, int press)
 {
-    XTestFakeButtonEvent(X11Display(), button, press ? True : False, CurrentTime);
-    XSync(X11Display(), False);
+    FakeButtonEvent(X11Display(), button, press);
 }
 
 void SendDeleteWindow(HWND window)
@@ -105,90 +100,26 @@ void SendDeleteWindow(HWND window)
 
 void SendDeleteWindowTo(Window xid)
 {
-    Display *display = X11Display();
-    XEvent event;
-    memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = xid;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, xid, False, NoEventMask, &event);
-    XSync(display, False);
-}
-
-static bool ReadProperty(Window xid, const char *name, int *format, unsigned long *count,
-                         unsigned char **data)
-{
-    Display *display = X11Display();
-    Atom type;
-    unsigned long after;
-    Atom property = XInternAtom(display, name, False);
-    return XGetWindowProperty(display, xid, property, 0, 1 << 24, False, AnyPropertyType, &type,
-                              format, count, &after, data) == Success &&
-           *data;
+    SendCloseRequest(X11Display(), xid);
 }
 
 std::string ReadTextProperty(Window xid, const char *name)
 {
-    int format;
-    unsigned long count;
-    unsigned char *data = 0;
-    if (!ReadProperty(xid, name, &format, &count, &data))
-        return "";
-    std::string text(format == 8 ? (const char *)data : "", format == 8 ? count : 0);
-    XFree(data);
-    return text;
+    return ReadWindowText(X11Display(), xid, name);
 }
 
 std::vector<long> ReadLongProperty(Window xid, const char *name)
 {
-    int format;
-    unsigned long count;
-    unsigned char *data = 0;
-    if (!ReadProperty(xid, name, &format, &count, &data))
-        return {};
-    std::vector<long> items;
-    if (format == 32)
-        items.assign((const long *)data, (const long *)data + count);
-    XFree(data);
-    return items;
+    return ReadWindowLongs(X11Display(), xid, name);
 }
 
 // ============================================================================
 // Message boxes
 // ============================================================================
 
-
-static bool HasProperty(Window xid, const char *name)
-{
-    Display *display = X11Display();
-    Atom type = None;
-    int format;
-    unsigned long count, after;
-    unsigned char *data = 0;
-    XGetWindowProperty(display, xid, XInternAtom(display, name, False), 0, 0, False,
-                       AnyPropertyType, &type, &format, &count, &after, &data);
-    if (data)
-        XFree(data);
-    return type != None;
-}
-
-// The open message box: a top-level window with the text property.
 Window FindMessageBox(void)
 {
-    Display *display = X11Display();
-    Window root, parent, *children = 0;
-    unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; i++)
-        if (HasProperty(children[i], "_QN_MESSAGE_TEXT"))
-            found = children[i];
-    if (children)
-        XFree(children);
-    return found;
+    return FindTopLevelWithProperty(X11Display(), "_QN_MESSAGE_TEXT", 0);
 }
 
 bool HasKeyboard(Window dialog)
