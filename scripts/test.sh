@@ -7,4 +7,5 @@ scripts/ensure-deps.sh build run "test-*"
 cmake --preset ci
 cmake --build --preset ci -j "$(nproc)"
 ctest --preset ci -j "$(nproc)"
+scripts/test-reliability.sh
 scripts/test-windows.sh
