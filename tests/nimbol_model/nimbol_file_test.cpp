@@ -2,6 +2,7 @@
 // makes exactly it, and whether an independent reader sees the same objects.
 #include "model/model.h"
 #include "nimbol_file.h"
+#include "support/command_output.h"
 #include "support/file_bytes.h"
 #include "support/model_release.h"
 #include "support/temp_folder.h"
@@ -307,16 +308,7 @@ namespace
 
 std::string RunCommand(const std::string &command)
 {
-    std::string output;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return output;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, got);
-    pclose(pipe);
-    return output;
+    return RunCommandOutput(command, nullptr);
 }
 
 // A mesh node as `assimp info` shows it: the faces of its meshes (a mesh

@@ -1,5 +1,6 @@
 #include "x_client.h"
 
+#include "support/command_output.h"
 #include "support/x_test_input.h"
 #include "support/x_window_queries.h"
 
@@ -104,17 +105,8 @@ static bool IsTransient(Window window)
 // The text of the open box, as the helper reads it inside Wine.
 static std::string WineMessageBoxText(void)
 {
-    std::string text;
     const char *helper = getenv("QN_E2E_BOX_TEXT");
-    FILE *out = helper && *helper ? popen(helper, "r") : nullptr;
-    if (!out)
-        return text;
-    char chunk[256];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, out)) > 0)
-        text.append(chunk, got);
-    pclose(out);
-    return text;
+    return helper && *helper ? RunCommandOutput(helper, nullptr) : std::string();
 }
 
 // The program's message box under Wine: its dialog, titled as the box is.

@@ -3,6 +3,8 @@
 // (in the sanitizer build any read outside the file ends the tool with a
 // report on stderr).
 #include "support/chunk_writer.h"
+#include "support/command_output.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace
@@ -27,34 +28,19 @@ struct ToolRun
     std::string err;
 };
 
-std::string Slurp(FILE *f)
-{
-    std::string text;
-    char buffer[4096];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, got);
-    return text;
-}
-
 ToolRun RunInspect(const TempFolder &folder, const std::string &args)
 {
     std::string errPath = folder.File("stderr.txt");
     std::string command = std::string("'") + NIMBOL_INSPECT + "' " + args + " 2>'" + errPath + "'";
     ToolRun run;
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe)
+    run.out = RunCommandOutput(command, &run.status);
+    if (run.status == -1)
     {
         ADD_FAILURE() << "popen failed";
         return {-1, "", ""};
     }
-    run.out = Slurp(pipe);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    FILE *err = fopen(errPath.c_str(), "rb");
-    run.err = err ? Slurp(err) : "";
-    if (err)
-        fclose(err);
+    std::vector<unsigned char> err = ReadBytesFile(errPath);
+    run.err.assign(err.begin(), err.end());
     return run;
 }
 
