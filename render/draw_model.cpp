@@ -5,6 +5,8 @@
 #include "platform/gl.h"
 #include "render/lighting.h"
 
+#include <stdlib.h>
+
 Float3 g_faceVertices[3];
 
 static const int FACE_SIZE = 8;      // three vertex indices and a flags word
@@ -39,11 +41,36 @@ static int FaceFits(const ObjectArrays *arrays, const unsigned index[3])
     return 1;
 }
 
+// The face's three vertices, each with its colour (alpha 1), its texture
+// coordinate when those are sent, and its position.
+static void SendFace(const ObjectArrays *arrays, const unsigned index[3], const Float3 colour[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        glColor4f(colour[i].x, colour[i].y, colour[i].z, 1.0f);
+        if (arrays->texCoords)
+        {
+            const unsigned char *uv = arrays->texCoords + TEX_COORD_SIZE * index[i];
+            glTexCoord2f(ReadF32(uv), ReadF32(uv + 4));
+        }
+        glVertex3f(g_faceVertices[i].x, g_faceVertices[i].y, g_faceVertices[i].z);
+    }
+}
+
+static int ReadFace(const ObjectArrays *arrays, const unsigned char *face, unsigned index[3])
+{
+    index[0] = ReadU16(face);
+    index[1] = ReadU16(face + 2);
+    index[2] = ReadU16(face + 4);
+    return FaceFits(arrays, index);
+}
+
+// Face by face, every vertex transformed and lit anew.
 static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
                      const unsigned char *face, const Mat34 *entityToWorld)
 {
-    unsigned index[3] = {ReadU16(face), ReadU16(face + 2), ReadU16(face + 4)};
-    if (!FaceFits(arrays, index))
+    unsigned index[3];
+    if (!ReadFace(arrays, face, index))
         return;
 
     for (int i = 0; i < 3; ++i)
@@ -55,17 +82,70 @@ static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
     Float3 colour[3];
     LightPlacedFace(entityToWorld, &g_faceVertices[0], &g_faceVertices[1], &g_faceVertices[2],
                     &colour[0], &colour[1], &colour[2]);
+    SendFace(arrays, index, colour);
+}
 
+// ============================================================================
+// Shared vertices
+// ============================================================================
+
+// An object's points as its faces use them: each point read, transformed,
+// carried into world space and reached by the lights once, for all the faces
+// that share it. The colours and positions sent are the same to the bit as
+// face by face.
+struct PlacedPoints
+{
+    Float3 *sent;       // after the object transform, as DrawModel sends it
+    Float3 *world;      // in the lighting's world space
+    LightReach *reach;  // lightCount entries per point
+    int lightCount;
+};
+
+// Null when the block cannot be allocated; the caller then draws face by
+// face.
+static void *PlacePoints(const ModelObject *object, const ObjectArrays *arrays,
+                         const Mat34 *entityToWorld, PlacedPoints *placed)
+{
+    unsigned count = arrays->pointCount;
+    int lightCount = CountLights();
+    size_t perPoint = 2 * sizeof(Float3) + (size_t)lightCount * sizeof(LightReach);
+    void *block = malloc(count ? count * perPoint : 1);
+    if (!block)
+        return 0;
+    placed->reach = (LightReach *)block; // the strictest alignment first
+    placed->sent = (Float3 *)(placed->reach + (size_t)count * lightCount);
+    placed->world = placed->sent + count;
+    placed->lightCount = lightCount;
+    for (unsigned i = 0; i < count; ++i)
+    {
+        Float3 point;
+        ReadFloat3(arrays->points + POINT_SIZE * i, &point);
+        TransformPoint(&object->world, &point, &placed->sent[i]);
+        if (lightCount)
+            ReachLights(entityToWorld, &placed->sent[i], &placed->world[i],
+                        placed->reach + (size_t)i * lightCount);
+    }
+    return block;
+}
+
+static void DrawPlacedFace(const PlacedPoints *placed, const ObjectArrays *arrays,
+                           const unsigned char *face)
+{
+    unsigned index[3];
+    if (!ReadFace(arrays, face, index))
+        return;
+
+    const LightReach *reach[3];
     for (int i = 0; i < 3; ++i)
     {
-        glColor4f(colour[i].x, colour[i].y, colour[i].z, 1.0f);
-        if (arrays->texCoords)
-        {
-            const unsigned char *uv = arrays->texCoords + TEX_COORD_SIZE * index[i];
-            glTexCoord2f(ReadF32(uv), ReadF32(uv + 4));
-        }
-        glVertex3f(g_faceVertices[i].x, g_faceVertices[i].y, g_faceVertices[i].z);
+        g_faceVertices[i] = placed->sent[index[i]];
+        reach[i] = placed->reach + (size_t)index[i] * placed->lightCount;
     }
+    Float3 colour[3];
+    LightReachedFace(&placed->world[index[0]], &placed->world[index[1]], &placed->world[index[2]],
+                     reach[0], reach[1], reach[2], placed->lightCount, &colour[0], &colour[1],
+                     &colour[2]);
+    SendFace(arrays, index, colour);
 }
 
 // ============================================================================
@@ -93,9 +173,19 @@ static void DrawObject(Model *model, ModelObject *object, const Entity *entity,
     }
 
     unsigned faceCount = ReadU16(object->faces);
+    if (faceCount == 0)
+        return;
     const unsigned char *face = object->faces + 2;
+    PlacedPoints placed = {};
+    void *block = PlacePoints(object, &arrays, entityToWorld, &placed);
     for (unsigned i = 0; i < faceCount; ++i, face += FACE_SIZE)
-        DrawFace(object, &arrays, face, entityToWorld);
+    {
+        if (block)
+            DrawPlacedFace(&placed, &arrays, face);
+        else
+            DrawFace(object, &arrays, face, entityToWorld);
+    }
+    free(block);
 }
 
 // ============================================================================

@@ -7,27 +7,39 @@ static const Float3 Black = {0.0f, 0.0f, 0.0f};
 // One vertex
 // ============================================================================
 
-// What one light adds at w: its colour, attenuated linearly to nothing at its
-// range, times the cosine between the normal and the way to the light. A
-// cosine of exactly 0 (degenerate face, vertex at the light, light in the
-// face's plane) takes the full factor.
-static void AddLight(const PointLight *light, const Float3 *w, const Float3 *n, Float3 *colour)
+// How one light reaches w: the way from the light, and what it adds there
+// at the full factor, its colour attenuated linearly to nothing at its
+// range.
+static void ReachLight(const PointLight *light, const Float3 *w, LightReach *reach)
 {
-    Float3 d;
-    Subtract(w, &light->position, &d);
-    float dist = Normalize(&d);
-    if (!(dist < light->range))
+    Subtract(w, &light->position, &reach->direction);
+    float dist = Normalize(&reach->direction);
+    reach->reached = dist < light->range;
+    if (!reach->reached)
         return;
-    float k = Dot(n, &d);
+    // The same products in the same order as (range - dist) / range *
+    // colour for each channel, the quotient taken once.
+    float attenuation = (light->range - dist) / light->range;
+    reach->share[0] = attenuation * light->colour[0];
+    reach->share[1] = attenuation * light->colour[1];
+    reach->share[2] = attenuation * light->colour[2];
+}
+
+// What a reached light adds on a face with normal n: its share times the
+// cosine between the normal and the way to the light. A cosine of exactly 0
+// (degenerate face, vertex at the light, light in the face's plane) takes
+// the full factor.
+static void AddReach(const LightReach *reach, const Float3 *n, Float3 *colour)
+{
+    if (!reach->reached)
+        return;
+    float k = Dot(n, &reach->direction);
     if (k > 0.0f)
         return; // the light is behind the face
     float f = k < 0.0f ? 1.0f - (k + 1.0f) : 1.0f;
-    // The same products in the same order as ((range - dist) / range *
-    // colour) * f for each channel, the quotient taken once.
-    float attenuation = (light->range - dist) / light->range;
-    colour->x = colour->x + (attenuation * light->colour[0]) * f;
-    colour->y = colour->y + (attenuation * light->colour[1]) * f;
-    colour->z = colour->z + (attenuation * light->colour[2]) * f;
+    colour->x = colour->x + reach->share[0] * f;
+    colour->y = colour->y + reach->share[1] * f;
+    colour->z = colour->z + reach->share[2] * f;
 }
 
 static float ClampAbove(float channel)
@@ -35,16 +47,25 @@ static float ClampAbove(float channel)
     return channel > 1.0f ? 1.0f : channel;
 }
 
+// Once, after every light: two lights of 0.8 make 1.0, not 1.6. No lower
+// clamp.
+static void ClampOnce(const Float3 *sum, Float3 *colour)
+{
+    colour->x = ClampAbove(sum->x);
+    colour->y = ClampAbove(sum->y);
+    colour->z = ClampAbove(sum->z);
+}
+
 void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour)
 {
     Float3 sum = Black; // a local: the light records cannot alias it
     for (const PointLight *light = g_lightList; light; light = light->next)
-        AddLight(light, w, n, &sum);
-    // Once, after every light: two lights of 0.8 make 1.0, not 1.6. No lower
-    // clamp.
-    colour->x = ClampAbove(sum.x);
-    colour->y = ClampAbove(sum.y);
-    colour->z = ClampAbove(sum.z);
+    {
+        LightReach reach;
+        ReachLight(light, w, &reach);
+        AddReach(&reach, n, &sum);
+    }
+    ClampOnce(&sum, colour);
 }
 
 // ============================================================================
@@ -56,6 +77,18 @@ void EntityToWorld(const Entity *entity, Mat34 *toWorld)
     AxisBasis basis;
     AnglesToAxisBasis(&entity->angles, &basis);
     BasisMatrix(&basis, &entity->position, toWorld);
+}
+
+// The unit normal of the face w1, w2, w3 in world space; zero when the face
+// is degenerate.
+static void FaceNormal(const Float3 *w1, const Float3 *w2, const Float3 *w3, Float3 *n)
+{
+    Plane plane;
+    TrianglePlane(w1, w2, w3, &plane);
+    n->x = plane.a;
+    n->y = plane.b;
+    n->z = plane.c;
+    Normalize(n);
 }
 
 // The lighting follows EntityPointToWorld, not the GL entity transform.
@@ -77,11 +110,8 @@ void LightPlacedFace(const Mat34 *toWorld, const Float3 *p1, const Float3 *p2, c
     TransformPoint(toWorld, p2, &w2);
     TransformPoint(toWorld, p3, &w3);
 
-    Plane plane;
-    TrianglePlane(&w1, &w2, &w3, &plane);
-    Float3 n = {plane.a, plane.b, plane.c};
-    Normalize(&n);
-
+    Float3 n;
+    FaceNormal(&w1, &w2, &w3, &n);
     LightVertex(&w1, &n, c1);
     LightVertex(&w2, &n, c2);
     LightVertex(&w3, &n, c3);
@@ -94,4 +124,51 @@ void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const F
     if (g_lightList) // with no lights nothing is placed
         EntityToWorld(entity, &toWorld);
     LightPlacedFace(&toWorld, p1, p2, p3, c1, c2, c3);
+}
+
+// ============================================================================
+// Vertices shared by faces
+// ============================================================================
+
+int CountLights(void)
+{
+    int count = 0;
+    for (const PointLight *light = g_lightList; light; light = light->next)
+        ++count;
+    return count;
+}
+
+void ReachLights(const Mat34 *toWorld, const Float3 *p, Float3 *w, LightReach *reach)
+{
+    TransformPoint(toWorld, p, w);
+    for (const PointLight *light = g_lightList; light; light = light->next)
+        ReachLight(light, w, reach++);
+}
+
+// LightVertex with the lights already reached.
+static void LightReachedVertex(const LightReach *reach, int lightCount, const Float3 *n,
+                               Float3 *colour)
+{
+    Float3 sum = Black;
+    for (int i = 0; i < lightCount; ++i)
+        AddReach(&reach[i], n, &sum);
+    ClampOnce(&sum, colour);
+}
+
+void LightReachedFace(const Float3 *w1, const Float3 *w2, const Float3 *w3, const LightReach *r1,
+                      const LightReach *r2, const LightReach *r3, int lightCount, Float3 *c1,
+                      Float3 *c2, Float3 *c3)
+{
+    if (lightCount == 0)
+    {
+        *c1 = Black;
+        *c2 = Black;
+        *c3 = Black;
+        return;
+    }
+    Float3 n;
+    FaceNormal(w1, w2, w3, &n);
+    LightReachedVertex(r1, lightCount, &n, c1);
+    LightReachedVertex(r2, lightCount, &n, c2);
+    LightReachedVertex(r3, lightCount, &n, c3);
 }

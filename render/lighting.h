@@ -23,3 +23,31 @@ void LightPlacedFace(const Mat34 *toWorld, const Float3 *p1, const Float3 *p2, c
 // The colour at world position w on a face with unit normal n (the zero
 // vector for a degenerate face), from every light of the light list.
 void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour);
+
+// ============================================================================
+// Vertices shared by faces
+// ============================================================================
+
+// One light as one vertex sees it. Only the face's normal is still missing,
+// so a vertex that several faces share is reached once, not once per face.
+struct LightReach
+{
+    Float3 direction; // unit, from the light to the vertex; zero at the light
+    float share[3];   // (range - dist) / range * colour, per channel
+    int reached;      // 0 at the range or beyond: the light adds nothing
+};
+
+// The number of lights in the light list: the LightReach entries a vertex
+// needs.
+int CountLights(void);
+
+// Carries p (as DrawModel sends it) into world space with toWorld, into w,
+// and fills reach with one entry per light of the light list, in list order.
+void ReachLights(const Mat34 *toWorld, const Float3 *p, Float3 *w, LightReach *reach);
+
+// LightPlacedFace for vertices that ReachLights has placed and reached with
+// lightCount lights: the same colours, bit for bit. All black when
+// lightCount is 0.
+void LightReachedFace(const Float3 *w1, const Float3 *w2, const Float3 *w3, const LightReach *r1,
+                      const LightReach *r2, const LightReach *r3, int lightCount, Float3 *c1,
+                      Float3 *c2, Float3 *c3);

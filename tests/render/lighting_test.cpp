@@ -293,4 +293,66 @@ TEST_F(LightingTest, FaceColoursAreBitIdenticalToPerVertexWorldPositions)
     }
 }
 
+// ============================================================================
+// Vertices reached once for all their faces
+// ============================================================================
+
+// Faces lit from vertices that ReachLights has placed beforehand get exactly
+// LightFace's colours, bit for bit, whatever the lights and angles: with no
+// light, with lights out of reach, with a vertex at a light and on
+// degenerate faces as much as on ordinary ones.
+TEST_F(LightingTest, ReachedFaceColoursAreBitIdenticalToLightFace)
+{
+    const std::vector<std::vector<PointLight>> lightSets = {
+        {},
+        {SceneLight()},
+        {SceneLight(), Light({250, -40, 90}, 0.3f, 0.9f, 0.1f, 700),
+         Light({-100, 300, 20}, 0.8f, 0.8f, 1.5f, 150)},
+    };
+    std::mt19937 random(4321);
+    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
+    std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
+    for (size_t set = 0; set < lightSets.size(); ++set)
+    {
+        Submit(lightSets[set]);
+        const int lightCount = CountLights();
+        ASSERT_EQ((int)lightSets[set].size(), lightCount);
+        for (int trial = 0; trial < 500; ++trial)
+        {
+            Entity entity =
+                EntityAt({300.0f + coordinate(random), coordinate(random), coordinate(random)},
+                         {angle(random), angle(random), angle(random)});
+            Float3 p[3];
+            for (Float3 &point : p)
+                point = {coordinate(random), coordinate(random), coordinate(random)};
+            if (trial % 5 == 0)
+                p[2] = p[trial % 2]; // degenerate
+            if (trial % 7 == 0 && lightCount)
+            {
+                // The unturned entity carries this vertex exactly onto the
+                // first light, at the origin.
+                entity.angles = {0, 0, 0};
+                p[1] = {-entity.position.x, -entity.position.y, -entity.position.z};
+            }
+
+            Float3 expected[3];
+            LightFace(&entity, &p[0], &p[1], &p[2], &expected[0], &expected[1], &expected[2]);
+
+            Mat34 toWorld;
+            EntityToWorld(&entity, &toWorld);
+            Float3 w[3];
+            std::vector<LightReach> reach(3 * lightCount + 1);
+            for (int i = 0; i < 3; ++i)
+                ReachLights(&toWorld, &p[i], &w[i], &reach[i * lightCount]);
+            Float3 actual[3] = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
+            LightReachedFace(&w[0], &w[1], &w[2], &reach[0], &reach[lightCount],
+                             &reach[2 * lightCount], lightCount, &actual[0], &actual[1],
+                             &actual[2]);
+            ASSERT_EQ(0, memcmp(expected, actual, sizeof expected))
+                << "lights " << lightCount << ", trial " << trial;
+        }
+        FreeLightList();
+    }
+}
+
 } // namespace
