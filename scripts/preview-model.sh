@@ -13,7 +13,7 @@ scripts/ensure-deps.sh build "test-*"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target model_preview
 mkdir -p "$(dirname "$out")"
-sheet="$(mktemp --suffix=.ppm)"
+sheet="$(mktemp --suffix=.png)"
 trap 'rm -f "$sheet"' EXIT
 build/release/tools/model_preview/model_preview "$model" "$sheet" "$@"
 # The views are drawn at twice their size: halving smooths the edges.

@@ -1,4 +1,4 @@
-// model_preview MODEL.3ds OUT.ppm [--close-up]: a plain picture of a model,
+// model_preview MODEL.3ds OUT.png [--close-up]: a plain picture of a model,
 // four views in a 2 x 2 sheet (or four close looks at the face). Every object is drawn, the scenery
 // that the toy hides included; the upper arms are swung the way the toy swings them. The model goes
 // through the program's own reader and object transforms, but the drawing is this tool's: a light
@@ -6,6 +6,7 @@
 // mode off-screen.
 #include "support/gl_test_context.h"
 #include "support/model_release.h"
+#include "support/png_file.h"
 #include "model/frame_time.h"
 #include "model/model.h"
 #include "model/object_transform.h"
@@ -194,22 +195,12 @@ static void CopyViewToSheet(std::vector<unsigned char> *sheet, int sheetWidth, i
     }
 }
 
-static int WritePpm(const char *path, const std::vector<unsigned char> &rgb, int width, int height)
-{
-    FILE *file = fopen(path, "wb");
-    if (!file)
-        return 0;
-    fprintf(file, "P6\n%d %d\n255\n", width, height);
-    size_t written = fwrite(rgb.data(), 1, rgb.size(), file);
-    return fclose(file) == 0 && written == rgb.size();
-}
-
 int main(int argc, char **argv)
 {
     int closeUp = argc == 4 && strcmp(argv[3], "--close-up") == 0;
     if (argc != 3 && !closeUp)
     {
-        fprintf(stderr, "usage: %s MODEL.3ds OUT.ppm [--close-up]\n", argv[0]);
+        fprintf(stderr, "usage: %s MODEL.3ds OUT.png [--close-up]\n", argv[0]);
         return 2;
     }
     const PreviewView *views = closeUp ? CLOSE_UP_VIEWS : SHEET_VIEWS;
@@ -233,7 +224,7 @@ int main(int argc, char **argv)
     }
     DestroyGLTestContext();
     ReleaseModel(&model);
-    if (!WritePpm(argv[2], sheet, sheetWidth, sheetHeight))
+    if (!WritePng(argv[2], sheet, sheetWidth, sheetHeight))
     {
         perror(argv[2]);
         return 1;

@@ -6,11 +6,11 @@
 // and a line tells where the figure lies in the frame.
 #include "display/viewport.h"
 #include "platform/gl.h"
-#include "png_file.h"
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
 #include "scene/scene.h"
 #include "support/gl_test_context.h"
+#include "support/png_file.h"
 
 #include <stdio.h>
 #include <stdlib.h>
