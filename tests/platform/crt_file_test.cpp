@@ -1,6 +1,7 @@
 // The C runtime's file calls as the system uses them, on real files.
 #include "platform/crt_file.h"
 
+#include "support/file_bytes.h"
 #include "support/platform_files.h"
 #include "support/temp_folder.h"
 
@@ -24,22 +25,12 @@ class CrtFileTest : public ::testing::Test
     }
     void WriteBytes(const std::string &path, const std::string &bytes)
     {
-        FILE *f = fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        ASSERT_TRUE(WriteBytesFile(path, std::vector<unsigned char>(bytes.begin(), bytes.end())));
     }
     std::string ReadBytes(const std::string &path)
     {
-        std::string bytes;
-        FILE *f = fopen(path.c_str(), "rb");
-        if (!f)
-            return bytes;
-        int c;
-        while ((c = fgetc(f)) != EOF)
-            bytes.push_back((char)c);
-        fclose(f);
-        return bytes;
+        std::vector<unsigned char> bytes = ReadBytesFile(path);
+        return std::string(bytes.begin(), bytes.end());
     }
     TempFolder folder;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h> // before Xlib, whose None and Bool are macros
 
 #include "display/depth_snapshot.h"
+#include "support/file_bytes.h"
 #include "support/message_box_answers.h"
 #include "support/temp_folder.h"
 
@@ -25,27 +26,6 @@ std::vector<uint8_t> Compose(const std::vector<float> &depth, int width, int hei
     std::vector<uint8_t> file(DepthSnapshotSize(width, height), 0xAA);
     ComposeDepthSnapshot(depth.data(), width, height, file.data());
     return file;
-}
-
-std::vector<uint8_t> ReadFile(const std::string &path)
-{
-    std::vector<uint8_t> bytes;
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f)
-        return bytes;
-    int c;
-    while ((c = fgetc(f)) != EOF)
-        bytes.push_back((uint8_t)c);
-    fclose(f);
-    return bytes;
-}
-
-void WriteFileBytes(const std::string &path, const std::vector<uint8_t> &bytes)
-{
-    FILE *f = fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
 }
 
 void Append32(std::vector<uint8_t> &out, uint32_t v)
@@ -187,7 +167,7 @@ TEST(DepthSnapshotImage, AllEmptyIsWhiteAndNoEmptyIsRed)
 TEST_F(DepthSnapshotTest, WritesTheFileAndSaysSo)
 {
     EXPECT_EQ(WROTE, WriteAndAnswer(KNOWN_DEPTH.data(), 5, 2));
-    EXPECT_EQ(KnownFile(), ReadFile(DEPTH_SNAPSHOT_FILE));
+    EXPECT_EQ(KnownFile(), ReadBytesFile(DEPTH_SNAPSHOT_FILE));
     struct stat info;
     ASSERT_EQ(0, stat(DEPTH_SNAPSHOT_FILE, &info));
     EXPECT_EQ((mode_t)(S_IRUSR | S_IWUSR), info.st_mode & (S_IRUSR | S_IWUSR));
@@ -200,11 +180,11 @@ TEST_F(DepthSnapshotTest, AnExistingLongerFileKeepsItsTail)
     std::vector<uint8_t> old(500);
     for (size_t i = 0; i < old.size(); i++)
         old[i] = (uint8_t)(i * 7 + 3);
-    WriteFileBytes(DEPTH_SNAPSHOT_FILE, old);
+    ASSERT_TRUE(WriteBytesFile(DEPTH_SNAPSHOT_FILE, old));
     EXPECT_EQ(WROTE, WriteAndAnswer(KNOWN_DEPTH.data(), 5, 2));
     std::vector<uint8_t> expected = KnownFile();
     expected.insert(expected.end(), old.begin() + (long)expected.size(), old.end());
-    EXPECT_EQ(expected, ReadFile(DEPTH_SNAPSHOT_FILE));
+    EXPECT_EQ(expected, ReadBytesFile(DEPTH_SNAPSHOT_FILE));
 }
 
 TEST_F(DepthSnapshotTest, AFileThatDoesNotOpenIsReported)
@@ -213,12 +193,12 @@ TEST_F(DepthSnapshotTest, AFileThatDoesNotOpenIsReported)
     EXPECT_EQ(NOT_OPENED, WriteAndAnswer(KNOWN_DEPTH.data(), 5, 2));
     ASSERT_EQ(0, rmdir(DEPTH_SNAPSHOT_FILE));
 
-    WriteFileBytes(DEPTH_SNAPSHOT_FILE, {1, 2, 3});
+    ASSERT_TRUE(WriteBytesFile(DEPTH_SNAPSHOT_FILE, {1, 2, 3}));
     ASSERT_EQ(0, chmod(DEPTH_SNAPSHOT_FILE, 0400));
     if (geteuid() != 0) // root opens read-only files for writing all the same
     {
         EXPECT_EQ(NOT_OPENED, WriteAndAnswer(KNOWN_DEPTH.data(), 5, 2));
-        EXPECT_EQ(std::vector<uint8_t>({1, 2, 3}), ReadFile(DEPTH_SNAPSHOT_FILE));
+        EXPECT_EQ(std::vector<uint8_t>({1, 2, 3}), ReadBytesFile(DEPTH_SNAPSHOT_FILE));
     }
 }
 
@@ -238,7 +218,7 @@ TEST_F(DepthSnapshotTest, AShortWriteIsReportedWithTheFileName)
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedSignal);
     EXPECT_EQ(NOT_WRITTEN, shortWrite);
-    EXPECT_EQ(100u, ReadFile(DEPTH_SNAPSHOT_FILE).size());
+    EXPECT_EQ(100u, ReadBytesFile(DEPTH_SNAPSHOT_FILE).size());
 
     // A device that takes nothing.
     ASSERT_EQ(0, unlink(DEPTH_SNAPSHOT_FILE));
@@ -260,5 +240,5 @@ TEST_F(DepthSnapshotTest, WithoutAWindowNothingIsShown)
     CloseMessageBoxOwner();
     WriteDepthSnapshot(KNOWN_DEPTH.data(), 5, 2);
     EXPECT_TRUE(TakeAnsweredBoxes().empty());
-    EXPECT_EQ(KnownFile(), ReadFile(DEPTH_SNAPSHOT_FILE));
+    EXPECT_EQ(KnownFile(), ReadBytesFile(DEPTH_SNAPSHOT_FILE));
 }

@@ -2,6 +2,7 @@
 // holds it: three images (32 x 32 in 16 colours, 48 x 48 and 32 x 32 in 256),
 // each the file's own bytes, and the system makes icons of them.
 #include "platform/win_user.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,7 @@ typedef std::vector<unsigned char> Bytes;
 
 Bytes ReadWholeFile(const char *path)
 {
-    Bytes bytes;
-    FILE *file = fopen(path, "rb");
-    if (!file)
-        return bytes;
-    int c;
-    while ((c = fgetc(file)) != EOF)
-        bytes.push_back((unsigned char)c);
-    fclose(file);
-    return bytes;
+    return ReadBytesFile(path);
 }
 
 unsigned U16(const unsigned char *p)
