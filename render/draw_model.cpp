@@ -45,15 +45,20 @@ static int FaceFits(const ObjectArrays *arrays, const unsigned index[3])
 // coordinate when those are sent, and its position.
 static void SendFace(const ObjectArrays *arrays, const unsigned index[3], const Float3 colour[3])
 {
+    // Three-component colours, which make alpha 1, and vectors: the GL then
+    // keeps six floats a vertex instead of seven, and takes them in fewer
+    // arguments.
     for (int i = 0; i < 3; ++i)
     {
-        glColor4f(colour[i].x, colour[i].y, colour[i].z, 1.0f);
+        const GLfloat rgb[3] = {colour[i].x, colour[i].y, colour[i].z};
+        glColor3fv(rgb);
         if (arrays->texCoords)
         {
             const unsigned char *uv = arrays->texCoords + TEX_COORD_SIZE * index[i];
             glTexCoord2f(ReadF32(uv), ReadF32(uv + 4));
         }
-        glVertex3f(g_faceVertices[i].x, g_faceVertices[i].y, g_faceVertices[i].z);
+        const GLfloat xyz[3] = {g_faceVertices[i].x, g_faceVertices[i].y, g_faceVertices[i].z};
+        glVertex3fv(xyz);
     }
 }
 

@@ -69,6 +69,12 @@ extern "C" void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alph
     ++g_glSink.colours;
 }
 
+// A three-component colour makes alpha 1.
+extern "C" void glColor3fv(const GLfloat *v)
+{
+    glColor4f(v[0], v[1], v[2], 1.0f);
+}
+
 extern "C" void glTexCoord2f(GLfloat, GLfloat)
 {
     FUZZ_CHECK(g_glSink.inBatch, "a texture coordinate outside a batch");
@@ -80,6 +86,11 @@ extern "C" void glVertex3f(GLfloat, GLfloat, GLfloat)
     FUZZ_CHECK(g_glSink.inBatch, "a vertex outside a batch");
     ++g_glSink.vertices;
     FUZZ_CHECK(g_glSink.colours == g_glSink.vertices, "a vertex sent without its colour");
+}
+
+extern "C" void glVertex3fv(const GLfloat *v)
+{
+    glVertex3f(v[0], v[1], v[2]);
 }
 
 // ============================================================================

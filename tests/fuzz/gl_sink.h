@@ -9,8 +9,8 @@ struct GLSinkRecord
     int batchesBegun;
     int batchesEnded;
     int inBatch;
-    long vertices;      // glVertex3f inside a batch
-    long colours;       // glColor4f inside a batch
+    long vertices;      // glVertex3f or glVertex3fv inside a batch
+    long colours;       // glColor4f or glColor3fv inside a batch
     long texCoords;     // glTexCoord2f inside a batch
     int texturingOn;    // after the last glEnable/glDisable of GL_TEXTURE_2D
     unsigned boundTexture;
