@@ -173,6 +173,10 @@ Window FindMessageBox(std::string *text)
 
 Window FocusedWindow(void)
 {
+    // Under Wine there is no window manager to hand the keyboard over: the
+    // driver plays that part first, as it does before every key it sends.
+    if (UnderWine())
+        GiveWineProgramTheKeyboard();
     Window focus = None;
     int revertTo = 0;
     XGetInputFocus(TestDisplay(), &focus, &revertTo);
