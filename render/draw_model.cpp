@@ -100,9 +100,9 @@ static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
 // face by face.
 struct PlacedPoints
 {
-    Float3 *sent;       // after the object transform, as DrawModel sends it
-    Float3 *world;      // in the lighting's world space
-    LightReach *reach;  // lightCount entries per point
+    Float3 *sent;      // after the object transform, as DrawModel sends it
+    Float3 *world;     // in the lighting's world space
+    LightReach *reach; // lightCount entries per point
     int lightCount;
 };
 
@@ -148,8 +148,7 @@ static void DrawPlacedFace(const PlacedPoints *placed, const ObjectArrays *array
     }
     Float3 colour[3];
     LightReachedFace(&placed->world[index[0]], &placed->world[index[1]], &placed->world[index[2]],
-                     reach[0], reach[1], reach[2], placed->lightCount, &colour[0], &colour[1],
-                     &colour[2]);
+                     reach[0], reach[1], reach[2], &colour[0], &colour[1], &colour[2]);
     SendFace(arrays, index, colour);
 }
 

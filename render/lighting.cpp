@@ -7,39 +7,36 @@ static const Float3 Black = {0.0f, 0.0f, 0.0f};
 // One vertex
 // ============================================================================
 
-// How one light reaches w: the way from the light, and what it adds there
-// at the full factor, its colour attenuated linearly to nothing at its
-// range.
+// How one light reaches w: the way from the light and the distance.
 static void ReachLight(const PointLight *light, const Float3 *w, LightReach *reach)
 {
     Subtract(w, &light->position, &reach->direction);
-    float dist = Normalize(&reach->direction);
-    reach->reached = dist < light->range;
-    if (!reach->reached)
-        return;
-    // The same products in the same order as (range - dist) / range *
-    // colour for each channel, the quotient taken once.
-    float attenuation = (light->range - dist) / light->range;
-    reach->share[0] = attenuation * light->colour[0];
-    reach->share[1] = attenuation * light->colour[1];
-    reach->share[2] = attenuation * light->colour[2];
+    reach->dist = Normalize(&reach->direction);
 }
 
-// What a reached light adds on a face with normal n: its share times the
-// cosine between the normal and the way to the light. A cosine of exactly 0
+// What the light adds at a vertex it reaches so, on a face with normal n:
+// its colour, attenuated linearly to nothing at its range, times the cosine
+// between the normal and the way to the light. A cosine of exactly 0
 // (degenerate face, vertex at the light, light in the face's plane) takes
 // the full factor.
-static void AddReach(const LightReach *reach, const Float3 *n, Float3 *colour)
+static void AddReach(const PointLight *light, const LightReach *reach, const Float3 *n,
+                     Float3 *colour)
 {
-    if (!reach->reached)
+    float dist = reach->dist;
+    if (!(dist < light->range))
         return;
     float k = Dot(n, &reach->direction);
     if (k > 0.0f)
         return; // the light is behind the face
     float f = k < 0.0f ? 1.0f - (k + 1.0f) : 1.0f;
-    colour->x = colour->x + reach->share[0] * f;
-    colour->y = colour->y + reach->share[1] * f;
-    colour->z = colour->z + reach->share[2] * f;
+    // The same products in the same order as ((range - dist) / range *
+    // colour) * f for each channel, the quotient taken once. The quotient is
+    // taken here, not with the distance: on an x87 build it then stays at the
+    // precision it had when face by face.
+    float attenuation = (light->range - dist) / light->range;
+    colour->x = colour->x + (attenuation * light->colour[0]) * f;
+    colour->y = colour->y + (attenuation * light->colour[1]) * f;
+    colour->z = colour->z + (attenuation * light->colour[2]) * f;
 }
 
 static float ClampAbove(float channel)
@@ -63,7 +60,7 @@ void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour)
     {
         LightReach reach;
         ReachLight(light, w, &reach);
-        AddReach(&reach, n, &sum);
+        AddReach(light, &reach, n, &sum);
     }
     ClampOnce(&sum, colour);
 }
@@ -146,20 +143,19 @@ void ReachLights(const Mat34 *toWorld, const Float3 *p, Float3 *w, LightReach *r
 }
 
 // LightVertex with the lights already reached.
-static void LightReachedVertex(const LightReach *reach, int lightCount, const Float3 *n,
-                               Float3 *colour)
+static void LightReachedVertex(const LightReach *reach, const Float3 *n, Float3 *colour)
 {
     Float3 sum = Black;
-    for (int i = 0; i < lightCount; ++i)
-        AddReach(&reach[i], n, &sum);
+    for (const PointLight *light = g_lightList; light; light = light->next)
+        AddReach(light, reach++, n, &sum);
     ClampOnce(&sum, colour);
 }
 
 void LightReachedFace(const Float3 *w1, const Float3 *w2, const Float3 *w3, const LightReach *r1,
-                      const LightReach *r2, const LightReach *r3, int lightCount, Float3 *c1,
-                      Float3 *c2, Float3 *c3)
+                      const LightReach *r2, const LightReach *r3, Float3 *c1, Float3 *c2,
+                      Float3 *c3)
 {
-    if (lightCount == 0)
+    if (!g_lightList)
     {
         *c1 = Black;
         *c2 = Black;
@@ -168,7 +164,7 @@ void LightReachedFace(const Float3 *w1, const Float3 *w2, const Float3 *w3, cons
     }
     Float3 n;
     FaceNormal(w1, w2, w3, &n);
-    LightReachedVertex(r1, lightCount, &n, c1);
-    LightReachedVertex(r2, lightCount, &n, c2);
-    LightReachedVertex(r3, lightCount, &n, c3);
+    LightReachedVertex(r1, &n, c1);
+    LightReachedVertex(r2, &n, c2);
+    LightReachedVertex(r3, &n, c3);
 }

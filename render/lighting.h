@@ -33,8 +33,7 @@ void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour);
 struct LightReach
 {
     Float3 direction; // unit, from the light to the vertex; zero at the light
-    float share[3];   // (range - dist) / range * colour, per channel
-    int reached;      // 0 at the range or beyond: the light adds nothing
+    float dist;       // from the light to the vertex
 };
 
 // The number of lights in the light list: the LightReach entries a vertex
@@ -46,8 +45,8 @@ int CountLights(void);
 void ReachLights(const Mat34 *toWorld, const Float3 *p, Float3 *w, LightReach *reach);
 
 // LightPlacedFace for vertices that ReachLights has placed and reached with
-// lightCount lights: the same colours, bit for bit. All black when
-// lightCount is 0.
+// the same light list: the same colours, bit for bit. All black when the
+// light list is empty.
 void LightReachedFace(const Float3 *w1, const Float3 *w2, const Float3 *w3, const LightReach *r1,
-                      const LightReach *r2, const LightReach *r3, int lightCount, Float3 *c1,
-                      Float3 *c2, Float3 *c3);
+                      const LightReach *r2, const LightReach *r3, Float3 *c1, Float3 *c2,
+                      Float3 *c3);

@@ -1,6 +1,8 @@
 // Per-frame costs of the scene on the shipped model: the lighting of one
-// face, the model's submission into an off-screen Mesa context, the scene
-// update, and a whole frame of the scene including the rasteriser.
+// face (alone, with the entity placed beforehand, and with its vertices
+// reached beforehand), the model's submission into an off-screen Mesa
+// context, the scene update, and a whole frame of the scene including the
+// rasteriser.
 #include "display/viewport.h"
 #include "model/frame_time.h"
 #include "platform/gl.h"
@@ -115,6 +117,34 @@ void BM_LightPlacedFaceOneLight(benchmark::State &state)
     FreeLightList();
 }
 BENCHMARK(BM_LightPlacedFaceOneLight);
+
+// The same face with its vertices placed and reached by the light
+// beforehand, as DrawModel does once per point for all the faces that share
+// it: what is left per face is the normal, the cosines and the sums.
+void BM_LightReachedFaceOneLight(benchmark::State &state)
+{
+    Model none = {};
+    Entity entity = SceneEntity(&none);
+    SubmitSceneLight();
+    Mat34 toWorld;
+    EntityToWorld(&entity, &toWorld);
+    Float3 p[3] = {{-12.0f, 30.5f, 101.0f}, {-10.5f, 41.0f, 98.0f}, {-2.0f, 33.0f, 110.0f}};
+    Float3 w[3];
+    LightReach reach[3];
+    for (int i = 0; i < 3; ++i)
+        ReachLights(&toWorld, &p[i], &w[i], &reach[i]);
+    Float3 c1, c2, c3;
+    for (auto _ : state)
+    {
+        LightReachedFace(&w[0], &w[1], &w[2], &reach[0], &reach[1], &reach[2], &c1, &c2, &c3);
+        benchmark::DoNotOptimize(c1);
+        benchmark::DoNotOptimize(c2);
+        benchmark::DoNotOptimize(c3);
+        benchmark::ClobberMemory();
+    }
+    FreeLightList();
+}
+BENCHMARK(BM_LightReachedFaceOneLight);
 
 // Transforms, lighting and vertex submission of every visible face, each
 // iteration a new frame time; the rasteriser's work is flushed outside the

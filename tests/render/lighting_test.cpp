@@ -346,8 +346,7 @@ TEST_F(LightingTest, ReachedFaceColoursAreBitIdenticalToLightFace)
                 ReachLights(&toWorld, &p[i], &w[i], &reach[i * lightCount]);
             Float3 actual[3] = {{9, 9, 9}, {9, 9, 9}, {9, 9, 9}};
             LightReachedFace(&w[0], &w[1], &w[2], &reach[0], &reach[lightCount],
-                             &reach[2 * lightCount], lightCount, &actual[0], &actual[1],
-                             &actual[2]);
+                             &reach[2 * lightCount], &actual[0], &actual[1], &actual[2]);
             ASSERT_EQ(0, memcmp(expected, actual, sizeof expected))
                 << "lights " << lightCount << ", trial " << trial;
         }
