@@ -259,6 +259,25 @@ TEST_F(LightingTest, DegenerateFaceTakesTheFullAttenuatedColourOfEveryLight)
     }
 }
 
+// A face at a random place near (300, 0, 0) under random angles.
+struct RandomFace
+{
+    Entity entity;
+    Float3 p[3];
+};
+
+RandomFace MakeRandomFace(std::mt19937 *random)
+{
+    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
+    std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
+    RandomFace face;
+    face.entity = EntityAt({300.0f + coordinate(*random), coordinate(*random), coordinate(*random)},
+                           {angle(*random), angle(*random), angle(*random)});
+    for (Float3 &point : face.p)
+        point = {coordinate(*random), coordinate(*random), coordinate(*random)};
+    return face;
+}
+
 // The face's colours are exactly those of the three vertices carried with
 // EntityPointToWorld and lit with the face's unit normal, bit for bit, for
 // any angles: however LightFace arrives at the world positions, it must not
@@ -267,16 +286,11 @@ TEST_F(LightingTest, FaceColoursAreBitIdenticalToPerVertexWorldPositions)
 {
     Submit({SceneLight(), Light({250, -40, 90}, 0.3f, 0.9f, 0.1f, 700)});
     std::mt19937 random(1234);
-    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
-    std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
     for (int trial = 0; trial < 500; ++trial)
     {
-        Entity entity =
-            EntityAt({300.0f + coordinate(random), coordinate(random), coordinate(random)},
-                     {angle(random), angle(random), angle(random)});
-        Float3 p[3];
-        for (Float3 &point : p)
-            point = {coordinate(random), coordinate(random), coordinate(random)};
+        RandomFace face = MakeRandomFace(&random);
+        const Entity &entity = face.entity;
+        const Float3 *p = face.p;
 
         Float3 w[3], expected[3], actual[3];
         for (int i = 0; i < 3; ++i)
@@ -310,8 +324,6 @@ TEST_F(LightingTest, ReachedFaceColoursAreBitIdenticalToLightFace)
          Light({-100, 300, 20}, 0.8f, 0.8f, 1.5f, 150)},
     };
     std::mt19937 random(4321);
-    std::uniform_real_distribution<float> angle(-720.0f, 720.0f);
-    std::uniform_real_distribution<float> coordinate(-150.0f, 150.0f);
     for (size_t set = 0; set < lightSets.size(); ++set)
     {
         Submit(lightSets[set]);
@@ -319,12 +331,9 @@ TEST_F(LightingTest, ReachedFaceColoursAreBitIdenticalToLightFace)
         ASSERT_EQ((int)lightSets[set].size(), lightCount);
         for (int trial = 0; trial < 500; ++trial)
         {
-            Entity entity =
-                EntityAt({300.0f + coordinate(random), coordinate(random), coordinate(random)},
-                         {angle(random), angle(random), angle(random)});
-            Float3 p[3];
-            for (Float3 &point : p)
-                point = {coordinate(random), coordinate(random), coordinate(random)};
+            RandomFace face = MakeRandomFace(&random);
+            Entity &entity = face.entity;
+            Float3 *p = face.p;
             if (trial % 5 == 0)
                 p[2] = p[trial % 2]; // degenerate
             if (trial % 7 == 0 && lightCount)
