@@ -35,10 +35,10 @@ int CheckExtensions(Display *display)
 
 int FindClientOfPid(Display *display, pid_t pid, XResClient *client)
 {
-    XResClientIdSpec spec = {None, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec everyPid = {None, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue *values = 0;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success)
+    if (XResQueryClientIds(display, 1, &everyPid, &count, &values) != Success)
         return 0;
     XID owner = None;
     for (long i = 0; i < count; ++i)
