@@ -58,10 +58,15 @@ int _open(const char *path, int flags, ...)
         permission = va_arg(args, int);
         va_end(args);
     }
+    // Opened without blocking, so that a named pipe in place of a file does
+    // not hang the caller until someone opens its other end; the descriptor
+    // blocks as usual afterwards (a pipe without a writer then reads as empty).
     int fd;
     do
-        fd = open(path, PosixOpenFlags(flags), PosixCreateMode(permission));
+        fd = open(path, PosixOpenFlags(flags) | O_NONBLOCK, PosixCreateMode(permission));
     while (fd < 0 && errno == EINTR);
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // POSIX opens a folder for reading; the CRT refuses it (EACCES), so that
     // a folder named like a file counts as a file that failed to open.
     struct stat info;
