@@ -1,7 +1,5 @@
 // KERNEL32 calls for Linux.
-// A port must implement: GetModuleHandleA (NULL gives the program's own,
-// non-null handle), GetTickCount (milliseconds since boot, 32 bits, wrapping),
-// Sleep (milliseconds).
+// What each call must do: platform/PORTING.md, "Kernel".
 #pragma once
 #include "platform/linux/linux_win_types.h"
 

@@ -1,7 +1,6 @@
 // GDI pixel formats, SwapBuffers and WGL contexts for Linux, on GLX.
-// A port must implement: ChoosePixelFormat, SetPixelFormat, SwapBuffers,
-// wglCreateContext, wglDeleteContext, wglMakeCurrent, wglGetProcAddress
-// (answering for the eight pbuffer and render-texture entry points).
+// What each call must do: platform/PORTING.md, "Pixel formats, contexts and
+// the eight WGL extension functions".
 #pragma once
 #include "platform/linux/linux_win_types.h"
 

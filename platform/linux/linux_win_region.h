@@ -1,9 +1,8 @@
 // GDI regions for Linux: a region is a y-x-banded list of rectangles with the
 // pixel coverage of Win32's; the window region is the X window's bounding
 // shape (XShape).
-// A port must implement: CreatePolyPolygonRgn (WINDING and ALTERNATE),
-// CreateRectRgn, DeleteObject (for regions), GetRegionData, SetWindowRgn
-// (the window takes the region; a refused region stays the caller's).
+// What each call must do: platform/PORTING.md, "GDI regions and the window
+// region".
 #pragma once
 #include "platform/linux/linux_win_types.h"
 

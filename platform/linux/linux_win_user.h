@@ -1,16 +1,6 @@
 // USER32 for Linux, on Xlib.
-// A port must implement: RegisterClassA, UnregisterClassA, CreateWindowExA
-// (hidden until shown; WM_CREATE, WM_SIZE and WM_MOVE sent during creation;
-// WS_POPUP without caption or border has no frame; a taskbar entry; the
-// class icon shown), DestroyWindow, DefWindowProcA (SC_CLOSE -> WM_CLOSE,
-// WM_CLOSE -> DestroyWindow, SC_SCREENSAVE lets the saver start),
-// ShowWindow, SetForegroundWindow, SetFocus, GetDC (the window's own DC),
-// ReleaseDC, GetWindowRect, SetWindowPos (WM_MOVE/WM_SIZE sent before it
-// returns), AdjustWindowRectEx, LoadIconA, LoadCursorA, PeekMessageA (posted
-// messages and input in one queue, in arrival order), TranslateMessage,
-// DispatchMessageA, PostMessageA, PostQuitMessage, MessageBoxA (modal; the
-// thread's messages are dispatched meanwhile).
-// X errors inside these calls turn into their failure result.
+// What each call must do: platform/PORTING.md, "Windows and messages" and
+// "Message boxes".
 #pragma once
 #include "platform/linux/linux_win_types.h"
 

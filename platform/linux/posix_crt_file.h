@@ -1,6 +1,5 @@
 // The Windows C runtime's file calls for Linux, mapped onto POSIX.
-// A port must implement: _open (flags below, no truncation unless _O_TRUNC),
-// _read, _write, _close, _filelength, _getcwd. _O_BINARY changes nothing here.
+// What each call must do: platform/PORTING.md, "C runtime files".
 #pragma once
 
 #define _O_RDONLY 0x0000
