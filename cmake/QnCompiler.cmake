@@ -23,9 +23,6 @@ endif()
 # The program reads "nimbol.3ds" from its working directory: put the shipped
 # model next to every binary that runs from the build folder.
 function(qn_copy_model_beside target)
-    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/resources/nimbol.3ds)
-        return()
-    endif()
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E copy_if_different
                 ${CMAKE_SOURCE_DIR}/resources/nimbol.3ds $<TARGET_FILE_DIR:${target}>/nimbol.3ds
