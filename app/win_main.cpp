@@ -5,7 +5,7 @@
 #include "app/main_loop.h"
 #include "app/run_state.h"
 #include "app/settings.h"
-#include "app/show_message.h"
+#include "display/show_message.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/offscreen_target.h"

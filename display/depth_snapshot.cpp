@@ -1,7 +1,7 @@
 // The depth snapshot file.
 #include "display/depth_snapshot.h"
 
-#include "app/show_message.h"
+#include "display/show_message.h"
 #include "platform/crt_file.h"
 
 #include <stdlib.h>

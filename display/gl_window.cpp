@@ -2,7 +2,7 @@
 // context, shown only once the offscreen target exists.
 #include "display/gl_window.h"
 
-#include "app/show_message.h"
+#include "display/show_message.h"
 #include "display/offscreen_target.h"
 #include "display/viewport.h"
 #include "display/window_proc.h"

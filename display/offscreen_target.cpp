@@ -1,7 +1,7 @@
 // The offscreen render target: entry points, creation, destruction.
 #include "display/offscreen_target.h"
 
-#include "app/show_message.h"
+#include "display/show_message.h"
 #include "display/gl_window.h"
 #include "display/viewport.h"
 #include "display/viewport_size.h"

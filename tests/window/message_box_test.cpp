@@ -5,7 +5,7 @@
 #include "window_driver.h"
 
 #include "app/run_state.h"
-#include "app/show_message.h"
+#include "display/show_message.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/window_proc.h"

@@ -5,7 +5,7 @@
 
 #include "app/message_pump.h"
 #include "app/run_state.h"
-#include "app/show_message.h"
+#include "display/show_message.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/shape_polygons.h"

@@ -1,4 +1,4 @@
-#include "app/show_message.h"
+#include "display/show_message.h"
 
 #include "display/gl_window.h"
 #include "display/key_table.h"
