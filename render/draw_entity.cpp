@@ -3,7 +3,7 @@
 
 #include "platform/gl.h"
 #include "render/draw_model.h"
-#include "scene/camera.h"
+#include "render/camera.h"
 
 #include <stdlib.h>
 

@@ -5,7 +5,7 @@
 #include "platform/gl.h"
 #include "platform/win_kernel.h"
 #include "render/entity_list.h"
-#include "scene/camera.h"
+#include "render/camera.h"
 
 #include <math.h>
 

@@ -10,7 +10,7 @@
 #include "platform/gl.h"
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
-#include "scene/camera.h"
+#include "render/camera.h"
 #include "support/chunk_writer.h"
 #include "support/gl_test_context.h"
 #include "support/model_release.h"

@@ -8,7 +8,7 @@
 #include "render/draw_entity.h"
 #include "render/draw_model.h"
 #include "render/lighting.h"
-#include "scene/camera.h"
+#include "render/camera.h"
 #include "support/gl_feedback.h"
 #include "support/gl_test_context.h"
 #include "support/mesh_fixture.h"

@@ -7,7 +7,7 @@
 #include "platform/gl.h"
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
-#include "scene/camera.h"
+#include "render/camera.h"
 #include "support/gl_test_context.h"
 #include "support/mesh_fixture.h"
 #include "support/render_records.h"

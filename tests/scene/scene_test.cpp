@@ -7,7 +7,7 @@
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
 #include "render/lighting.h"
-#include "scene/camera.h"
+#include "render/camera.h"
 #include "scene/scene.h"
 #include "support/gl_feedback.h"
 #include "support/gl_test_context.h"

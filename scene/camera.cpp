@@ -1,3 +1,0 @@
-#include "scene/camera.h"
-
-Camera g_camera;
