@@ -2,7 +2,7 @@
 #include "app/main_loop.h"
 
 #include "app/message_pump.h"
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "app/settings.h"
 #include "display/gl_window.h"
 #include "platform/wgl.h"

@@ -1,7 +1,7 @@
 // The main loop's message pass.
 #include "app/message_pump.h"
 
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "platform/win_user.h"
 
 int HandleOneMessage(void)

@@ -1,4 +1,3 @@
 #include "app/run_state.h"
 
 char g_workingDirectory[WORKING_DIRECTORY_SIZE];
-int g_quitFlag;

@@ -1,7 +1,7 @@
 // The window procedure and the window drag.
 #include "display/window_proc.h"
 
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/viewport.h"

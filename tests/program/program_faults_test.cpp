@@ -8,7 +8,7 @@
 #include "x_client.h"
 
 #include "app/main_loop.h"
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "display/gl_window.h"
 #include "display/offscreen_target.h"
 #include "display/viewport_size.h"

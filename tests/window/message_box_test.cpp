@@ -4,7 +4,7 @@
 // box's modal loop keeps running: a posted WM_USER drives each step.
 #include "window_driver.h"
 
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "display/show_message.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"

@@ -4,7 +4,7 @@
 #include "window_driver.h"
 
 #include "app/message_pump.h"
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "display/show_message.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"

@@ -134,7 +134,7 @@ bool HasKeyboard(Window dialog)
 // The program's window
 // ============================================================================
 
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/window_proc.h"

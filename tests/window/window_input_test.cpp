@@ -2,7 +2,7 @@
 // virtual-key codes, system keys, auto-repeat, and the window drag.
 #include "window_driver.h"
 
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/window_proc.h"

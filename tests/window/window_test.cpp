@@ -4,7 +4,7 @@
 #include "window_driver.h"
 
 #include "app/message_pump.h"
-#include "app/run_state.h"
+#include "display/quit_flag.h"
 #include "display/gl_window.h"
 #include "display/viewport_size.h"
 #include "platform/linux/fault_switch.h"

@@ -1,0 +1,3 @@
+#include "display/quit_flag.h"
+
+int g_quitFlag;
