@@ -3,7 +3,7 @@
 // one (a checkerboard-like silhouette has over 150,000) would not fit one
 // request and the server would take an empty shape, so it goes as a 1-bit
 // mask drawn in as many requests as it needs.
-#include "platform/linux/x11_region.h"
+#include "platform/linux/gdi_region.h"
 
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/x11_display.h"

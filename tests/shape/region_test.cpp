@@ -5,7 +5,7 @@
 
 #include "display/shape_polygons.h"
 #include "platform/linux/fault_switch.h"
-#include "platform/linux/x11_region.h"
+#include "platform/linux/gdi_region.h"
 #include "platform/win_region.h"
 #include "support/depth_images.h"
 #include "support/region_rects.h"

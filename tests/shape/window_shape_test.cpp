@@ -9,7 +9,7 @@
 #include "display/window_shape.h"
 #include "platform/gl.h"
 #include "platform/linux/fault_switch.h"
-#include "platform/linux/x11_region.h"
+#include "platform/linux/gdi_region.h"
 #include "support/depth_images.h"
 #include "support/gl_test_context.h"
 #include "support/literal_shape_scan.h"

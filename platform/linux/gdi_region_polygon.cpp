@@ -6,7 +6,7 @@
 // Coverage is Win32's: pixel (x, y) is the point (x, y); a scan line y takes
 // the edges with top <= y < bottom, each crossing rounded up to a whole
 // column, and a span covers [left crossing, right crossing).
-#include "platform/linux/x11_region.h"
+#include "platform/linux/gdi_region.h"
 
 #include "platform/linux/fault_switch.h"
 

@@ -1,5 +1,5 @@
 // Region records: rectangles, deletion and reading a region back.
-#include "platform/linux/x11_region.h"
+#include "platform/linux/gdi_region.h"
 
 #include "platform/linux/fault_switch.h"
 
