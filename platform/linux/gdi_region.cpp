@@ -12,7 +12,7 @@ static int liveRegions;
 // The record
 // ============================================================================
 
-HRGN X11AllocRegion(int count)
+HRGN GdiAllocRegion(int count)
 {
     if (count < 0)
         return 0;
@@ -28,7 +28,7 @@ HRGN X11AllocRegion(int count)
     return region;
 }
 
-void X11SetRegionBound(HRGN region)
+void GdiSetRegionBound(HRGN region)
 {
     RECT bound = {0, 0, 0, 0};
     if (region->count > 0)
@@ -47,19 +47,19 @@ void X11SetRegionBound(HRGN region)
     region->bound = bound;
 }
 
-int X11IsRegion(HGDIOBJ object)
+int GdiIsRegion(HGDIOBJ object)
 {
     return object && ((LinuxRegion *)object)->tag == REGION_TAG;
 }
 
-void X11FreeRegion(HRGN region)
+void GdiFreeRegion(HRGN region)
 {
     region->tag = 0;
     free(region);
     liveRegions--;
 }
 
-int X11LiveRegionCount(void)
+int GdiLiveRegionCount(void)
 {
     return liveRegions;
 }
@@ -86,7 +86,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom)
         bottom = swap;
     }
     int empty = left == right || top == bottom;
-    HRGN region = X11AllocRegion(empty ? 0 : 1);
+    HRGN region = GdiAllocRegion(empty ? 0 : 1);
     if (!region)
         return 0;
     if (!empty)
@@ -96,15 +96,15 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom)
         region->rects[0].right = right;
         region->rects[0].bottom = bottom;
     }
-    X11SetRegionBound(region);
+    GdiSetRegionBound(region);
     return region;
 }
 
 BOOL DeleteObject(HGDIOBJ object)
 {
-    if (!X11IsRegion(object))
+    if (!GdiIsRegion(object))
         return FALSE;
-    X11FreeRegion((HRGN)object);
+    GdiFreeRegion((HRGN)object);
     return TRUE;
 }
 
@@ -112,7 +112,7 @@ BOOL DeleteObject(HGDIOBJ object)
 // otherwise the header and the rectangles, and the buffer's size.
 DWORD GetRegionData(HRGN region, DWORD bufferSize, RGNDATA *data)
 {
-    if (!X11IsRegion(region))
+    if (!GdiIsRegion(region))
         return 0;
     DWORD rectBytes = (DWORD)region->count * (DWORD)sizeof(RECT);
     DWORD needed = (DWORD)sizeof(RGNDATAHEADER) + rectBytes;

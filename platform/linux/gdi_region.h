@@ -23,13 +23,13 @@ enum : uint32_t
 
 // A region with room for `count` rectangles, count and bound not yet set;
 // null when memory runs out.
-HRGN X11AllocRegion(int count);
+HRGN GdiAllocRegion(int count);
 // Sets the bound from the rectangles.
-void X11SetRegionBound(HRGN region);
+void GdiSetRegionBound(HRGN region);
 // The object is a live region of the layer.
-int X11IsRegion(HGDIOBJ object);
+int GdiIsRegion(HGDIOBJ object);
 // Releases a region record (SetWindowRgn, once the server has the shape).
-void X11FreeRegion(HRGN region);
+void GdiFreeRegion(HRGN region);
 
 // How many regions are live: tests check that no region is left behind.
-int X11LiveRegionCount(void);
+int GdiLiveRegionCount(void);

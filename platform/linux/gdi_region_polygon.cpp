@@ -342,11 +342,11 @@ HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCou
     if (count < 0)
         return 0;
 
-    HRGN region = X11AllocRegion((int)count);
+    HRGN region = GdiAllocRegion((int)count);
     if (!region)
         return 0;
     if (count > 0)
         memcpy(region->rects, rects, (size_t)count * sizeof(RECT));
-    X11SetRegionBound(region);
+    GdiSetRegionBound(region);
     return region;
 }

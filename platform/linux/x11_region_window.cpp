@@ -118,7 +118,7 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     (void)redraw;
     if (PlatformFaultActive("SetWindowRgn"))
         return 0;
-    if (!window || !window->display || !window->xid || (region && !X11IsRegion(region)))
+    if (!window || !window->display || !window->xid || (region && !GdiIsRegion(region)))
         return 0;
     Display *display = window->display;
     if (!HasShapeExtension(display))
@@ -135,6 +135,6 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     if (X11EndTrap(display) || !sent)
         return 0;
     if (region)
-        X11FreeRegion(region);
+        GdiFreeRegion(region);
     return 1;
 }

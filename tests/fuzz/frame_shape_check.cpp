@@ -80,7 +80,7 @@ static void CheckFrame(int width, int height, int keys, int *rowSpan, int liveRe
     for (int i = 0; i < n; ++i)
         FUZZ_CHECK(g_windowShape.counts[i] == literal.counts[i], "count %d is %d, not %d", i,
                    g_windowShape.counts[i], literal.counts[i]);
-    FUZZ_CHECK(X11LiveRegionCount() == liveRegions, "a refused region was not deleted");
+    FUZZ_CHECK(GdiLiveRegionCount() == liveRegions, "a refused region was not deleted");
 }
 
 void CheckFrameShapes(const uint8_t *data, size_t size)
@@ -89,7 +89,7 @@ void CheckFrameShapes(const uint8_t *data, size_t size)
     ResetWindowShape();
     ClearKeyTables();
     GLSinkReset();
-    int liveRegions = X11LiveRegionCount();
+    int liveRegions = GdiLiveRegionCount();
 
     FuzzBytes bytes = {data, size, 0};
     int width = 1, height = 1, rowSpan = ROW_SPAN_MIN;

@@ -188,7 +188,7 @@ static std::vector<char> WindingCoverage(const Polygons *polygons, int width, in
 
 static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
 {
-    int live = X11LiveRegionCount();
+    int live = GdiLiveRegionCount();
     HRGN region = CreatePolyPolygonRgn(polygons->points.data(), polygons->counts.data(),
                                        (int)polygons->counts.size(), in->fillMode);
     FUZZ_CHECK(region, "no region for %zu polygons", polygons->counts.size());
@@ -198,7 +198,7 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
         memcpy(&header, data.data(), sizeof header);
     std::vector<RECT> rects = RegionRects(region);
     FUZZ_CHECK(DeleteObject(region), "the region could not be deleted");
-    FUZZ_CHECK(X11LiveRegionCount() == live, "a region record was left behind");
+    FUZZ_CHECK(GdiLiveRegionCount() == live, "a region record was left behind");
 
     std::string banding = BandingFault(rects);
     FUZZ_CHECK(banding.empty(), "the region is not banded: %s", banding.c_str());

@@ -70,12 +70,12 @@ class RegionTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        liveAtStart = X11LiveRegionCount();
+        liveAtStart = GdiLiveRegionCount();
     }
     void TearDown() override
     {
         PlatformClearFaults();
-        EXPECT_EQ(liveAtStart, X11LiveRegionCount()) << "a region was left behind";
+        EXPECT_EQ(liveAtStart, GdiLiveRegionCount()) << "a region was left behind";
     }
     int liveAtStart = 0;
 };

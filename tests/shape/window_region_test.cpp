@@ -32,7 +32,7 @@ class WindowRegionTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        liveAtStart = X11LiveRegionCount();
+        liveAtStart = GdiLiveRegionCount();
         // Unmapped: the shape is the same, and Xvfb needs half a minute to
         // expose a mapped window's checkerboard (the benchmark times that).
         ASSERT_TRUE(CreateShapeTestWindow(&window, 640, 480, 0));
@@ -41,7 +41,7 @@ class WindowRegionTest : public ::testing::Test
     {
         PlatformClearFaults();
         DestroyShapeTestWindow(&window);
-        EXPECT_EQ(liveAtStart, X11LiveRegionCount()) << "a region was left behind";
+        EXPECT_EQ(liveAtStart, GdiLiveRegionCount()) << "a region was left behind";
     }
 
     // Hands the region over and checks that the server's shape covers what
@@ -137,7 +137,7 @@ TEST_F(WindowRegionTest, ARefusedRegionStaysTheCallers)
             PlatformSetFault(c.fault, 1);
         EXPECT_FALSE(SetWindowRgn(c.hwnd, c.region, TRUE)) << c.what;
         PlatformClearFaults();
-        EXPECT_TRUE(X11IsRegion(region)) << c.what << ": the region must stay the caller's";
+        EXPECT_TRUE(GdiIsRegion(region)) << c.what << ": the region must stay the caller's";
     }
     EXPECT_EQ(DescribeRects({{1, 2, 3, 4}}), DescribeRects(WindowShapeRects(&window)));
     EXPECT_TRUE(DeleteObject(region));

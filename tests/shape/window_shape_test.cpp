@@ -72,7 +72,7 @@ class WindowShapeTest : public ::testing::Test
     {
         ResetWindowShape();
         ClearKeyTables();
-        liveAtStart = X11LiveRegionCount();
+        liveAtStart = GdiLiveRegionCount();
         ASSERT_TRUE(CreateShapeTestWindow(&window, 640, 480, 0));
         g_glWindow.window = window.hwnd;
         UseSize(64, 48);
@@ -85,7 +85,7 @@ class WindowShapeTest : public ::testing::Test
         DestroyGLTestContext();
         ResetWindowShape();
         ClearKeyTables();
-        EXPECT_EQ(liveAtStart, X11LiveRegionCount()) << "a region was left behind";
+        EXPECT_EQ(liveAtStart, GdiLiveRegionCount()) << "a region was left behind";
     }
 
     void UseSize(int width, int height)
@@ -154,7 +154,7 @@ TEST_F(WindowShapeTest, FramesGiveRegionsAsTheTableSays)
         else
             EXPECT_EQ(DescribeRects({MARK}), Shape()) << step.what;
         EXPECT_EQ(step.lastCount, g_windowShape.lastPolygonCount) << step.what;
-        EXPECT_EQ(liveAtStart, X11LiveRegionCount()) << step.what;
+        EXPECT_EQ(liveAtStart, GdiLiveRegionCount()) << step.what;
     }
 }
 
@@ -167,7 +167,7 @@ TEST_F(WindowShapeTest, RefusedAndMissingRegions)
     PlatformSetFault("SetWindowRgn", 1);
     Frame(figure);
     EXPECT_EQ(DescribeRects({MARK}), Shape());
-    EXPECT_EQ(liveAtStart, X11LiveRegionCount()) << "the refused region was not deleted";
+    EXPECT_EQ(liveAtStart, GdiLiveRegionCount()) << "the refused region was not deleted";
     EXPECT_EQ(LiteralPolygonCount(figure, 1), g_windowShape.lastPolygonCount);
     PlatformClearFaults();
 
