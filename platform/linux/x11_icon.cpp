@@ -12,7 +12,7 @@
 
 struct LinuxIcon
 {
-    const X11IconImage *images;
+    const LinuxIconImage *images;
     int imageCount;
 };
 
@@ -52,7 +52,7 @@ static void FillIconProperty(const LinuxIcon *icon, long *items)
 {
     for (int i = 0; i < icon->imageCount; i++)
     {
-        const X11IconImage *image = &icon->images[i];
+        const LinuxIconImage *image = &icon->images[i];
         *items++ = image->width;
         *items++ = image->height;
         long pixelCount = (long)image->width * image->height;

@@ -556,7 +556,7 @@ static const uint32_t image32Colours256[32 * 32] = {
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,
 };
 
-const X11IconImage g_x11IconImages[X11_ICON_IMAGE_COUNT] = {
+const LinuxIconImage g_x11IconImages[X11_ICON_IMAGE_COUNT] = {
     {32, 32, image32Colours16},
     {48, 48, image48Colours256},
     {32, 32, image32Colours256},

@@ -9,7 +9,7 @@ enum
     X11_ICON_IMAGE_COUNT = 3
 };
 
-struct X11IconImage
+struct LinuxIconImage
 {
     int width;
     int height;
@@ -17,4 +17,4 @@ struct X11IconImage
 };
 
 // Fixed data, written by nothing.
-extern const X11IconImage g_x11IconImages[X11_ICON_IMAGE_COUNT];
+extern const LinuxIconImage g_x11IconImages[X11_ICON_IMAGE_COUNT];

@@ -268,7 +268,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     (void)param;    // WM_CREATE carries no creation data here
     if (PlatformFaultActive("CreateWindowExA"))
         return 0;
-    const X11WindowClass *windowClass = X11FindWindowClass(className);
+    const LinuxWindowClass *windowClass = X11FindWindowClass(className);
     if (!windowClass)
         return 0;
     return X11CreateWindow(exStyle, windowClass->name, windowName, style, x, y, width, height,

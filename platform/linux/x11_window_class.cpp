@@ -12,7 +12,7 @@ enum
 };
 
 // Atom n names slot n - 1, so that no atom is 0.
-static X11WindowClass classes[MAX_WINDOW_CLASSES];
+static LinuxWindowClass classes[MAX_WINDOW_CLASSES];
 
 struct LinuxCursor
 {
@@ -47,7 +47,7 @@ static int FindClassSlot(LPCSTR name)
     return -1;
 }
 
-const X11WindowClass *X11FindWindowClass(LPCSTR name)
+const LinuxWindowClass *X11FindWindowClass(LPCSTR name)
 {
     int slot = FindClassSlot(name);
     return slot >= 0 ? &classes[slot] : 0;
@@ -70,7 +70,7 @@ ATOM X11AddWindowClass(const WNDCLASSA *windowClass)
         return 0;
     for (int i = 0; i < MAX_WINDOW_CLASSES; i++)
     {
-        X11WindowClass *slot = &classes[i];
+        LinuxWindowClass *slot = &classes[i];
         if (slot->name[0])
             continue;
         memcpy(slot->name, windowClass->lpszClassName, length + 1);

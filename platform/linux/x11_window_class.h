@@ -7,7 +7,7 @@ enum
     X11_CLASS_NAME_SIZE = 128
 };
 
-struct X11WindowClass
+struct LinuxWindowClass
 {
     char name[X11_CLASS_NAME_SIZE]; // empty: a free slot
     UINT style;
@@ -19,6 +19,6 @@ struct X11WindowClass
 
 // The class by name (or by the atom RegisterClassA returned, as
 // MAKEINTATOM does); null when no such class is registered.
-const X11WindowClass *X11FindWindowClass(LPCSTR name);
+const LinuxWindowClass *X11FindWindowClass(LPCSTR name);
 // Registers without asking the fault switch (the layer's own classes).
 ATOM X11AddWindowClass(const WNDCLASSA *windowClass);

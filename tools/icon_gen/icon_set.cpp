@@ -74,7 +74,7 @@ std::string X11IconImagesSource(const std::vector<PaletteImage> &images)
                       "#include \"platform/linux/x11_icon_images.h\"\n\n";
     for (int i = 0; i < ICON_IMAGE_COUNT; ++i)
         AppendPixelArray(images[(size_t)i], g_iconFormats[i], &out);
-    out += "const X11IconImage g_x11IconImages[X11_ICON_IMAGE_COUNT] = {\n";
+    out += "const LinuxIconImage g_x11IconImages[X11_ICON_IMAGE_COUNT] = {\n";
     for (int i = 0; i < ICON_IMAGE_COUNT; ++i)
     {
         char line[96];
