@@ -96,7 +96,7 @@ struct EntryPoint
     PROC address;
 };
 
-static const EntryPoint entryPoints[] = {
+static const EntryPoint ENTRY_POINTS[] = {
     {"wglChoosePixelFormatARB", (PROC)wglChoosePixelFormatARB},
     {"wglCreatePbufferARB", (PROC)wglCreatePbufferARB},
     {"wglGetPbufferDCARB", (PROC)wglGetPbufferDCARB},
@@ -115,7 +115,7 @@ PROC wglGetProcAddress(LPCSTR name)
 {
     if (!name || !glXGetCurrentContext())
         return 0;
-    for (const EntryPoint &entry : entryPoints)
+    for (const EntryPoint &entry : ENTRY_POINTS)
     {
         if (strcmp(entry.name, name) != 0)
             continue;

@@ -16,7 +16,7 @@ struct LinuxIcon
     int imageCount;
 };
 
-static const LinuxIcon programIcon = {g_x11IconImages, X11_ICON_IMAGE_COUNT};
+static const LinuxIcon PROGRAM_ICON = {g_x11IconImages, X11_ICON_IMAGE_COUNT};
 
 // ============================================================================
 // LoadIconA
@@ -31,7 +31,7 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name)
     if (!instance || instance != GetModuleHandleA(0) ||
         name != MAKEINTRESOURCEA(X11_PROGRAM_ICON_ID))
         return 0;
-    return (HICON)&programIcon;
+    return (HICON)&PROGRAM_ICON;
 }
 
 // ============================================================================
