@@ -16,7 +16,7 @@ struct LinuxIcon
     int imageCount;
 };
 
-static const LinuxIcon PROGRAM_ICON = {g_x11IconImages, X11_ICON_IMAGE_COUNT};
+static const LinuxIcon PROGRAM_ICON = {X11_ICON_IMAGES, X11_ICON_IMAGE_COUNT};
 
 // ============================================================================
 // LoadIconA

@@ -17,4 +17,4 @@ struct LinuxIconImage
 };
 
 // Fixed data, written by nothing.
-extern const LinuxIconImage g_x11IconImages[X11_ICON_IMAGE_COUNT];
+extern const LinuxIconImage X11_ICON_IMAGES[X11_ICON_IMAGE_COUNT];

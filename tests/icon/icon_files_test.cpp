@@ -190,7 +190,7 @@ TEST(IconFilesTest, X11IconPixelsAreTheIcoPixels)
     for (int i = 0; i < X11_ICON_IMAGE_COUNT; ++i)
     {
         SCOPED_TRACE(i);
-        const LinuxIconImage &x11 = g_x11IconImages[i];
+        const LinuxIconImage &x11 = X11_ICON_IMAGES[i];
         ASSERT_EQ(x11.width, images[(size_t)i].width);
         ASSERT_EQ(x11.height, images[(size_t)i].height);
         std::vector<uint32_t> pixels(x11.pixels, x11.pixels + x11.width * x11.height);

@@ -123,7 +123,7 @@ TEST_F(WindowTest, ProgramWindowShowsTheIconImages)
     ASSERT_NE(window, nullptr);
     std::vector<long> icon = ReadLongProperty(window->xid, "_NET_WM_ICON");
     size_t at = 0;
-    for (const LinuxIconImage &image : g_x11IconImages)
+    for (const LinuxIconImage &image : X11_ICON_IMAGES)
     {
         ASSERT_LT(at + 2, icon.size());
         EXPECT_EQ(icon[at], image.width);

@@ -42,7 +42,7 @@ static unsigned long ArgbOf(const PaletteImage &image, size_t at)
 static std::string ArrayName(const IconFormat &format)
 {
     char name[64];
-    snprintf(name, sizeof name, "image%dColours%d", format.size, format.colours);
+    snprintf(name, sizeof name, "IMAGE_%d_COLOURS_%d", format.size, format.colours);
     return name;
 }
 
@@ -74,7 +74,7 @@ std::string X11IconImagesSource(const std::vector<PaletteImage> &images)
                       "#include \"platform/linux/x11_icon_images.h\"\n\n";
     for (int i = 0; i < ICON_IMAGE_COUNT; ++i)
         AppendPixelArray(images[(size_t)i], g_iconFormats[i], &out);
-    out += "const LinuxIconImage g_x11IconImages[X11_ICON_IMAGE_COUNT] = {\n";
+    out += "const LinuxIconImage X11_ICON_IMAGES[X11_ICON_IMAGE_COUNT] = {\n";
     for (int i = 0; i < ICON_IMAGE_COUNT; ++i)
     {
         char line[96];
