@@ -1,6 +1,7 @@
 // The depth snapshot file.
 #include "display/depth_snapshot.h"
 
+#include "display/depth_image.h"
 #include "display/show_message.h"
 #include "platform/crt_file.h"
 
@@ -8,8 +9,6 @@
 #include <string.h>
 
 const char *const DEPTH_SNAPSHOT_FILE = "depth_test.bmp";
-
-static const uint32_t EMPTY_DEPTH_BITS = 0x3F800000u;
 
 // ============================================================================
 // Composing the picture
@@ -72,7 +71,7 @@ void ComposeDepthSnapshot(const float *depth, int width, int height, uint8_t *fi
         {
             uint32_t bits;
             memcpy(&bits, &line[x], sizeof bits);
-            uint8_t other = bits == EMPTY_DEPTH_BITS ? 255 : 0;
+            uint8_t other = bits == DEPTH_EMPTY_BITS ? 255 : 0;
             row[3 * x + 0] = other; // blue
             row[3 * x + 1] = other; // green
             row[3 * x + 2] = 255;   // red

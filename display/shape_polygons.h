@@ -2,16 +2,11 @@
 // screen row becomes one small polygon reaching rowSpan rows down, so that
 // their union is the window's outline. Pure: no GL, no window, no globals.
 #pragma once
+#include "display/depth_image.h"
 #include "platform/win_types.h"
 
 #include <stddef.h>
 #include <stdint.h>
-
-// The bit pattern of the float 1.0: the depth of a pixel the scene left empty.
-enum : uint32_t
-{
-    DEPTH_EMPTY_BITS = 0x3F800000u
-};
 
 // Where the polygons go and how much room there is. The scan never writes
 // past pointCapacity points or countCapacity counts.
