@@ -9,6 +9,15 @@ enum
     OBJECT_HIDDEN = 0x4    // the object is not drawn
 };
 
+// The records of an object's arrays in the file image, each array after its
+// 16-bit count (points, faces and texture coordinates point at the count).
+enum
+{
+    MODEL_POINT_SIZE = 12,    // x, y, z as float32
+    MODEL_FACE_SIZE = 8,      // three 16-bit vertex indices and a flags word
+    MODEL_TEX_COORD_SIZE = 8  // u, v as float32
+};
+
 struct ModelObject
 {
     const char *name;                  // NUL-terminated, inside the image

@@ -30,9 +30,6 @@ enum
 enum
 {
     CHUNK_HEADER_SIZE = 6,
-    POINT_SIZE = 12,    // x, y, z
-    FACE_SIZE = 8,      // three indices and a flag word
-    TEX_VERT_SIZE = 8,  // u, v
     NODE_WORDS_SIZE = 6 // two flag words and the parent id after the name
 };
 
@@ -125,9 +122,9 @@ static int ArrayStep(ChunkWalk *walk, uint16_t id, uint64_t data, uint64_t *adva
     // An array before any object belongs to nobody: skipped whole.
     if (!walk->current)
         return 1;
-    uint64_t recordSize = id == CHUNK_POINT_ARRAY  ? POINT_SIZE
-                          : id == CHUNK_FACE_ARRAY ? FACE_SIZE
-                                                   : TEX_VERT_SIZE;
+    uint64_t recordSize = id == CHUNK_POINT_ARRAY  ? MODEL_POINT_SIZE
+                          : id == CHUNK_FACE_ARRAY ? MODEL_FACE_SIZE
+                                                   : MODEL_TEX_COORD_SIZE;
     uint64_t bytes = ArrayBytes(walk, data, recordSize);
     if (!bytes)
         return 0;
@@ -180,7 +177,7 @@ static int WalkChunk(ChunkWalk *walk, uint16_t id, uint32_t length)
         walk->lastNodeId = ReadU16(at);
         break;
     case CHUNK_PIVOT:
-        if (!Fits(walk, data, POINT_SIZE))
+        if (!Fits(walk, data, MODEL_POINT_SIZE))
             return 0;
         walk->lastPivot = at;
         break;

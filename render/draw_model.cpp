@@ -9,10 +9,6 @@
 
 Float3 g_faceVertices[3];
 
-static const int FACE_SIZE = 8;      // three vertex indices and a flags word
-static const int POINT_SIZE = 12;    // x, y, z
-static const int TEX_COORD_SIZE = 8; // u, v
-
 // What one object's faces read: its arrays past their counts, and the
 // counts that bound the faces' vertex indices.
 struct ObjectArrays
@@ -54,7 +50,7 @@ static void SendFace(const ObjectArrays *arrays, const unsigned index[3], const 
         glColor3fv(rgb);
         if (arrays->texCoords)
         {
-            const unsigned char *uv = arrays->texCoords + TEX_COORD_SIZE * index[i];
+            const unsigned char *uv = arrays->texCoords + MODEL_TEX_COORD_SIZE * index[i];
             glTexCoord2f(ReadF32(uv), ReadF32(uv + 4));
         }
         const GLfloat xyz[3] = {g_faceVertices[i].x, g_faceVertices[i].y, g_faceVertices[i].z};
@@ -81,7 +77,7 @@ static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
     for (int i = 0; i < 3; ++i)
     {
         Float3 point;
-        ReadFloat3(arrays->points + POINT_SIZE * index[i], &point);
+        ReadFloat3(arrays->points + MODEL_POINT_SIZE * index[i], &point);
         TransformPoint(&object->world, &point, &g_faceVertices[i]);
     }
     Float3 colour[3];
@@ -124,7 +120,7 @@ static void *PlacePoints(const ModelObject *object, const ObjectArrays *arrays,
     for (unsigned i = 0; i < count; ++i)
     {
         Float3 point;
-        ReadFloat3(arrays->points + POINT_SIZE * i, &point);
+        ReadFloat3(arrays->points + MODEL_POINT_SIZE * i, &point);
         TransformPoint(&object->world, &point, &placed->sent[i]);
         if (lightCount)
             ReachLights(entityToWorld, &placed->sent[i], &placed->world[i],
@@ -182,7 +178,7 @@ static void DrawObject(Model *model, ModelObject *object, const Entity *entity,
     const unsigned char *face = object->faces + 2;
     PlacedPoints placed = {};
     void *block = PlacePoints(object, &arrays, entityToWorld, &placed);
-    for (unsigned i = 0; i < faceCount; ++i, face += FACE_SIZE)
+    for (unsigned i = 0; i < faceCount; ++i, face += MODEL_FACE_SIZE)
     {
         if (block)
             DrawPlacedFace(&placed, &arrays, face);
