@@ -7,8 +7,6 @@
 
 #include <stdlib.h>
 
-Float3 g_faceVertices[3];
-
 // What one object's faces read: its arrays past their counts, and the
 // counts that bound the faces' vertex indices.
 struct ObjectArrays
@@ -38,8 +36,10 @@ static int FaceFits(const ObjectArrays *arrays, const unsigned index[3])
 }
 
 // The face's three vertices, each with its colour (alpha 1), its texture
-// coordinate when those are sent, and its position.
-static void SendFace(const ObjectArrays *arrays, const unsigned index[3], const Float3 colour[3])
+// coordinate when those are sent, and its position after the object
+// transform.
+static void SendFace(const ObjectArrays *arrays, const unsigned index[3], const Float3 vertex[3],
+                     const Float3 colour[3])
 {
     // Three-component colours, which make alpha 1, and vectors: the GL then
     // keeps six floats a vertex instead of seven, and takes them in fewer
@@ -53,7 +53,7 @@ static void SendFace(const ObjectArrays *arrays, const unsigned index[3], const 
             const unsigned char *uv = arrays->texCoords + MODEL_TEX_COORD_SIZE * index[i];
             glTexCoord2f(ReadF32(uv), ReadF32(uv + 4));
         }
-        const GLfloat xyz[3] = {g_faceVertices[i].x, g_faceVertices[i].y, g_faceVertices[i].z};
+        const GLfloat xyz[3] = {vertex[i].x, vertex[i].y, vertex[i].z};
         glVertex3fv(xyz);
     }
 }
@@ -74,16 +74,17 @@ static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
     if (!ReadFace(arrays, face, index))
         return;
 
+    Float3 vertex[3];
     for (int i = 0; i < 3; ++i)
     {
         Float3 point;
         ReadFloat3(arrays->points + MODEL_POINT_SIZE * index[i], &point);
-        TransformPoint(&object->world, &point, &g_faceVertices[i]);
+        TransformPoint(&object->world, &point, &vertex[i]);
     }
     Float3 colour[3];
-    LightPlacedFace(entityToWorld, &g_faceVertices[0], &g_faceVertices[1], &g_faceVertices[2],
-                    &colour[0], &colour[1], &colour[2]);
-    SendFace(arrays, index, colour);
+    LightPlacedFace(entityToWorld, &vertex[0], &vertex[1], &vertex[2], &colour[0], &colour[1],
+                    &colour[2]);
+    SendFace(arrays, index, vertex, colour);
 }
 
 // ============================================================================
@@ -136,16 +137,17 @@ static void DrawPlacedFace(const PlacedPoints *placed, const ObjectArrays *array
     if (!ReadFace(arrays, face, index))
         return;
 
+    Float3 vertex[3];
     const LightReach *reach[3];
     for (int i = 0; i < 3; ++i)
     {
-        g_faceVertices[i] = placed->sent[index[i]];
+        vertex[i] = placed->sent[index[i]];
         reach[i] = placed->reach + (size_t)index[i] * placed->lightCount;
     }
     Float3 colour[3];
     LightReachedFace(&placed->world[index[0]], &placed->world[index[1]], &placed->world[index[2]],
                      reach[0], reach[1], reach[2], &colour[0], &colour[1], &colour[2]);
-    SendFace(arrays, index, colour);
+    SendFace(arrays, index, vertex, colour);
 }
 
 // ============================================================================

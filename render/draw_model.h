@@ -4,10 +4,6 @@
 #include "model/model.h"
 #include "render/entity_list.h"
 
-// The current face's three vertices after the object transform, from the
-// transform until they are sent. Written only by DrawModel.
-extern Float3 g_faceVertices[3];
-
 // Draws every visible object of model with the texture, scale, position and
 // angles of entity, into the current GL context. Called by DrawEntity.
 void DrawModel(Model *model, const Entity *entity);

@@ -180,6 +180,24 @@ Float3 Apply(const Mat4 &m, const Float3 &p)
             (float)(m.m[2] * p.x + m.m[6] * p.y + m.m[10] * p.z + m.m[14])};
 }
 
+// Where the current matrices and viewport put a point sent with glVertex:
+// window x and y, and the depth in [0, 1].
+Float3 WindowPositionOf(const Float3 &p)
+{
+    Float3 eye = Apply(ReadModelView(), p);
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = projection[row] * eye.x + projection[4 + row] * eye.y +
+                    projection[8 + row] * eye.z + projection[12 + row];
+    return {(float)(viewport[0] + viewport[2] * (clip[0] / clip[3] + 1) / 2),
+            (float)(viewport[1] + viewport[3] * (clip[1] / clip[3] + 1) / 2),
+            (float)((clip[2] / clip[3] + 1) / 2)};
+}
+
 TEST_F(DrawTest, ModelViewAtRestLooksAlongWorldXWithZUp)
 {
     MeshFixture fixture;
@@ -577,14 +595,13 @@ TEST_F(DrawTest, EachVertexCarriesItsLightFaceColourWithAlphaOne)
             EXPECT_NEAR(colour[i].y, v.g, 1e-5) << "face " << f << " vertex " << i;
             EXPECT_NEAR(colour[i].z, v.b, 1e-5) << "face " << f << " vertex " << i;
             EXPECT_EQ(1.0f, v.a);
+            // ... and the vertex is the point after the object transform.
+            Float3 at = WindowPositionOf(sent[i]);
+            EXPECT_NEAR(at.x, v.x, 1e-2) << "face " << f << " vertex " << i;
+            EXPECT_NEAR(at.y, v.y, 1e-2) << "face " << f << " vertex " << i;
+            EXPECT_NEAR(at.z, v.z, 1e-5) << "face " << f << " vertex " << i;
         }
     }
-    // The last face's third vertex stays in the face scratch vectors.
-    Float3 last;
-    ReadFloat3(object->points + 2 + 12 * 3, &last);
-    Float3 expected;
-    TransformPoint(&object->world, &last, &expected);
-    EXPECT_EQ(0, memcmp(&expected, &g_faceVertices[2], sizeof expected));
 }
 
 TEST_F(DrawTest, EmptyLightListDrawsEveryVertexBlack)
