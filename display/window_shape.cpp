@@ -6,6 +6,7 @@
 #include "display/key_table.h"
 #include "display/shape_polygons.h"
 #include "display/viewport_size.h"
+#include "platform/common/grow_array.h"
 #include "platform/gl.h"
 #include "platform/win_region.h"
 
@@ -73,13 +74,8 @@ static int GrowPointArray(int width, int height)
     size_t runsPerRow = ((size_t)width + 1) / 2;
     if (runsPerRow > SIZE_MAX / sizeof(POINT) / 4 / (size_t)height)
         return 0;
-    size_t room = MaxShapePoints(width, height);
-    POINT *bigger = (POINT *)realloc(g_windowShape.points, room * sizeof(POINT));
-    if (!bigger)
-        return 0;
-    g_windowShape.points = bigger;
-    g_windowShape.pointRoom = room;
-    return 1;
+    return GrowArray(&g_windowShape.points, &g_windowShape.pointRoom,
+                     MaxShapePoints(width, height));
 }
 
 void ResetWindowShape(void)

@@ -8,6 +8,7 @@
 // column, and a span covers [left crossing, right crossing).
 #include "platform/linux/gdi_region.h"
 
+#include "platform/common/grow_array.h"
 #include "platform/linux/fault_switch.h"
 
 #include <stdint.h>
@@ -51,23 +52,6 @@ static Crossing *active;
 static size_t activeRoom;
 static RECT *rects;
 static size_t rectRoom;
-
-static int Reserve(void **buffer, size_t *room, size_t needed, size_t elementSize)
-{
-    if (needed <= *room)
-        return 1;
-    size_t grown = *room ? *room : 256;
-    while (grown < needed)
-        grown *= 2;
-    void *bigger = realloc(*buffer, grown * elementSize);
-    if (!bigger)
-        return 0;
-    *buffer = bigger;
-    *room = grown;
-    return 1;
-}
-
-#define RESERVE(buffer, room, needed) Reserve((void **)&(buffer), &(room), (needed), sizeof *(buffer))
 
 // ============================================================================
 // Edge table
@@ -143,7 +127,7 @@ static size_t BuildEdgeTable(const POINT *points, const int *counts, int polygon
 // top-down (the silhouette's do, and skip it).
 static int SortEdgesByTop(size_t count)
 {
-    if (!RESERVE(sortRoom, sortRoomSize, count))
+    if (!GrowArray(&sortRoom, &sortRoomSize, count))
         return 0;
     Edge *from = edges, *to = sortRoom;
     for (size_t width = 1; width < count; width *= 2)
@@ -235,7 +219,7 @@ static void InsertCrossing(size_t count, Crossing crossing)
 static long FillScanLine(size_t activeCount, int fillMode, int y, const BandWriter *out)
 {
     // At most one span per two crossings.
-    if (!RESERVE(rects, rectRoom, out->count + activeCount / 2 + 1))
+    if (!GrowArray(&rects, &rectRoom, out->count + activeCount / 2 + 1))
         return -1;
     RECT *line = rects + out->count;
     long spans = 0;
@@ -331,7 +315,8 @@ HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCou
             return 0;
         pointTotal += (size_t)counts[i];
     }
-    if (!RESERVE(edges, edgeRoom, pointTotal + 1) || !RESERVE(active, activeRoom, pointTotal + 1))
+    if (!GrowArray(&edges, &edgeRoom, pointTotal + 1) ||
+        !GrowArray(&active, &activeRoom, pointTotal + 1))
         return 0;
 
     int sorted = 0;

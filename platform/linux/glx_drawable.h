@@ -9,8 +9,6 @@ struct LinuxPbuffer;
 
 // The X window of a window DC; None for a pbuffer DC or no DC.
 Window GlxWindowOfDC(HDC dc);
-// The pbuffer of a pbuffer DC; null for a window DC or no DC.
-LinuxPbuffer *GlxPbufferOfDC(HDC dc);
 // The drawable that a context made current on the DC renders into.
 GLXDrawable GlxDrawableOfDC(HDC dc);
 

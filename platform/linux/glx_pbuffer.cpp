@@ -6,6 +6,7 @@
 
 #include "platform/gl.h"
 #include "platform/linux/fault_switch.h"
+#include "platform/linux/live_list.h"
 #include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
 #include "platform/linux/glx_pixel_format.h"
@@ -147,19 +148,8 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
     pbuffer->doubleBuffer = GlxConfigAttribute(display, config, GLX_DOUBLEBUFFER);
     pbuffer->textureFormat = request.textureFormat;
     pbuffer->textureTarget = request.textureTarget;
-    pbuffer->next = livePbuffers;
-    livePbuffers = pbuffer;
+    LinkLive(&livePbuffers, pbuffer);
     return pbuffer;
-}
-
-static void Unlink(LinuxPbuffer *pbuffer)
-{
-    for (LinuxPbuffer **at = &livePbuffers; *at; at = &(*at)->next)
-        if (*at == pbuffer)
-        {
-            *at = pbuffer->next;
-            return;
-        }
 }
 
 BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB pbuffer)
@@ -179,7 +169,7 @@ BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB pbuffer)
         glXDestroyContext(display, pbuffer->copyContext);
     glXDestroyPbuffer(display, pbuffer->drawable);
     X11EndTrap(display);
-    Unlink(pbuffer);
+    UnlinkLive(&livePbuffers, pbuffer);
     free(pbuffer);
     return TRUE;
 }

@@ -9,13 +9,6 @@ Display *X11Display(void)
     return connection;
 }
 
-void X11CloseDisplay(void)
-{
-    if (connection)
-        XCloseDisplay(connection);
-    connection = 0;
-}
-
 // ============================================================================
 // Error trap
 // ============================================================================

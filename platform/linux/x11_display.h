@@ -5,8 +5,6 @@
 
 // The connection, opened on first use from $DISPLAY; null when none opens.
 Display *X11Display(void);
-// Closes the connection (tests and shutdown); the next X11Display() reopens.
-void X11CloseDisplay(void);
 
 // Catch X errors around calls that can raise them:
 //   X11BeginTrap(d); ...calls...; if (X11EndTrap(d)) -> failed

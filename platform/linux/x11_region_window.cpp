@@ -5,6 +5,7 @@
 // mask drawn in as many requests as it needs.
 #include "platform/linux/gdi_region.h"
 
+#include "platform/common/grow_array.h"
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window.h"
@@ -29,15 +30,8 @@ static long Clamp16(long value)
 // address; null when memory runs out. `count` gets how many survive.
 static XRectangle *ToXRectangles(HRGN region, long dx, long dy, int *count)
 {
-    size_t needed = region->count > 0 ? (size_t)region->count : 1;
-    if (needed > xrectRoom)
-    {
-        XRectangle *bigger = (XRectangle *)realloc(xrects, needed * sizeof(XRectangle));
-        if (!bigger)
-            return 0;
-        xrects = bigger;
-        xrectRoom = needed;
-    }
+    if (!GrowArray(&xrects, &xrectRoom, region->count > 0 ? (size_t)region->count : 1))
+        return 0;
     int n = 0;
     for (int i = 0; i < region->count; i++)
     {

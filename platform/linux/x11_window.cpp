@@ -3,6 +3,7 @@
 #include "platform/linux/x11_window.h"
 
 #include "platform/linux/fault_switch.h"
+#include "platform/linux/live_list.h"
 #include "platform/linux/x11_device_context.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_icon.h"
@@ -39,16 +40,6 @@ int X11IsWindow(HWND window)
         if (live == window)
             return 1;
     return 0;
-}
-
-static void UnlinkWindow(LinuxWindow *window)
-{
-    for (LinuxWindow **link = &liveWindows; *link; link = &(*link)->next)
-        if (*link == window)
-        {
-            *link = window->next;
-            return;
-        }
 }
 
 HWND X11ForegroundWindow(void)
@@ -245,8 +236,7 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         free(window);
         return 0;
     }
-    window->next = liveWindows;
-    liveWindows = window;
+    LinkLive(&liveWindows, window);
 
     if (!SendCreationMessages(window))
     {
@@ -299,7 +289,7 @@ static void ForgetWindow(LinuxWindow *window)
     if (focusWindow == window)
         focusWindow = 0;
     X11ForgetWindowMessages(window);
-    UnlinkWindow(window);
+    UnlinkLive(&liveWindows, window);
 }
 
 BOOL DestroyWindow(HWND window)
