@@ -6,6 +6,7 @@
 #include "platform/linux/glx_pixel_format.h"
 #include "platform/linux/linux_wgl.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_diagnostics.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -29,12 +30,14 @@ HGLRC wglCreateContext(HDC dc)
     Display *display = X11Display();
     int format = GlxFormatOfDC(dc);
     GLXFBConfig config = GlxConfigOfFormat(display, format);
+    X11DiagnoseFailure(!config, "wglCreateContext", "the DC has no pixel format");
     if (!config)
         return 0;
     X11BeginTrap(display);
     GLXContext glx = glXCreateNewContext(display, config, GLX_RGBA_TYPE, 0, True);
     if (X11EndTrap(display) || !glx)
     {
+        X11DiagnoseFailure(1, "wglCreateContext", "GLX made no context for format %d", format);
         if (glx)
             glXDestroyContext(display, glx);
         return 0;
@@ -83,7 +86,9 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
         return FALSE;
     GlxBeginDirectTrap();
     Bool made = glXMakeContextCurrent(display, drawable, drawable, context->glx);
-    return !GlxEndDirectTrap() && made;
+    int failed = GlxEndDirectTrap() || !made;
+    X11DiagnoseFailure(failed, "wglMakeCurrent", "glXMakeContextCurrent failed");
+    return !failed;
 }
 
 // ============================================================================
@@ -125,6 +130,7 @@ PROC wglGetProcAddress(LPCSTR name)
     }
     if (strncmp(name, "gl", 2) == 0)
         return (PROC)glXGetProcAddressARB((const GLubyte *)name);
+    X11DiagnoseFailure(1, "wglGetProcAddress", "no entry point %s", name);
     return 0;
 }
 
@@ -181,6 +187,7 @@ BOOL SwapBuffers(HDC dc)
     Window window = GlxWindowOfDC(dc);
     if (!display || !window || !GlxFormatOfDC(dc))
         return FALSE;
+    X11DiagnoseGlError();
     SyncSwapsToDisplay(display, window);
     glXSwapBuffers(display, window);
     return TRUE;

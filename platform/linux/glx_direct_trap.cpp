@@ -1,10 +1,12 @@
 #include "platform/linux/glx_direct_trap.h"
+#include "platform/linux/x11_diagnostics.h"
 
 static int caughtError;
 static int (*previousHandler)(Display *, XErrorEvent *);
 
-static int CatchError(Display *, XErrorEvent *event)
+static int CatchError(Display *display, XErrorEvent *event)
 {
+    X11DiagnoseXError(display, event);
     if (!caughtError)
         caughtError = event->error_code;
     return 0;

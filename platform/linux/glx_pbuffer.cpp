@@ -11,6 +11,7 @@
 #include "platform/linux/glx_drawable.h"
 #include "platform/linux/glx_pixel_format.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_diagnostics.h"
 
 #include <stdlib.h>
 
@@ -100,7 +101,11 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
         return 0;
     Display *display = X11Display();
     GLXFBConfig config = GlxConfigOfFormat(display, pixelFormat);
-    if (!config || !(GlxConfigAttribute(display, config, GLX_DRAWABLE_TYPE) & GLX_PBUFFER_BIT))
+    int drawsPbuffers =
+        config && (GlxConfigAttribute(display, config, GLX_DRAWABLE_TYPE) & GLX_PBUFFER_BIT);
+    X11DiagnoseFailure(!drawsPbuffers, "wglCreatePbufferARB", "format %d draws no pbuffer",
+                       pixelFormat);
+    if (!drawsPbuffers)
         return 0;
     PbufferRequest request = {WGL_NO_TEXTURE_ARB, WGL_NO_TEXTURE_ARB, 0};
     for (const int *a = attributes; a && a[0]; a += 2)
@@ -123,6 +128,7 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
         glXSelectEvent(display, drawable, GLX_PBUFFER_CLOBBER_MASK);
     if (X11EndTrap(display) || !drawable)
     {
+        X11DiagnoseFailure(1, "wglCreatePbufferARB", "GLX made no %d x %d pbuffer", width, height);
         // The server refused it (too large without "largest"): let go of
         // what the client side kept, under the trap, as there is no pbuffer.
         if (drawable)

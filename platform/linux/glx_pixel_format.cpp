@@ -6,6 +6,7 @@
 #include "platform/linux/linux_wgl.h"
 #include "platform/linux/x11_display.h"
 #include "platform/wgl_ext.h"
+#include "platform/linux/x11_diagnostics.h"
 
 #include <X11/Xutil.h>
 #include <limits.h>
@@ -132,6 +133,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
     }
     if (configs)
         XFree(configs);
+    X11DiagnoseFailure(!best, "ChoosePixelFormat", "no GLX config draws on the window's visual");
     return best;
 }
 
@@ -148,7 +150,9 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *)
     if (current)
         return current == format;
     GLXFBConfig config = GlxConfigOfFormat(display, format);
-    if (!config || !DrawsOnWindow(display, config, WindowVisual(display, window)))
+    int fits = config && DrawsOnWindow(display, config, WindowVisual(display, window));
+    X11DiagnoseFailure(!fits, "SetPixelFormat", "format %d does not draw on the window", format);
+    if (!fits)
         return FALSE;
     GlxSetFormatOfDC(dc, format);
     return TRUE;
@@ -312,6 +316,7 @@ BOOL WINAPI wglChoosePixelFormatARB(HDC dc, const int *intAttributes,
         ranks[best] = -1;
     }
     free(ranks);
+    X11DiagnoseFailure(!written, "wglChoosePixelFormatARB", "no GLX config has what was asked");
     *formatCount = written;
     return TRUE;
 }

@@ -1,11 +1,15 @@
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_diagnostics.h"
 
 static Display *connection;
 
 Display *X11Display(void)
 {
     if (!connection)
+    {
         connection = XOpenDisplay(0);
+        X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")", XDisplayName(0));
+    }
     return connection;
 }
 
@@ -16,8 +20,9 @@ Display *X11Display(void)
 static int trappedError;
 static int (*previousHandler)(Display *, XErrorEvent *);
 
-static int TrapHandler(Display *, XErrorEvent *event)
+static int TrapHandler(Display *display, XErrorEvent *event)
 {
+    X11DiagnoseXError(display, event);
     if (!trappedError)
         trappedError = event->error_code;
     return 0;

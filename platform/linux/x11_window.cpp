@@ -10,6 +10,7 @@
 #include "platform/linux/x11_message_queue.h"
 #include "platform/linux/x11_window_class.h"
 #include "platform/linux/x11_window_properties.h"
+#include "platform/linux/x11_diagnostics.h"
 
 #include <GL/glx.h>
 #include <X11/XKBlib.h>
@@ -259,10 +260,13 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (PlatformFaultActive("CreateWindowExA"))
         return 0;
     const LinuxWindowClass *windowClass = X11FindWindowClass(className);
+    X11DiagnoseFailure(!windowClass, "CreateWindowExA", "no such window class");
     if (!windowClass)
         return 0;
-    return X11CreateWindow(exStyle, windowClass->name, windowName, style, x, y, width, height,
-                           parent, windowClass->windowProc, windowClass->icon);
+    HWND window = X11CreateWindow(exStyle, windowClass->name, windowName, style, x, y, width,
+                                  height, parent, windowClass->windowProc, windowClass->icon);
+    X11DiagnoseFailure(!window, "CreateWindowExA", "no X window, or its creation failed");
+    return window;
 }
 
 // ============================================================================
