@@ -13,9 +13,9 @@ enum
 // 16-bit count (points, faces and texture coordinates point at the count).
 enum
 {
-    MODEL_POINT_SIZE = 12,    // x, y, z as float32
-    MODEL_FACE_SIZE = 8,      // three 16-bit vertex indices and a flags word
-    MODEL_TEX_COORD_SIZE = 8  // u, v as float32
+    MODEL_POINT_SIZE = 12,   // x, y, z as float32
+    MODEL_FACE_SIZE = 8,     // three 16-bit vertex indices and a flags word
+    MODEL_TEX_COORD_SIZE = 8 // u, v as float32
 };
 
 struct ModelObject

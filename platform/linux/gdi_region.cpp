@@ -16,8 +16,7 @@ HRGN GdiAllocRegion(int count)
 {
     if (count < 0)
         return 0;
-    LinuxRegion *region =
-        (LinuxRegion *)malloc(sizeof(LinuxRegion) + (size_t)count * sizeof(RECT));
+    LinuxRegion *region = (LinuxRegion *)malloc(sizeof(LinuxRegion) + (size_t)count * sizeof(RECT));
     if (!region)
         return 0;
     memset(region, 0, sizeof *region);

@@ -285,7 +285,8 @@ static long ScanEdges(size_t edgeCount, int fillMode)
             y = edges[next].yTop;
         for (; next < edgeCount && edges[next].yTop == y; next++)
         {
-            Crossing crossing = {edges[next].x, edges[next].dir, edges[next].yBottom, (uint32_t)next};
+            Crossing crossing = {edges[next].x, edges[next].dir, edges[next].yBottom,
+                                 (uint32_t)next};
             InsertCrossing(activeCount++, crossing);
         }
         long spans = FillScanLine(activeCount, fillMode, y, &out);

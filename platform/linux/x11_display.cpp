@@ -8,7 +8,8 @@ Display *X11Display(void)
     if (!connection)
     {
         connection = XOpenDisplay(0);
-        X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")", XDisplayName(0));
+        X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
+                           XDisplayName(0));
     }
     return connection;
 }

@@ -156,10 +156,13 @@ TEST_F(DiagnosticsTest, FailingStartUpStepsSayWhichCallFailedAndWhy)
         void (*fail)(HDC dc, HDC bareDC, const int *attributes, const FLOAT *floats);
     } cases[] = {
         {"CreateWindowExA failed: no such window class",
-         [](HDC, HDC, const int *, const FLOAT *)
-         { EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, 0), nullptr); }},
+         [](HDC, HDC, const int *, const FLOAT *) {
+             EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, 0),
+                       nullptr);
+         }},
         {"wglCreateContext failed: the DC has no pixel format",
-         [](HDC, HDC bareDC, const int *, const FLOAT *) { EXPECT_EQ(wglCreateContext(bareDC), nullptr); }},
+         [](HDC, HDC bareDC, const int *, const FLOAT *)
+         { EXPECT_EQ(wglCreateContext(bareDC), nullptr); }},
         {"wglGetProcAddress failed: no entry point wglNoSuchEntryARB",
          [](HDC, HDC, const int *, const FLOAT *)
          { EXPECT_EQ(wglGetProcAddress("wglNoSuchEntryARB"), nullptr); }},
@@ -168,7 +171,8 @@ TEST_F(DiagnosticsTest, FailingStartUpStepsSayWhichCallFailedAndWhy)
          {
              int format = 0;
              UINT count = 1;
-             auto choose = (PFNWGLCHOOSEPIXELFORMATARBPROC)wglGetProcAddress("wglChoosePixelFormatARB");
+             auto choose =
+                 (PFNWGLCHOOSEPIXELFORMATARBPROC)wglGetProcAddress("wglChoosePixelFormatARB");
              ASSERT_NE(choose, nullptr);
              EXPECT_TRUE(choose(dc, attributes, floats, 1, &format, &count));
              EXPECT_EQ(count, 0u);

@@ -14,19 +14,20 @@ TEST(GrowArray, RoomIsNeededOrTwiceTheOldAndZeroWhenTheBytesWouldOverflow)
 {
     struct Case
     {
+        const char *what;
         size_t room, needed, elementSize, expected;
     } cases[] = {
-        {0, 1, 8, 1},                                        // first use: what is asked
-        {0, 300, 4, 300},
-        {100, 101, 4, 200},                                  // a little more: doubled
-        {100, 500, 4, 500},                                  // more than twice: what is asked
-        {SIZE_MAX / 16 + 1, SIZE_MAX / 16 + 2, 8, SIZE_MAX / 16 + 2}, // twice would not fit
-        {0, SIZE_MAX / 8 + 1, 8, 0},                         // the bytes would not fit
-        {10, SIZE_MAX, 1, SIZE_MAX},
+        {"first use: what is asked", 0, 1, 8, 1},
+        {"first use, more", 0, 300, 4, 300},
+        {"a little more: doubled", 100, 101, 4, 200},
+        {"more than twice: what is asked", 100, 500, 4, 500},
+        {"twice would overflow: what is asked", SIZE_MAX / 16 + 1, SIZE_MAX / 16 + 2, 8,
+         SIZE_MAX / 16 + 2},
+        {"the bytes would overflow: none", 0, SIZE_MAX / 8 + 1, 8, 0},
+        {"the most bytes there are", 10, SIZE_MAX, 1, SIZE_MAX},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(GrownRoom(c.room, c.needed, c.elementSize), c.expected)
-            << "room " << c.room << ", needed " << c.needed << ", size " << c.elementSize;
+        EXPECT_EQ(GrownRoom(c.room, c.needed, c.elementSize), c.expected) << c.what;
 }
 
 TEST(GrowArray, KeepsTheContentsAndLeavesAnArrayThatCannotGrowAsItWas)
