@@ -74,6 +74,15 @@ static void RegisterReplays(void)
     }
 }
 
+// Every check has seeds of its own: a seed folder renamed or gone fails here
+// instead of leaving the check with the built-in inputs alone.
+TEST(ReplayBuiltIn, EveryCheckHasItsSeeds)
+{
+    for (int i = 0; i < FuzzCheckCount(); ++i)
+        EXPECT_FALSE(InputsOf(std::string("seeds/") + FuzzCheckAt(i)->name).empty())
+            << "no seeds/" << FuzzCheckAt(i)->name;
+}
+
 // Empty input and a few sizes around the record, so that every check runs
 // even before any seed exists.
 TEST(ReplayBuiltIn, EveryCheckTakesShortAndEmptyInputs)
