@@ -9,6 +9,7 @@
 #include "platform/linux/x11_window.h"
 #include "platform/wgl.h"
 #include "platform/win_user.h"
+#include "support/window_descriptor.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -53,19 +54,6 @@ class StderrCapture
     int saved_ = -1;
 };
 
-PIXELFORMATDESCRIPTOR WindowDescriptor()
-{
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
-}
-
 class DiagnosticsTest : public ::testing::Test
 {
   protected:
@@ -97,7 +85,7 @@ class DiagnosticsTest : public ::testing::Test
     HDC MakeCurrent()
     {
         HDC dc = GetDC(window_);
-        PIXELFORMATDESCRIPTOR pfd = WindowDescriptor();
+        PIXELFORMATDESCRIPTOR pfd = ProgramWindowDescriptor();
         int format = ChoosePixelFormat(dc, &pfd);
         EXPECT_NE(format, 0);
         EXPECT_TRUE(SetPixelFormat(dc, format, &pfd));

@@ -10,6 +10,7 @@
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window.h"
 #include "platform/wgl.h"
+#include "support/window_descriptor.h"
 
 #include <GL/glx.h>
 
@@ -23,21 +24,7 @@ namespace
 const int W = 64;
 const int H = 48;
 
-// The window descriptor and the two attribute lists the program uses.
-PIXELFORMATDESCRIPTOR WindowDescriptor()
-{
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 32;
-    pfd.cDepthBits = 24;
-    pfd.cStencilBits = 16;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    return pfd;
-}
-
+// The two attribute lists the program uses.
 const int TARGET_FORMAT_ATTRIBUTES[] = {WGL_DRAW_TO_PBUFFER_ARB,
                                         TRUE,
                                         WGL_BIND_TO_TEXTURE_RGBA_ARB,
@@ -110,7 +97,7 @@ class GlxLayerTest : public ::testing::Test
     // The window's format and context, current.
     void MakeWindowContext()
     {
-        PIXELFORMATDESCRIPTOR pfd = WindowDescriptor();
+        PIXELFORMATDESCRIPTOR pfd = ProgramWindowDescriptor();
         int format = ChoosePixelFormat(&windowDC, &pfd);
         ASSERT_NE(format, 0);
         ASSERT_TRUE(SetPixelFormat(&windowDC, format, &pfd));
@@ -164,7 +151,7 @@ TEST_F(GlxLayerTest, WindowFormatIsDoubleBufferedWithDepthAndTakesOneContext)
     glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
     EXPECT_TRUE(doubleBuffered);
     // A window keeps the format it took; only the same one is accepted again.
-    PIXELFORMATDESCRIPTOR pfd = WindowDescriptor();
+    PIXELFORMATDESCRIPTOR pfd = ProgramWindowDescriptor();
     int format = ChoosePixelFormat(&windowDC, &pfd);
     EXPECT_TRUE(SetPixelFormat(&windowDC, format, &pfd));
     EXPECT_FALSE(SetPixelFormat(&windowDC, format + 1, &pfd));
@@ -374,7 +361,7 @@ TEST_F(GlxLayerTest, EachFaultMakesItsCallFailAndClearingItRestoresTheCall)
 {
     MakeWindowContext();
     LoadEntryPoints();
-    PIXELFORMATDESCRIPTOR pfd = WindowDescriptor();
+    PIXELFORMATDESCRIPTOR pfd = ProgramWindowDescriptor();
     int format = ChoosePixelFormat(&windowDC, &pfd);
     int targetFormat = ChooseTargetFormat();
     HPBUFFERARB kept = entry.create(&windowDC, targetFormat, W, H, TARGET_PBUFFER_ATTRIBUTES);
