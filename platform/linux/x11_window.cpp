@@ -143,10 +143,15 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
     int depth;
     ChooseVisual(display, &visual, &depth);
 
+    // No background: the classes here have no background brush, and a
+    // Win32 window without one is never erased. An X background would be
+    // painted by the server wherever the window is exposed, a new shape
+    // included, and show until the next picture arrives. The layer's own
+    // windows that paint themselves (message boxes) set their colour.
     XSetWindowAttributes attributes;
-    unsigned long mask = CWBorderPixel | CWBackPixel | CWEventMask;
+    unsigned long mask = CWBorderPixel | CWBackPixmap | CWEventMask;
     attributes.border_pixel = 0;
-    attributes.background_pixel = 0;
+    attributes.background_pixmap = None;
     attributes.event_mask = WINDOW_EVENTS;
     if (visual != DefaultVisual(display, DefaultScreen(display)))
     {

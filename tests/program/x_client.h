@@ -16,8 +16,9 @@ Display *TestDisplay(void);
 bool WaitFor(const std::function<bool()> &done, double seconds);
 
 // ---- windows ----------------------------------------------------------------
-// The first mapped top-level window whose WM_CLASS class is `className`; None
-// when there is none. Under Wine (QN_E2E_WINE set) the program's own window,
+// The first mapped top-level window whose WM_CLASS class is `className`, or
+// the client of that class inside a window manager's frame; None when there
+// is none. Under Wine (QN_E2E_WINE set) the program's own window,
 // whatever `className`: Wine names its X windows after the executable.
 Window FindWindowOfClass(const char *className);
 // The message box of the layer that is open now (it carries its text in
