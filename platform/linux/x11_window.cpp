@@ -7,6 +7,7 @@
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_icon.h"
 #include "platform/linux/x11_message_queue.h"
+#include "platform/linux/x11_pointer_update.h"
 #include "platform/linux/x11_window_class.h"
 #include "platform/linux/x11_window_properties.h"
 
@@ -304,6 +305,7 @@ static void ForgetWindow(LinuxWindow *window)
     if (focusWindow == window)
         focusWindow = 0;
     X11ForgetWindowMessages(window);
+    X11ForgetPointerWindow(window);
     UnlinkWindow(window);
 }
 
@@ -557,7 +559,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     // Windows tells the window procedure before SetWindowPos returns; the
     // ConfigureNotify that follows then finds nothing new.
     if (moves)
+    {
+        X11NoteWindowMoved(window);
         X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
+    }
     if (sizes && X11IsWindow(window))
         X11SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     return TRUE;
@@ -570,6 +575,7 @@ void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int he
         window->x = x;
         window->y = y;
         X11QueueMessage(window, WM_MOVE, 0, MAKELPARAM(x, y), 0);
+        X11NoteWindowMoved(window);
     }
     if (width != window->width || height != window->height)
     {

@@ -245,6 +245,45 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
     QuitWithEscape(toy);
 }
 
+TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
+{
+    // Windows tells a window that moved under the pointer with a WM_MOUSEMOVE;
+    // Wine does not, so there every other step only anchors.
+    if (UnderWine())
+        GTEST_SKIP() << "Wine posts no WM_MOUSEMOVE when a window moves under the pointer";
+    ToyProcess toy;
+    StartAndWaitForShape(toy);
+    int x, y;
+    ASSERT_TRUE(FigurePoint(&x, &y));
+    FakePointerTo(x, y);
+    FakeButton(1, true);
+    // Steps of a mouse at 125 reports a second. Each after the first moves
+    // the window by 1.5 times, truncated; a 2-pixel step by exactly 3.
+    const int steps[][2] = {{2, 2}, {1, 2}, {3, 2}, {2, 1}, {2, 3}};
+    int expectX = 0, expectY = 0;
+    for (int i = 0; i < 60; i++)
+    {
+        const int *step = steps[i % 5];
+        x += step[0];
+        y += step[1];
+        FakePointerTo(x, y);
+        Pause(0.008);
+        expectX += i ? (int)(step[0] * 1.5) : 0;
+        expectY += i ? (int)(step[1] * 1.5) : 0;
+    }
+    Pause(0.15);
+    FakeButton(1, false);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            WindowPlace place = PlaceOf(window);
+            return place.x == expectX && place.y == expectY;
+        },
+        2))
+        << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y << " for " << expectX
+        << ", " << expectY;
+    QuitWithEscape(toy);
+}
+
 TEST_F(ProgramTest, ClicksFallThroughExactlyWhereTheFigureIsNot)
 {
     ToyProcess toy;
@@ -279,7 +318,16 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
 {
     ToyProcess toy;
     StartAndWaitForShape(toy);
+    // A capture between a frame's new shape and its picture shows the
+    // window under it where the shape grew: the start is the least reach of
+    // a few captures.
     Reach start = MeasureReach();
+    for (int i = 0; i < 5; i++)
+    {
+        Pause(0.05);
+        Reach again = MeasureReach();
+        start = again.below < start.below ? again : start;
+    }
     EXPECT_LE(start.below, 4) << "one row at start";
     EXPECT_LT(start.redShare, 0.05);
     // 40 rows at most, one more each frame. Runs within that many rows of

@@ -87,7 +87,7 @@ std::vector<long> LongProperty(Window window, const char *name)
 // (QN_E2E_BOX_TEXT names a Windows helper that reads it), and leaves the
 // keyboard focus to the window manager, which the test's display lacks; the
 // client makes up for each of these.
-static bool UnderWine(void)
+bool UnderWine(void)
 {
     const char *value = getenv("QN_E2E_WINE");
     return value && *value && strcmp(value, "0") != 0;
