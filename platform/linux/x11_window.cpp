@@ -198,7 +198,7 @@ static LinuxWindow *NewWindowRecord(Display *display, DWORD exStyle, DWORD style
 }
 
 // The X window with everything a window manager reads; 0 on an X error.
-static int RealizeWindow(LinuxWindow *window, LPCSTR windowName, LPCSTR className)
+static int RealizeWindow(LinuxWindow *window, LPCSTR windowName)
 {
     Display *display = window->display;
     Window parentXid =
@@ -207,7 +207,7 @@ static int RealizeWindow(LinuxWindow *window, LPCSTR windowName, LPCSTR classNam
     window->xid = MakeXWindow(window, parentXid);
     if (window->xid && !window->parent)
     {
-        X11SetTopLevelProperties(window, windowName, className);
+        X11SetTopLevelProperties(window, windowName);
         X11SetWindowIcon(window, window->icon);
     }
     if (X11EndTrap(display) || !window->xid)
@@ -236,6 +236,7 @@ static int SendCreationMessages(LinuxWindow *window)
 HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, WNDPROC windowProc, HICON icon)
 {
+    (void)className; // the class gave its procedure and icon; X sees the program's WM_CLASS
     Display *display = X11Display();
     if (!display || !windowProc)
         return 0;
@@ -246,7 +247,7 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         NewWindowRecord(display, exStyle, style, x, y, width, height, parent, windowProc, icon);
     if (!window)
         return 0;
-    if (!RealizeWindow(window, windowName, className))
+    if (!RealizeWindow(window, windowName))
     {
         free(window);
         return 0;
@@ -373,7 +374,7 @@ BOOL ShowWindow(HWND window, int command)
         window->visible = 1;
         X11BeginTrap(window->display);
         if (!window->parent)
-            X11SetPlacementHints(window);
+            X11SetPlacementHints(window, window->width, window->height);
         XMapRaised(window->display, window->xid);
         X11EndTrap(window->display);
     }
@@ -529,6 +530,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
 
     Display *display = window->display;
     X11BeginTrap(display);
+    // A window of fixed size has its new size as its least and greatest
+    // before it asks for it, or a window manager would keep the old one.
+    if (sizes && window->visible && !window->parent)
+        X11SetPlacementHints(window, width, height);
     if (moveAsked)
         XMoveWindow(display, window->xid, x, y);
     if (sizeAsked)
@@ -553,7 +558,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if ((moves || sizes) && !window->visible && !window->parent)
     {
         X11BeginTrap(display);
-        X11SetPlacementHints(window);
+        X11SetPlacementHints(window, window->width, window->height);
         X11EndTrap(display);
     }
     // Windows tells the window procedure before SetWindowPos returns; the

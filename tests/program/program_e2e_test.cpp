@@ -23,7 +23,7 @@ namespace
 
 const unsigned GREEN = 0x00FF00;
 const unsigned RED = 0xFF0000;
-const char *const CLASS_NAME = "f_quorblenimbol";
+const char *const CLASS_NAME = "Quorblenimbol";
 
 void Pause(double seconds)
 {

@@ -20,7 +20,7 @@
 namespace
 {
 
-const char *const CLASS_NAME = "f_quorblenimbol";
+const char *const CLASS_NAME = "Quorblenimbol";
 const unsigned UNDER = 0x00FF00;
 const int CAPTURES = 200;
 const double CAPTURE_GAP_SECONDS = 0.1;
