@@ -13,8 +13,10 @@
 // The manager's command line: no session manager, no compositor.
 static std::vector<const char *> CommandOf(const std::string &name)
 {
+    // xfwm4 reads its settings through xfconf, which needs a session bus.
     if (name == "xfwm4")
-        return {"xfwm4", "--compositor=off", "--sm-client-disable", nullptr};
+        return {"dbus-run-session",    "--",   "xfwm4", "--compositor=off",
+                "--sm-client-disable", nullptr};
     if (name == "openbox")
         return {"openbox", "--sm-disable", nullptr};
     return {name.c_str(), nullptr};
@@ -35,6 +37,8 @@ WindowManager::WindowManager(const std::string &name)
     pid = fork();
     if (pid == 0)
     {
+        // A group of its own: the manager goes with what it started.
+        setpgid(0, 0);
         setenv("HOME", home.Path().c_str(), 1);
         setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
         setenv("XDG_CACHE_HOME", home.File("cache").c_str(), 1);
@@ -52,10 +56,10 @@ WindowManager::~WindowManager()
 {
     if (pid <= 0)
         return;
-    kill(pid, SIGTERM);
+    kill(-pid, SIGTERM);
     if (!WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 5))
     {
-        kill(pid, SIGKILL);
+        kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
     // The root keeps the property of a manager that did not clear it.
