@@ -89,7 +89,9 @@ static int PointerBelongsTo(HWND window)
 
 void X11NoteWindowMoved(HWND window)
 {
-    if (!X11IsWindow(window) || window->parent || !window->visible)
+    // A disabled window (the owner of an open message box) gets no mouse
+    // input, this included.
+    if (!X11IsWindow(window) || window->parent || !window->visible || window->disabled)
         return;
     if (!taken.known && !LearnPointer(window->display))
         return;

@@ -114,8 +114,13 @@ struct FrameCheck
     }
 };
 
-// After the swap: the shape shows this frame's target, pixel for pixel.
-FrameCheck CheckShown(const Frame &frame, const ScreenPixels &screen, int tolerance)
+// What the screen shows inside the frame's shape. After the swap (no `last`):
+// this frame's target, pixel for pixel. Between the new shape and the swap:
+// where the last shape was, the last picture stays; where the shape grew,
+// what was there before (the window under it) until the picture comes. Never
+// a colour of the window's own.
+FrameCheck CheckScreen(const Frame &frame, const Frame *last, const ScreenPixels &screen,
+                       int tolerance)
 {
     FrameCheck check;
     for (int y = 0; y < HEIGHT; y++)
@@ -124,28 +129,10 @@ FrameCheck CheckShown(const Frame &frame, const ScreenPixels &screen, int tolera
             if (!frame.shape.Contains(x, y))
                 continue;
             check.inside++;
-            unsigned wanted = frame.target[(size_t)y * WIDTH + x];
-            if (!Near(screen.At(x, y), wanted, tolerance))
-                check.Note(x, y, screen.At(x, y), wanted);
-        }
-    return check;
-}
-
-// Between the new shape and the swap: where the last shape was, the last
-// picture stays; where the shape grew, what was there before (the window
-// under it) until the picture comes. Never a colour of the window's own.
-FrameCheck CheckBeforeSwap(const Frame &frame, const Frame &last, const ScreenPixels &screen,
-                           int tolerance)
-{
-    FrameCheck check;
-    for (int y = 0; y < HEIGHT; y++)
-        for (int x = 0; x < WIDTH; x++)
-        {
-            if (!frame.shape.Contains(x, y))
-                continue;
-            check.inside++;
-            bool wasShown = last.shape.Contains(x, y);
-            unsigned wanted = wasShown ? last.target[(size_t)y * WIDTH + x] : UNDER;
+            size_t at = (size_t)y * WIDTH + x;
+            unsigned wanted = frame.target[at];
+            if (last)
+                wanted = last->shape.Contains(x, y) ? last->target[at] : UNDER;
             if (!Near(screen.At(x, y), wanted, tolerance))
                 check.Note(x, y, screen.At(x, y), wanted);
         }
@@ -206,10 +193,10 @@ TEST_F(FrameOnScreenTest, EveryFrameReachesTheScreenAsTheTargetHoldsItAndNothing
         UpdateScene();
         RenderFrame();
         Frame now = {BoundingShape(window), TargetImage()};
-        Tally(CheckBeforeSwap(now, last, ScreenNow(), tolerance), frame, "before the swap",
+        Tally(CheckScreen(now, &last, ScreenNow(), tolerance), frame, "before the swap",
               &badFrames);
         SwapBuffers(g_glWindow.dc);
-        FrameCheck shown = CheckShown(now, ScreenNow(), tolerance);
+        FrameCheck shown = CheckScreen(now, nullptr, ScreenNow(), tolerance);
         Tally(shown, frame, "after the swap", &badFrames);
         smallestShape = shown.inside < smallestShape ? shown.inside : smallestShape;
         last = now;

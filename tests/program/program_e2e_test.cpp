@@ -72,6 +72,16 @@ class ProgramTest : public ::testing::Test
         ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == window; }, 5)) << "no keyboard focus";
     }
 
+    // Starts the program and presses the left button on its figure, at (x, y).
+    void StartAndPressOnTheFigure(ToyProcess &toy, int *x, int *y)
+    {
+        StartAndWaitForShape(toy);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(FigurePoint(x, y));
+        FakePointerTo(*x, *y);
+        FakeButton(1, true);
+    }
+
     // Esc, then the exit; the program must end with 0.
     void QuitWithEscape(ToyProcess &toy)
     {
@@ -217,11 +227,9 @@ TEST_F(ProgramTest, WindowIsTheUndecoratedPopupShapedToTheMovingFigure)
 TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
 {
     ToyProcess toy;
-    StartAndWaitForShape(toy);
     int x, y;
-    ASSERT_TRUE(FigurePoint(&x, &y));
-    FakePointerTo(x, y);
-    FakeButton(1, true);
+    StartAndPressOnTheFigure(toy, &x, &y);
+    ASSERT_FALSE(HasFatalFailure());
     // The first move with the button anchors; the second moves the window by
     // 1.5 times its distance from the anchor, truncated: (21, -7) -> (31, -10).
     const int steps[][2] = {{1, 0}, {21, -7}};
@@ -252,11 +260,9 @@ TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
     if (UnderWine())
         GTEST_SKIP() << "Wine posts no WM_MOUSEMOVE when a window moves under the pointer";
     ToyProcess toy;
-    StartAndWaitForShape(toy);
     int x, y;
-    ASSERT_TRUE(FigurePoint(&x, &y));
-    FakePointerTo(x, y);
-    FakeButton(1, true);
+    StartAndPressOnTheFigure(toy, &x, &y);
+    ASSERT_FALSE(HasFatalFailure());
     // Steps of a mouse at 125 reports a second. Each after the first moves
     // the window by 1.5 times, truncated; a 2-pixel step by exactly 3.
     const int steps[][2] = {{2, 2}, {1, 2}, {3, 2}, {2, 1}, {2, 3}};

@@ -56,11 +56,16 @@ WindowManager::~WindowManager()
 {
     if (pid <= 0)
         return;
+    // The whole group, helpers included (xfwm4's settings daemon), must be
+    // gone before its home folder is removed.
     kill(-pid, SIGTERM);
-    if (!WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 5))
+    bool ended = WaitFor([&] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 5);
+    if (!ended || !WaitFor([&] { return kill(-pid, 0) != 0; }, 5))
     {
         kill(-pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+        if (!ended)
+            waitpid(pid, nullptr, 0);
+        WaitFor([&] { return kill(-pid, 0) != 0; }, 5);
     }
     // The root keeps the property of a manager that did not clear it.
     Display *d = TestDisplay();
