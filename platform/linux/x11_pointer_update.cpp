@@ -4,6 +4,7 @@
 
 #include "platform/linux/linux_kernel.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_events.h"
 #include "platform/linux/x11_window.h"
 
 #include <stdint.h>
@@ -46,18 +47,6 @@ void X11NoteMouseTaken(const MSG *msg)
     taken.keys = msg->wParam;
 }
 
-// MK_ flags of an X pointer state.
-static WPARAM KeysOfState(unsigned state)
-{
-    WPARAM keys = 0;
-    keys |= (state & Button1Mask) ? MK_LBUTTON : 0;
-    keys |= (state & Button2Mask) ? MK_MBUTTON : 0;
-    keys |= (state & Button3Mask) ? MK_RBUTTON : 0;
-    keys |= (state & ShiftMask) ? MK_SHIFT : 0;
-    keys |= (state & ControlMask) ? MK_CONTROL : 0;
-    return keys;
-}
-
 // Before the first mouse message the server says where the pointer is.
 static int LearnPointer(Display *display)
 {
@@ -73,7 +62,7 @@ static int LearnPointer(Display *display)
     taken.window = 0;
     taken.pt.x = rootX;
     taken.pt.y = rootY;
-    taken.keys = KeysOfState(state);
+    taken.keys = X11MouseKeys(state);
     return 1;
 }
 
