@@ -11,8 +11,7 @@
 // Pointer and buttons
 // ============================================================================
 
-// The MK_ flags of the buttons and modifiers held in an X state.
-static WPARAM MouseKeys(unsigned state)
+WPARAM X11MouseKeys(unsigned state)
 {
     WPARAM keys = 0;
     if (state & Button1Mask)
@@ -37,7 +36,7 @@ static LPARAM PointerLParam(int x, int y)
 static void TranslateMotion(LinuxWindow *window, XMotionEvent *event)
 {
     X11NotePointer(event->x_root, event->y_root);
-    X11QueueMessage(window, WM_MOUSEMOVE, MouseKeys(event->state),
+    X11QueueMessage(window, WM_MOUSEMOVE, X11MouseKeys(event->state),
                     PointerLParam(event->x, event->y), (DWORD)event->time);
 }
 
@@ -66,7 +65,7 @@ static void TranslateButton(LinuxWindow *window, XButtonEvent *event)
         // after it.
         unsigned state = pressed ? event->state | button.mask : event->state & ~button.mask;
         X11NotePointer(event->x_root, event->y_root);
-        X11QueueMessage(window, pressed ? button.down : button.up, MouseKeys(state),
+        X11QueueMessage(window, pressed ? button.down : button.up, X11MouseKeys(state),
                         PointerLParam(event->x, event->y), (DWORD)event->time);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_events.h"
 #include "platform/linux/x11_keys.h"
+#include "platform/linux/x11_pointer_update.h"
 #include "platform/linux/x11_screen_saver.h"
 #include "platform/linux/x11_window.h"
 
@@ -150,13 +151,31 @@ BOOL PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT re
         X11KeepScreenSaverAway(display);
         PullXEvents(display);
     }
+    // A window that moved under the pointer hears of it first: the mouse
+    // messages queued behind were made before it moved.
+    if (X11PeekPointerUpdate(msg) && Matches(msg, window, filterMin, filterMax))
+    {
+        if (removeMessage & PM_REMOVE)
+        {
+            X11TakePointerUpdate();
+            X11NoteMouseTaken(msg);
+        }
+        return TRUE;
+    }
     for (int i = 0; i < queueCount; i++)
     {
         if (!Matches(QueueAt(i), window, filterMin, filterMax))
             continue;
         *msg = *QueueAt(i);
+        int mouse = X11IsMouseMessage(msg->message) && X11IsWindow(msg->hwnd);
+        if (mouse && !msg->hwnd->parent)
+            msg->lParam = X11ClientPointer(msg->hwnd, msg->pt);
         if (removeMessage & PM_REMOVE)
+        {
             RemoveAt(i);
+            if (mouse)
+                X11NoteMouseTaken(msg);
+        }
         return TRUE;
     }
     return FALSE;

@@ -8,6 +8,7 @@
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_icon.h"
 #include "platform/linux/x11_message_queue.h"
+#include "platform/linux/x11_pointer_update.h"
 #include "platform/linux/x11_window_class.h"
 #include "platform/linux/x11_window_properties.h"
 #include "platform/linux/x11_diagnostics.h"
@@ -135,10 +136,15 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
     int depth;
     ChooseVisual(display, &visual, &depth);
 
+    // No background: the classes here have no background brush, and a
+    // Win32 window without one is never erased. An X background would be
+    // painted by the server wherever the window is exposed, a new shape
+    // included, and show until the next picture arrives. The layer's own
+    // windows that paint themselves (message boxes) set their colour.
     XSetWindowAttributes attributes;
-    unsigned long mask = CWBorderPixel | CWBackPixel | CWEventMask;
+    unsigned long mask = CWBorderPixel | CWBackPixmap | CWEventMask;
     attributes.border_pixel = 0;
-    attributes.background_pixel = 0;
+    attributes.background_pixmap = None;
     attributes.event_mask = WINDOW_EVENTS;
     if (visual != DefaultVisual(display, DefaultScreen(display)))
     {
@@ -184,7 +190,7 @@ static LinuxWindow *NewWindowRecord(Display *display, DWORD exStyle, DWORD style
 }
 
 // The X window with everything a window manager reads; 0 on an X error.
-static int RealizeWindow(LinuxWindow *window, LPCSTR windowName, LPCSTR className)
+static int RealizeWindow(LinuxWindow *window, LPCSTR windowName)
 {
     Display *display = window->display;
     Window parentXid =
@@ -193,7 +199,7 @@ static int RealizeWindow(LinuxWindow *window, LPCSTR windowName, LPCSTR classNam
     window->xid = MakeXWindow(window, parentXid);
     if (window->xid && !window->parent)
     {
-        X11SetTopLevelProperties(window, windowName, className);
+        X11SetTopLevelProperties(window, windowName);
         X11SetWindowIcon(window, window->icon);
     }
     if (X11EndTrap(display) || !window->xid)
@@ -222,6 +228,7 @@ static int SendCreationMessages(LinuxWindow *window)
 HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, WNDPROC windowProc, HICON icon)
 {
+    (void)className; // the class gave its procedure and icon; X sees the program's WM_CLASS
     Display *display = X11Display();
     if (!display || !windowProc)
         return 0;
@@ -232,7 +239,7 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         NewWindowRecord(display, exStyle, style, x, y, width, height, parent, windowProc, icon);
     if (!window)
         return 0;
-    if (!RealizeWindow(window, windowName, className))
+    if (!RealizeWindow(window, windowName))
     {
         free(window);
         return 0;
@@ -293,6 +300,7 @@ static void ForgetWindow(LinuxWindow *window)
     if (focusWindow == window)
         focusWindow = 0;
     X11ForgetWindowMessages(window);
+    X11ForgetPointerWindow(window);
     UnlinkLive(&liveWindows, window);
 }
 
@@ -360,7 +368,7 @@ BOOL ShowWindow(HWND window, int command)
         window->visible = 1;
         X11BeginTrap(window->display);
         if (!window->parent)
-            X11SetPlacementHints(window);
+            X11SetPlacementHints(window, window->width, window->height);
         XMapRaised(window->display, window->xid);
         X11EndTrap(window->display);
     }
@@ -516,6 +524,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
 
     Display *display = window->display;
     X11BeginTrap(display);
+    // A window of fixed size has its new size as its least and greatest
+    // before it asks for it, or a window manager would keep the old one.
+    if (sizes && window->visible && !window->parent)
+        X11SetPlacementHints(window, width, height);
     if (moveAsked)
         XMoveWindow(display, window->xid, x, y);
     if (sizeAsked)
@@ -540,13 +552,16 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     if ((moves || sizes) && !window->visible && !window->parent)
     {
         X11BeginTrap(display);
-        X11SetPlacementHints(window);
+        X11SetPlacementHints(window, window->width, window->height);
         X11EndTrap(display);
     }
     // Windows tells the window procedure before SetWindowPos returns; the
     // ConfigureNotify that follows then finds nothing new.
     if (moves)
+    {
+        X11NoteWindowMoved(window);
         X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
+    }
     if (sizes && X11IsWindow(window))
         X11SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
     return TRUE;
@@ -559,6 +574,7 @@ void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int he
         window->x = x;
         window->y = y;
         X11QueueMessage(window, WM_MOVE, 0, MAKELPARAM(x, y), 0);
+        X11NoteWindowMoved(window);
     }
     if (width != window->width || height != window->height)
     {

@@ -27,7 +27,7 @@ namespace
 
 typedef std::vector<unsigned char> Bytes;
 
-const char *const CLASS_NAME = "f_quorblenimbol";
+const char *const CLASS_NAME = "Quorblenimbol";
 const char *const SETTINGS = "quorblenimbol.cfg";
 const char *const SNAPSHOT = "depth_test.bmp";
 

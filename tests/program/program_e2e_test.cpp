@@ -23,7 +23,7 @@ namespace
 
 const unsigned GREEN = 0x00FF00;
 const unsigned RED = 0xFF0000;
-const char *const CLASS_NAME = "f_quorblenimbol";
+const char *const CLASS_NAME = "Quorblenimbol";
 
 void Pause(double seconds)
 {
@@ -70,6 +70,16 @@ class ProgramTest : public ::testing::Test
         // The window takes the keyboard once the server has mapped it, which
         // can come after the first frames: keys sent before are lost.
         ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == window; }, 5)) << "no keyboard focus";
+    }
+
+    // Starts the program and presses the left button on its figure, at (x, y).
+    void StartAndPressOnTheFigure(ToyProcess &toy, int *x, int *y)
+    {
+        StartAndWaitForShape(toy);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(FigurePoint(x, y));
+        FakePointerTo(*x, *y);
+        FakeButton(1, true);
     }
 
     // Esc, then the exit; the program must end with 0.
@@ -217,11 +227,9 @@ TEST_F(ProgramTest, WindowIsTheUndecoratedPopupShapedToTheMovingFigure)
 TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
 {
     ToyProcess toy;
-    StartAndWaitForShape(toy);
     int x, y;
-    ASSERT_TRUE(FigurePoint(&x, &y));
-    FakePointerTo(x, y);
-    FakeButton(1, true);
+    StartAndPressOnTheFigure(toy, &x, &y);
+    ASSERT_FALSE(HasFatalFailure());
     // The first move with the button anchors; the second moves the window by
     // 1.5 times its distance from the anchor, truncated: (21, -7) -> (31, -10).
     const int steps[][2] = {{1, 0}, {21, -7}};
@@ -242,6 +250,43 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
         2))
         << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y;
     EXPECT_EQ(TakeButtonPresses(under), 0) << "the press on the figure fell through";
+    QuitWithEscape(toy);
+}
+
+TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
+{
+    // Windows tells a window that moved under the pointer with a WM_MOUSEMOVE;
+    // Wine does not, so there every other step only anchors.
+    if (UnderWine())
+        GTEST_SKIP() << "Wine posts no WM_MOUSEMOVE when a window moves under the pointer";
+    ToyProcess toy;
+    int x, y;
+    StartAndPressOnTheFigure(toy, &x, &y);
+    ASSERT_FALSE(HasFatalFailure());
+    // Steps of a mouse at 125 reports a second. Each after the first moves
+    // the window by 1.5 times, truncated; a 2-pixel step by exactly 3.
+    const int steps[][2] = {{2, 2}, {1, 2}, {3, 2}, {2, 1}, {2, 3}};
+    int expectX = 0, expectY = 0;
+    for (int i = 0; i < 60; i++)
+    {
+        const int *step = steps[i % 5];
+        x += step[0];
+        y += step[1];
+        FakePointerTo(x, y);
+        Pause(0.008);
+        expectX += i ? (int)(step[0] * 1.5) : 0;
+        expectY += i ? (int)(step[1] * 1.5) : 0;
+    }
+    Pause(0.15);
+    FakeButton(1, false);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            WindowPlace place = PlaceOf(window);
+            return place.x == expectX && place.y == expectY;
+        },
+        2))
+        << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y << " for " << expectX
+        << ", " << expectY;
     QuitWithEscape(toy);
 }
 
@@ -279,7 +324,16 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
 {
     ToyProcess toy;
     StartAndWaitForShape(toy);
+    // A capture between a frame's new shape and its picture shows the
+    // window under it where the shape grew: the start is the least reach of
+    // a few captures.
     Reach start = MeasureReach();
+    for (int i = 0; i < 5; i++)
+    {
+        Pause(0.05);
+        Reach again = MeasureReach();
+        start = again.below < start.below ? again : start;
+    }
     EXPECT_LE(start.below, 4) << "one row at start";
     EXPECT_LT(start.redShare, 0.05);
     // 40 rows at most, one more each frame. Runs within that many rows of

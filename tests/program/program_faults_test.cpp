@@ -25,6 +25,8 @@
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 
+#include <ctype.h>
+#include <errno.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,6 +40,15 @@ namespace
 
 const char *const PBUFFER_MESSAGE =
     "box Failed to create a pbuffer - make sure you have the latest video card drivers.";
+
+// The WM_CLASS class of this process's windows: the program's name with a
+// capital first letter, here the test's own.
+std::string OwnWindowClass(void)
+{
+    std::string name = program_invocation_short_name;
+    name[0] = (char)toupper((unsigned char)name[0]);
+    return name;
+}
 
 std::string MissingMessage(const char *name)
 {
@@ -163,7 +174,7 @@ class ProgramFaultsTest : public ::testing::Test
         EXPECT_EQ(g_offscreenTarget.pbuffer, nullptr) << label;
         EXPECT_EQ(g_offscreenTarget.context, nullptr) << label;
         EXPECT_EQ(glXGetCurrentContext(), nullptr) << label;
-        EXPECT_EQ(FindWindowOfClass("f_quorblenimbol"), (Window)None) << label;
+        EXPECT_EQ(FindWindowOfClass(OwnWindowClass().c_str()), (Window)None) << label;
     }
 
     static WindowWatcher *watcher;
@@ -246,7 +257,7 @@ TEST_F(ProgramFaultsTest, AFailedPbufferKeepsTheTextureNameAndAWorkingRunShowsTh
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
     EXPECT_EQ(glXGetCurrentDrawable(), g_glWindow.window->xid) << "the window context current";
-    EXPECT_EQ(watcher->Lines(), std::vector<std::string>{"map f_quorblenimbol"});
+    EXPECT_EQ(watcher->Lines(), std::vector<std::string>{"map " + OwnWindowClass()});
 }
 
 // ============================================================================

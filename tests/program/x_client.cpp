@@ -87,7 +87,7 @@ std::vector<long> LongProperty(Window window, const char *name)
 // (QN_E2E_BOX_TEXT names a Windows helper that reads it), and leaves the
 // keyboard focus to the window manager, which the test's display lacks; the
 // client makes up for each of these.
-static bool UnderWine(void)
+bool UnderWine(void)
 {
     const char *value = getenv("QN_E2E_WINE");
     return value && *value && strcmp(value, "0") != 0;
@@ -142,6 +142,23 @@ static void GiveWineProgramTheKeyboard(void)
 // Finding windows
 // ============================================================================
 
+// The window of that class at or below `window`: a window manager puts each
+// client into a frame of its own, a level or two down.
+static Window WindowOfClassIn(Window window, const char *className, int levels)
+{
+    if (ClassOf(window) == className)
+        return window;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = None;
+    if (levels > 0 && XQueryTree(TestDisplay(), window, &root, &parent, &children, &count))
+        for (unsigned i = 0; i < count && found == None; i++)
+            found = WindowOfClassIn(children[i], className, levels - 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
 Window FindWindowOfClass(const char *className)
 {
     bool wine = UnderWine();
@@ -149,8 +166,9 @@ Window FindWindowOfClass(const char *className)
     {
         if (wine && ClassOf(w) == WINE_PROGRAM_CLASS && !IsTransient(w))
             return w;
-        if (!wine && ClassOf(w) == className)
-            return w;
+        Window found = wine ? None : WindowOfClassIn(w, className, 3);
+        if (found != None)
+            return found;
     }
     return None;
 }

@@ -15,9 +15,13 @@ Display *TestDisplay(void);
 // Polls `done` every 10 ms until it holds or `seconds` pass; its last answer.
 bool WaitFor(const std::function<bool()> &done, double seconds);
 
+// Whether the program driven is the Windows build under Wine (QN_E2E_WINE set).
+bool UnderWine(void);
+
 // ---- windows ----------------------------------------------------------------
-// The first mapped top-level window whose WM_CLASS class is `className`; None
-// when there is none. Under Wine (QN_E2E_WINE set) the program's own window,
+// The first mapped top-level window whose WM_CLASS class is `className`, or
+// the client of that class inside a window manager's frame; None when there
+// is none. Under Wine (QN_E2E_WINE set) the program's own window,
 // whatever `className`: Wine names its X windows after the executable.
 Window FindWindowOfClass(const char *className);
 // The message box of the layer that is open now (it carries its text in

@@ -255,10 +255,16 @@ static RECT PlaceOf(HWND window)
     return rect;
 }
 
-// Two pointer moves with the left button held: the first anchors, the second
-// moves the window.
+// Two pointer moves with the left button held, pressed afresh: the first
+// anchors, the second moves the window. (A drag that goes on moves the window
+// with every move: the layer's own WM_MOUSEMOVE after each window move
+// anchors again.)
 static void DragBy(int fromX, int fromY, int dx, int dy)
 {
+    FakeButton(1, 0);
+    FakePointer(fromX - 1, fromY);
+    FakeButton(1, 1);
+    DispatchPending();
     FakePointer(fromX, fromY);
     DispatchPending();
     FakePointer(fromX + dx, fromY + dy);
@@ -320,13 +326,73 @@ TEST_F(DragTest, FirstMoveOnlyAnchorsAndEveryMoveAnchorsAgain)
     FakePointer(412, 300);
     RECT moved = PlaceOf(window);
     EXPECT_EQ(moved.left, start.left + 3);
-    EXPECT_EQ(g_dragAnchor.x, -1);
-    EXPECT_EQ(g_dragAnchor.y, -1);
+    // The window moved under the still pointer, which Windows tells it with a
+    // WM_MOUSEMOVE: that anchors again, in the window's new coordinates...
+    EXPECT_EQ(g_dragAnchor.x, 412 - moved.left);
+    EXPECT_EQ(g_dragAnchor.y, 300 - moved.top);
 
-    // The next move anchors again, in the window's new coordinates.
+    // ...so the next real move moves the window again.
     FakePointer(414, 300);
-    EXPECT_EQ(PlaceOf(window).left, moved.left);
-    EXPECT_EQ(g_dragAnchor.x, 414 - moved.left);
+    EXPECT_EQ(PlaceOf(window).left, moved.left + 3);
+    EXPECT_EQ(g_dragAnchor.x, 414 - (moved.left + 3));
+}
+
+// Steps as a mouse sends them, 1 to 3 pixels, many in a row with the button
+// held. Each step after the first moves the window by its own 1.5 times,
+// truncated, as the second of two messages does, however many steps the
+// queue holds when the program gets to them: the layer's WM_MOUSEMOVE after
+// each window move anchors at the pointer's new client position, and a
+// queued move made before the window moved is taken in the window's new
+// place. With 2-pixel steps that is exactly 1.5 times the pointer's way but
+// for the first step; a 1-pixel step moves 1 by the drag's truncation.
+TEST_F(DragTest, EveryMouseSizedStepMovesTheWindow)
+{
+    const POINT cycle[] = {{1, 0}, {2, 1}, {3, -1}, {1, 2}, {-2, 1}, {3, 3}, {2, -2}, {1, 1}};
+    std::vector<POINT> mixed;
+    for (int i = 0; i < 48; i++)
+        mixed.push_back(cycle[i % 8]);
+    const std::vector<POINT> twos(40, POINT{2, 0});
+    const std::vector<POINT> ones(40, POINT{1, 1});
+    struct Case
+    {
+        const char *name;
+        const std::vector<POINT> &steps;
+        int queued; // steps sent before the program takes its messages
+    };
+    const Case cases[] = {
+        {"2 px right, one at a time", twos, 1},    {"2 px right, four queued", twos, 4},
+        {"1-3 px mixed, one at a time", mixed, 1}, {"1-3 px mixed, three queued", mixed, 3},
+        {"1 px diagonal, four queued", ones, 4},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Pressed afresh on the window where it is now.
+        FakeButton(1, 0);
+        RECT before = PlaceOf(window);
+        int x = before.left + 200, y = before.top + 150;
+        FakePointer(x, y);
+        FakeButton(1, 1);
+        DispatchPending();
+        int pointerX = 0, pointerY = 0, expectX = 0, expectY = 0;
+        for (size_t i = 0; i < c.steps.size(); i++)
+        {
+            x += c.steps[i].x;
+            y += c.steps[i].y;
+            FakePointer(x, y);
+            if ((i + 1) % c.queued == 0)
+                DispatchPending();
+            pointerX += c.steps[i].x;
+            pointerY += c.steps[i].y;
+            // The first step only anchors.
+            expectX += i ? (int)(c.steps[i].x * 1.5) : 0;
+            expectY += i ? (int)(c.steps[i].y * 1.5) : 0;
+        }
+        RECT after = PlaceOf(window);
+        EXPECT_EQ(after.left - before.left, expectX) << "pointer's way " << pointerX;
+        EXPECT_EQ(after.top - before.top, expectY) << "pointer's way " << pointerY;
+        EXPECT_EQ(after.right - after.left, 640);
+    }
 }
 
 TEST_F(DragTest, MoveWithoutTheButtonCancelsTheAnchor)

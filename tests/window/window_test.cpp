@@ -16,6 +16,24 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 
+#include <ctype.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+// The test program's own file name, as the system knows it.
+static std::string ProgramFileName(void)
+{
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "";
+    path[length] = 0;
+    const char *slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
 class WindowTest : public testing::Test
 {
 protected:
@@ -76,11 +94,25 @@ TEST_F(WindowTest, ProgramWindowCarriesItsPropertiesAndStaysHiddenUntilShown)
     Window xid = window->xid;
     Display *display = X11Display();
 
+    // WM_CLASS as X programs set it: the program's file name, and that name
+    // with a capital first letter as the class.
+    std::string program = ProgramFileName();
+    ASSERT_FALSE(program.empty());
+    std::string className = program;
+    className[0] = (char)toupper((unsigned char)className[0]);
     XClassHint hint;
     ASSERT_TRUE(XGetClassHint(display, xid, &hint));
-    EXPECT_STREQ(hint.res_class, "f_quorblenimbol");
+    EXPECT_EQ(std::string(hint.res_name), program);
+    EXPECT_EQ(std::string(hint.res_class), className);
     XFree(hint.res_name);
     XFree(hint.res_class);
+    // Which process on which machine, for a manager's offer to end it.
+    std::vector<long> pid = ReadLongProperty(xid, "_NET_WM_PID");
+    ASSERT_EQ(pid.size(), 1u);
+    EXPECT_EQ(pid[0], (long)getpid());
+    char host[256] = {0};
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    EXPECT_EQ(ReadTextProperty(xid, "WM_CLIENT_MACHINE"), host);
     EXPECT_EQ(ReadTextProperty(xid, "WM_NAME"), "Quorble Nimbol");
     EXPECT_EQ(ReadTextProperty(xid, "_NET_WM_NAME"), "Quorble Nimbol");
 
@@ -105,6 +137,13 @@ TEST_F(WindowTest, ProgramWindowCarriesItsPropertiesAndStaysHiddenUntilShown)
     EXPECT_TRUE(hints.flags & USPosition);
     EXPECT_EQ(hints.x, 0);
     EXPECT_EQ(hints.y, 0);
+    // A popup without a sizing frame: the user cannot resize it.
+    EXPECT_TRUE(hints.flags & PMinSize);
+    EXPECT_TRUE(hints.flags & PMaxSize);
+    EXPECT_EQ(hints.min_width, 640);
+    EXPECT_EQ(hints.max_width, 640);
+    EXPECT_EQ(hints.min_height, 480);
+    EXPECT_EQ(hints.max_height, 480);
 
     EXPECT_EQ(AttributesOf(window).map_state, IsUnmapped);
     ShowAndFocus(window);
@@ -115,6 +154,87 @@ TEST_F(WindowTest, ProgramWindowCarriesItsPropertiesAndStaysHiddenUntilShown)
     EXPECT_EQ(rect.top, 0);
     EXPECT_EQ(rect.right, 640);
     EXPECT_EQ(rect.bottom, 480);
+}
+
+// What a window manager may do to a window, as its styles allow on Windows:
+// move and close it always, resize it only with a sizing frame, maximise it
+// only with a maximise box, minimise it with a minimise box or a taskbar
+// button; a frame only when the style asks for one.
+TEST_F(WindowTest, StylesTellTheWindowManagerWhatTheUserMayDo)
+{
+    enum
+    {
+        RESIZE = 2,
+        MOVE = 4,
+        MINIMIZE = 8,
+        MAXIMIZE = 16,
+        CLOSE = 32
+    };
+    struct Case
+    {
+        const char *what;
+        DWORD style;
+        DWORD exStyle;
+        long functions;
+        bool undecorated;
+        bool fixedSize;
+    };
+    const Case cases[] = {
+        {"the program's popup", WS_POPUP, WS_EX_APPWINDOW, MOVE | CLOSE | MINIMIZE, true, true},
+        {"a popup with a caption (a box)", WS_POPUP | WS_CAPTION, 0, MOVE | CLOSE, false, true},
+        {"a sizing frame and both boxes",
+         WS_POPUP | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX, 0,
+         MOVE | CLOSE | RESIZE | MAXIMIZE | MINIMIZE, false, false},
+    };
+    WNDCLASSA windowClass;
+    memset(&windowClass, 0, sizeof windowClass);
+    windowClass.lpfnWndProc = RecordingProc;
+    windowClass.lpszClassName = "styles";
+    RegisterClassA(&windowClass);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HWND window =
+            CreateWindowExA(c.exStyle, "styles", "styles", c.style, 10, 20, 300, 200, 0, 0, 0, 0);
+        ASSERT_NE(window, nullptr);
+        std::vector<long> motif = ReadLongProperty(window->xid, "_MOTIF_WM_HINTS");
+        ASSERT_EQ(motif.size(), 5u);
+        EXPECT_TRUE(motif[0] & 1) << "functions given";
+        EXPECT_EQ(motif[1], c.functions);
+        EXPECT_EQ((motif[0] & 2) != 0 && motif[2] == 0, c.undecorated);
+        XSizeHints hints;
+        long supplied;
+        ASSERT_TRUE(XGetWMNormalHints(X11Display(), window->xid, &hints, &supplied));
+        bool fixed = (hints.flags & PMinSize) && (hints.flags & PMaxSize) &&
+                     hints.min_width == 300 && hints.max_width == 300 && hints.min_height == 200 &&
+                     hints.max_height == 200;
+        EXPECT_EQ(fixed, c.fixedSize);
+        EXPECT_EQ((hints.flags & (PMinSize | PMaxSize)) != 0, c.fixedSize);
+        DestroyWindow(window);
+    }
+    UnregisterClassA("styles", 0);
+}
+
+// A window of fixed size that the program resizes while it shows: its least
+// and greatest size follow, so that a window manager lets it have the size.
+TEST_F(WindowTest, FixedSizeFollowsTheProgramsOwnResize)
+{
+    HWND window = OpenProgramWindow();
+    ASSERT_NE(window, nullptr);
+    ShowAndFocus(window);
+    ASSERT_TRUE(SetWindowPos(window, 0, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER));
+    XSizeHints hints;
+    long supplied;
+    ASSERT_TRUE(XGetWMNormalHints(X11Display(), window->xid, &hints, &supplied));
+    EXPECT_EQ(hints.min_width, 320);
+    EXPECT_EQ(hints.max_width, 320);
+    EXPECT_EQ(hints.min_height, 240);
+    EXPECT_EQ(hints.max_height, 240);
+    DispatchPending();
+    RECT rect;
+    ASSERT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.right - rect.left, 320);
+    EXPECT_EQ(rect.bottom - rect.top, 240);
 }
 
 TEST_F(WindowTest, ProgramWindowShowsTheIconImages)

@@ -1,0 +1,152 @@
+// The real program watched from outside as a person sees it: a series of
+// screen captures a tenth of a second apart, each the window's shape and the
+// pixels inside it at one moment, and the share of those pixels that are
+// pure black. The figure has black of its own (faces turned from the light),
+// which grows and shrinks smoothly as it tumbles, from a few hundredths to
+// nearly all of it; a flash is a capture far blacker than the captures
+// around it. With no window manager and under a real one; CTest runs each on
+// a 24- and a 16-bit display.
+#include <gtest/gtest.h>
+
+#include "toy_process.h"
+#include "window_manager.h"
+#include "x_client.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+const char *const CLASS_NAME = "Quorblenimbol";
+const unsigned UNDER = 0x00FF00;
+const int CAPTURES = 200;
+const double CAPTURE_GAP_SECONDS = 0.1;
+// A capture is a flash when its black share is this much above the median of
+// the captures around it (three on each side, itself included).
+const double FLASH_RISE = 0.3;
+const int NEIGHBOURS = 3;
+
+struct Capture
+{
+    double black; // the share of the shape's pixels that are pure black
+    double under; // and the share that shows the window under it
+};
+
+Capture CaptureShape(Window window)
+{
+    ShapeRects shape;
+    ScreenPixels pixels;
+    WithServerGrabbed(
+        [&]
+        {
+            shape = BoundingShape(window);
+            WindowPlace place = PlaceOf(window);
+            pixels = GrabScreen(place.x, place.y, place.width, place.height);
+        });
+    long inside = 0, black = 0, under = 0;
+    for (int y = 0; y < pixels.height; y++)
+        for (int x = 0; x < pixels.width; x++)
+            if (shape.Contains(x, y))
+            {
+                inside++;
+                black += pixels.At(x, y) == 0;
+                under += pixels.At(x, y) == UNDER;
+            }
+    if (!inside)
+        return {0, 1};
+    return {(double)black / inside, (double)under / inside};
+}
+
+double MedianAround(const std::vector<double> &shares, int i)
+{
+    int first = std::max(0, i - NEIGHBOURS);
+    int last = std::min((int)shares.size() - 1, i + NEIGHBOURS);
+    std::vector<double> around(shares.begin() + first, shares.begin() + last + 1);
+    std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
+    return around[around.size() / 2];
+}
+
+class ProgramFlashTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(TestDisplay(), nullptr) << "no X server";
+        under = CreatePlainWindow(0, 0, 640, 480, UNDER);
+    }
+    void TearDown() override
+    {
+        XDestroyWindow(TestDisplay(), under);
+        XSync(TestDisplay(), False);
+    }
+
+    // Starts the program, waits for its shaped window, and counts the flashes
+    // in the series.
+    void ExpectNoFlashes()
+    {
+        ToyProcess toy;
+        toy.Start();
+        Window window = None;
+        ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10))
+            << "no window of class " << CLASS_NAME;
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                long area = BoundingShape(window).Area();
+                return area > 0 && area < 640 * 480;
+            },
+            5))
+            << "the window got no shape";
+        // A manager stacks its frames by its own rules: the plain window goes
+        // to the bottom, under the program's. The series starts once the
+        // first picture has come.
+        XLowerWindow(TestDisplay(), under);
+        ASSERT_TRUE(WaitFor([&] { return CaptureShape(window).under < 0.2; }, 5))
+            << "no figure shows in the shape";
+        std::vector<double> shares;
+        double mostUnder = 0;
+        for (int i = 0; i < CAPTURES; i++)
+        {
+            std::this_thread::sleep_for(std::chrono::duration<double>(CAPTURE_GAP_SECONDS));
+            Capture capture = CaptureShape(window);
+            shares.push_back(capture.black);
+            mostUnder = std::max(mostUnder, capture.under);
+        }
+        // Where the shape has just grown, the window under it shows until the
+        // picture comes; never much of it.
+        EXPECT_LT(mostUnder, 0.2) << "the figure does not show in its shape";
+        int flashes = 0;
+        testing::Message seen;
+        for (int i = 0; i < CAPTURES; i++)
+        {
+            double around = MedianAround(shares, i);
+            if (shares[i] - around <= FLASH_RISE)
+                continue;
+            flashes++;
+            seen << " #" << i << ": " << shares[i] << " among " << around << ";";
+        }
+        EXPECT_EQ(flashes, 0) << "captures far blacker than those around them:" << seen;
+        printf("%d flashes in %d captures; black share from %.3f to %.3f\n", flashes, CAPTURES,
+               *std::min_element(shares.begin(), shares.end()),
+               *std::max_element(shares.begin(), shares.end()));
+    }
+
+    Window under = None;
+};
+
+TEST_F(ProgramFlashTest, NoFlashesWithoutAWindowManager)
+{
+    ExpectNoFlashes();
+}
+
+TEST_F(ProgramFlashTest, NoFlashesUnderOpenbox)
+{
+    WindowManager manager("openbox");
+    ASSERT_TRUE(manager.Ready()) << "openbox did not start";
+    ExpectNoFlashes();
+}
+
+} // namespace
