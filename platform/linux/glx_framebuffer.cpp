@@ -79,7 +79,8 @@ static int HasGLExtension(const char *name)
 // In the maker, current: every extension the backing needs, and room for the size.
 static int OffersFramebuffers(GLenum target, int width, int height)
 {
-    static const char *const NEEDED[] = {"GL_ARB_framebuffer_object", "GL_ARB_sync"};
+    static const char *const NEEDED[] = {"GL_ARB_framebuffer_object", "GL_ARB_depth_buffer_float",
+                                         "GL_ARB_sync"};
     for (const char *name : NEEDED)
         if (!HasGLExtension(name))
             return 0;
@@ -153,8 +154,8 @@ static int MakeImages(PbufferFramebuffer *f, GLenum colourFormat, int depthBits,
         f->depthPoint = stencilBits > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
         gl3.bindRenderbuffer(GL_RENDERBUFFER, f->depth);
         gl3.renderbufferStorage(GL_RENDERBUFFER,
-                                stencilBits > 0 ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width,
-                                height);
+                                stencilBits > 0 ? GL_DEPTH32F_STENCIL8 : GL_DEPTH_COMPONENT32F,
+                                width, height);
         gl3.bindRenderbuffer(GL_RENDERBUFFER, 0);
     }
     return glGetError() == GL_NO_ERROR;

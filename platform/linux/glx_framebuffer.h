@@ -1,9 +1,10 @@
-// Render-texture without a copy. Where the GL offers framebuffer objects and
-// sync objects, a pbuffer's colour is a texture and its depth a
-// renderbuffer, made in the layer's share group by a
+// Render-texture without a copy. Where the GL offers framebuffer objects,
+// float depth buffers and sync objects, a pbuffer's colour is a texture and
+// its depth a 32-bit float renderbuffer, made in the layer's share group by a
 // context of the layer's own. Each context made current on the pbuffer draws
 // into them through a framebuffer object of its own, which wglMakeCurrent
-// binds (the program never sees it);
+// binds (the program never sees it). The depth reads back as floats as it is
+// stored, without a conversion; an empty pixel holds exactly 1.0f.
 // wglBindTexImageARB puts the colour texture in place of the program's
 // texture until wglReleaseTexImageARB. The GLX pbuffer behind it is 1 x 1 and
 // only gives the contexts a drawable. Without those features a pbuffer is a

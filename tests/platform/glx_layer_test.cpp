@@ -480,6 +480,7 @@ TEST_F(GlxRenderTextureTest, FramebufferAndCopyShowTheSameImageAndDepth)
     PathResult framebuffer = RunPath("");
     ASSERT_TRUE(framebuffer.framebuffer) << "Mesa offers what the framebuffer path needs";
     const char *const FALLBACKS[] = {"PbufferFramebuffer", "GLExtension:GL_ARB_framebuffer_object",
+                                     "GLExtension:GL_ARB_depth_buffer_float",
                                      "GLExtension:GL_ARB_sync",
                                      "GLExtension:GL_ARB_texture_rectangle"};
     int drawn = 0;
