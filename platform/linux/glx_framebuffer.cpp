@@ -143,8 +143,11 @@ static int MakeImages(PbufferFramebuffer *f, GLenum colourFormat, int depthBits,
                       int width, int height)
 {
     f->colour = nextOwnName--;
+    // Given as BGRA, the texture takes the layout of the GL's own window
+    // buffers, which the software rasteriser draws and samples fastest.
     glBindTexture(f->target, f->colour);
-    glTexImage2D(f->target, 0, (GLint)colourFormat, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, 0);
+    glTexImage2D(f->target, 0, (GLint)colourFormat, width, height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, 0);
     glTexParameteri(f->target, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(f->target, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(f->target, 0);
