@@ -144,7 +144,7 @@ static int MakeImages(PbufferFramebuffer *f, GLenum colourFormat, int depthBits,
 {
     f->colour = nextOwnName--;
     // Given as BGRA, the texture takes the layout of the GL's own window
-    // buffers, which the software rasteriser draws and samples fastest.
+    // buffers, as the GLX pbuffer that the copy reads has it.
     glBindTexture(f->target, f->colour);
     glTexImage2D(f->target, 0, (GLint)colourFormat, width, height, 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, 0);
