@@ -383,6 +383,12 @@ void DrawTargetScene()
 class GlxRenderTextureTest : public GlxLayerTest
 {
   protected:
+    // A W x H pbuffer as the program asks for its target.
+    HPBUFFERARB CreateTargetPbuffer()
+    {
+        return entry.create(&windowDC, ChooseTargetFormat(), W, H, TARGET_PBUFFER_ATTRIBUTES);
+    }
+
     // The scene through a pbuffer made with `fault` set (none: ""), shown in
     // the window through a linearly filtered rectangle texture, half a texel
     // off so that the filter shows.
@@ -391,8 +397,7 @@ class GlxRenderTextureTest : public GlxLayerTest
         PathResult result;
         if (*fault)
             PlatformSetFault(fault, 1);
-        HPBUFFERARB pbuffer =
-            entry.create(&windowDC, ChooseTargetFormat(), W, H, TARGET_PBUFFER_ATTRIBUTES);
+        HPBUFFERARB pbuffer = CreateTargetPbuffer();
         PlatformClearFaults();
         EXPECT_NE(pbuffer, nullptr);
         if (!pbuffer)
@@ -523,8 +528,7 @@ TEST_F(GlxRenderTextureTest, ContextsOfOnePbufferDrawIntoOneImage)
 {
     MakeWindowContext();
     LoadEntryPoints();
-    HPBUFFERARB pbuffer =
-        entry.create(&windowDC, ChooseTargetFormat(), W, H, TARGET_PBUFFER_ATTRIBUTES);
+    HPBUFFERARB pbuffer = CreateTargetPbuffer();
     ASSERT_NE(pbuffer, nullptr);
     ASSERT_NE(pbuffer->framebuffer, nullptr);
     HDC targetDC = entry.getDC(pbuffer);

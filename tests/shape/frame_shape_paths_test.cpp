@@ -18,8 +18,7 @@
 #include "scene/scene.h"
 #include "support/model_release.h"
 #include "support/region_rects.h"
-
-#include <X11/extensions/shape.h>
+#include "support/shape_window.h"
 
 #include <stdint.h>
 #include <string.h>
@@ -47,18 +46,13 @@ struct Frame
     std::vector<float> depth;
 };
 
+// The program's window as the shape helpers see a window.
 std::vector<RECT> ServerShape(void)
 {
-    std::vector<RECT> rects;
-    int count = 0, ordering = 0;
-    XRectangle *shape = XShapeGetRectangles(g_glWindow.window->display, g_glWindow.window->xid,
-                                            ShapeBounding, &count, &ordering);
-    for (int i = 0; i < count; i++)
-        rects.push_back(RECT{shape[i].x, shape[i].y, shape[i].x + shape[i].width,
-                             shape[i].y + shape[i].height});
-    if (shape)
-        XFree(shape);
-    return rects;
+    ShapeTestWindow view = {};
+    view.record.display = g_glWindow.window->display;
+    view.record.xid = g_glWindow.window->xid;
+    return WindowShapeRects(&view);
 }
 
 // The frame at `time` on a target made anew with `fault` set or not.
