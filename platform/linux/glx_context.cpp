@@ -2,8 +2,10 @@
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
+#include "platform/linux/glx_framebuffer.h"
 #include "platform/linux/glx_pbuffer.h"
 #include "platform/linux/glx_pixel_format.h"
+#include "platform/linux/glx_share_group.h"
 #include "platform/linux/linux_wgl.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_diagnostics.h"
@@ -16,7 +18,8 @@ struct LinuxGLContext
 {
     Display *display;
     GLXContext glx;
-    int format; // the pixel format of the DC it was made on
+    int format;      // the pixel format of the DC it was made on
+    int beenCurrent; // made current at least once
 };
 
 // ============================================================================
@@ -34,7 +37,8 @@ HGLRC wglCreateContext(HDC dc)
     if (!config)
         return 0;
     X11BeginTrap(display);
-    GLXContext glx = glXCreateNewContext(display, config, GLX_RGBA_TYPE, 0, True);
+    GLXContext glx =
+        glXCreateNewContext(display, config, GLX_RGBA_TYPE, GlxShareGroupMember(), True);
     if (X11EndTrap(display) || !glx)
     {
         X11DiagnoseFailure(1, "wglCreateContext", "GLX made no context for format %d", format);
@@ -43,8 +47,9 @@ HGLRC wglCreateContext(HDC dc)
         return 0;
     }
     LinuxGLContext *context = (LinuxGLContext *)calloc(1, sizeof(LinuxGLContext));
-    if (!context)
+    if (!context || !GlxJoinShareGroup(glx))
     {
+        free(context);
         glXDestroyContext(display, glx);
         return 0;
     }
@@ -54,13 +59,27 @@ HGLRC wglCreateContext(HDC dc)
     return context;
 }
 
+// The current context is about to stop drawing where it draws: on a
+// framebuffer pbuffer, the next bind of that pbuffer waits for its drawing.
+static void LeaveCurrentDrawable(void)
+{
+    LinuxPbuffer *pbuffer = GlxPbufferOfDrawable(glXGetCurrentDrawable());
+    if (pbuffer && pbuffer->framebuffer)
+        GlxLeavePbufferFramebuffer(pbuffer);
+}
+
 BOOL wglDeleteContext(HGLRC context)
 {
     if (!context)
         return FALSE;
     // A context deleted while current stops being current first, as on Windows.
     if (glXGetCurrentContext() == context->glx)
+    {
+        LeaveCurrentDrawable();
         glXMakeContextCurrent(context->display, None, None, 0);
+    }
+    GlxForgetContextFramebuffers(context->glx);
+    GlxLeaveShareGroup(context->glx);
     glXDestroyContext(context->display, context->glx);
     free(context);
     return TRUE;
@@ -77,18 +96,30 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     {
         // No context current on this thread; the DC does not matter.
         if (glXGetCurrentContext())
+        {
+            LeaveCurrentDrawable();
             glXMakeContextCurrent(display, None, None, 0);
+        }
         return TRUE;
     }
     // The DC must carry the pixel format the context was made for.
     GLXDrawable drawable = GlxDrawableOfDC(dc);
     if (!drawable || GlxFormatOfDC(dc) != context->format)
         return FALSE;
+    if (glXGetCurrentContext())
+        LeaveCurrentDrawable();
     GlxBeginDirectTrap();
     Bool made = glXMakeContextCurrent(display, drawable, drawable, context->glx);
     int failed = GlxEndDirectTrap() || !made;
     X11DiagnoseFailure(failed, "wglMakeCurrent", "glXMakeContextCurrent failed");
-    return !failed;
+    if (failed)
+        return FALSE;
+    int first = !context->beenCurrent;
+    context->beenCurrent = 1;
+    LinuxPbuffer *pbuffer = GlxPbufferOfDC(dc);
+    if (pbuffer && pbuffer->framebuffer)
+        return GlxEnterPbufferFramebuffer(pbuffer, context->glx, first) ? TRUE : FALSE;
+    return TRUE;
 }
 
 // ============================================================================
@@ -171,8 +202,7 @@ static void SyncSwapsToDisplay(Display *display, Window window)
             return;
         }
     }
-    if (HasGlxExtension(display, "GLX_MESA_swap_control") &&
-        glXGetCurrentDrawable() == window)
+    if (HasGlxExtension(display, "GLX_MESA_swap_control") && glXGetCurrentDrawable() == window)
     {
         SwapIntervalMESA set =
             (SwapIntervalMESA)glXGetProcAddressARB((const GLubyte *)"glXSwapIntervalMESA");

@@ -12,6 +12,11 @@ Window GlxWindowOfDC(HDC dc)
     return dc && dc->window ? dc->window->xid : None;
 }
 
+LinuxPbuffer *GlxPbufferOfDC(HDC dc)
+{
+    return dc ? dc->pbuffer : 0;
+}
+
 GLXDrawable GlxDrawableOfDC(HDC dc)
 {
     if (dc && dc->pbuffer)

@@ -9,6 +9,8 @@ struct LinuxPbuffer;
 
 // The X window of a window DC; None for a pbuffer DC or no DC.
 Window GlxWindowOfDC(HDC dc);
+// The pbuffer of a pbuffer DC; 0 for a window DC or no DC.
+LinuxPbuffer *GlxPbufferOfDC(HDC dc);
 // The drawable that a context made current on the DC renders into.
 GLXDrawable GlxDrawableOfDC(HDC dc);
 

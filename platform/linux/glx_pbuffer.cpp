@@ -1,7 +1,9 @@
-// WGL_ARB_pbuffer and WGL_ARB_render_texture on GLX. A pbuffer is a GLX
-// pbuffer; GLX has no render-texture, so binding a pbuffer to a texture
-// copies its colour into the bound texture inside GL, reading the pbuffer as
-// a drawable: the pixels never pass the CPU.
+// WGL_ARB_pbuffer and WGL_ARB_render_texture on GLX. Where the GL allows, a
+// pbuffer's colour and depth are framebuffer images and binding it to a
+// texture copies nothing (glx_framebuffer.cpp). Otherwise it is a GLX
+// pbuffer; GLX has no render-texture, so binding then copies its colour into
+// the bound texture inside GL, reading the pbuffer as a drawable: the pixels
+// never pass the CPU.
 #include "platform/linux/glx_pbuffer.h"
 
 #include "platform/gl.h"
@@ -9,6 +11,7 @@
 #include "platform/linux/live_list.h"
 #include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
+#include "platform/linux/glx_framebuffer.h"
 #include "platform/linux/glx_pixel_format.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_diagnostics.h"
@@ -50,9 +53,13 @@ static int TakePbufferAttribute(PbufferRequest *request, int attribute, int valu
                value == WGL_NO_TEXTURE_ARB;
     case WGL_DEPTH_TEXTURE_FORMAT_NV:
         return value == WGL_TEXTURE_DEPTH_COMPONENT_NV || value == WGL_NO_TEXTURE_NV;
-    case WGL_MIPMAP_TEXTURE_ARB: return value == 0;
-    case WGL_PBUFFER_LARGEST_ARB: request->largest = value != 0; return 1;
-    default: return 0;
+    case WGL_MIPMAP_TEXTURE_ARB:
+        return value == 0;
+    case WGL_PBUFFER_LARGEST_ARB:
+        request->largest = value != 0;
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -94,6 +101,69 @@ static int FitConfigLimits(Display *display, GLXFBConfig config, int largest, in
     return 1;
 }
 
+// A GLX pbuffer of the config; None when the server refuses it (too large
+// without "largest"). Its clobber events are asked for.
+static GLXPbuffer MakeDrawable(Display *display, GLXFBConfig config, int width, int height,
+                               int largest)
+{
+    const int glxAttributes[] = {GLX_PBUFFER_WIDTH,
+                                 width,
+                                 GLX_PBUFFER_HEIGHT,
+                                 height,
+                                 GLX_LARGEST_PBUFFER,
+                                 largest,
+                                 GLX_PRESERVED_CONTENTS,
+                                 True,
+                                 None};
+    X11BeginTrap(display);
+    GLXPbuffer drawable = glXCreatePbuffer(display, config, glxAttributes);
+    if (drawable)
+        glXSelectEvent(display, drawable, GLX_PBUFFER_CLOBBER_MASK);
+    if (X11EndTrap(display) || !drawable)
+    {
+        X11DiagnoseFailure(1, "wglCreatePbufferARB", "GLX made no %d x %d pbuffer", width, height);
+        // Let go of what the client side kept, under the trap, as there is
+        // no pbuffer.
+        if (drawable)
+        {
+            X11BeginTrap(display);
+            glXDestroyPbuffer(display, drawable);
+            X11EndTrap(display);
+        }
+        return None;
+    }
+    return drawable;
+}
+
+// Colour and depth in a framebuffer, the GLX pbuffer only a 1 x 1 drawable
+// for the contexts.
+static int BackWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config, int width, int height)
+{
+    pbuffer->drawable = MakeDrawable(pbuffer->display, config, 1, 1, 0);
+    if (!pbuffer->drawable)
+        return 0;
+    pbuffer->width = width;
+    pbuffer->height = height;
+    if (GlxBackPbufferWithFramebuffer(pbuffer, config))
+        return 1;
+    glXDestroyPbuffer(pbuffer->display, pbuffer->drawable);
+    pbuffer->drawable = None;
+    return 0;
+}
+
+// Colour and depth in a GLX pbuffer of the size GLX grants.
+static int BackWithGlxPbuffer(LinuxPbuffer *pbuffer, GLXFBConfig config, int width, int height,
+                              int largest)
+{
+    Display *display = pbuffer->display;
+    pbuffer->drawable = MakeDrawable(display, config, width, height, largest);
+    if (!pbuffer->drawable)
+        return 0;
+    pbuffer->width = QueryDrawable(display, pbuffer->drawable, GLX_WIDTH);
+    pbuffer->height = QueryDrawable(display, pbuffer->drawable, GLX_HEIGHT);
+    return 1;
+}
+
 HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int height,
                                        const int *attributes)
 {
@@ -115,45 +185,23 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
     if ((request.textureFormat == WGL_NO_TEXTURE_ARB) !=
         (request.textureTarget == WGL_NO_TEXTURE_ARB))
         return 0;
-
     if (!FitConfigLimits(display, config, request.largest, &width, &height))
         return 0;
-    const int glxAttributes[] = {GLX_PBUFFER_WIDTH,   width, GLX_PBUFFER_HEIGHT,
-                                 height,              GLX_LARGEST_PBUFFER,
-                                 request.largest,     GLX_PRESERVED_CONTENTS,
-                                 True,                None};
-    X11BeginTrap(display);
-    GLXPbuffer drawable = glXCreatePbuffer(display, config, glxAttributes);
-    if (drawable)
-        glXSelectEvent(display, drawable, GLX_PBUFFER_CLOBBER_MASK);
-    if (X11EndTrap(display) || !drawable)
-    {
-        X11DiagnoseFailure(1, "wglCreatePbufferARB", "GLX made no %d x %d pbuffer", width, height);
-        // The server refused it (too large without "largest"): let go of
-        // what the client side kept, under the trap, as there is no pbuffer.
-        if (drawable)
-        {
-            X11BeginTrap(display);
-            glXDestroyPbuffer(display, drawable);
-            X11EndTrap(display);
-        }
-        return 0;
-    }
 
     LinuxPbuffer *pbuffer = (LinuxPbuffer *)calloc(1, sizeof(LinuxPbuffer));
     if (!pbuffer)
-    {
-        glXDestroyPbuffer(display, drawable);
         return 0;
-    }
     pbuffer->display = display;
-    pbuffer->drawable = drawable;
     pbuffer->format = pixelFormat;
-    pbuffer->width = QueryDrawable(display, drawable, GLX_WIDTH);
-    pbuffer->height = QueryDrawable(display, drawable, GLX_HEIGHT);
     pbuffer->doubleBuffer = GlxConfigAttribute(display, config, GLX_DOUBLEBUFFER);
     pbuffer->textureFormat = request.textureFormat;
     pbuffer->textureTarget = request.textureTarget;
+    if (!BackWithFramebuffer(pbuffer, config, width, height) &&
+        !BackWithGlxPbuffer(pbuffer, config, width, height, request.largest))
+    {
+        free(pbuffer);
+        return 0;
+    }
     LinkLive(&livePbuffers, pbuffer);
     return pbuffer;
 }
@@ -170,6 +218,7 @@ BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB pbuffer)
         glXMakeContextCurrent(display, None, None, 0);
     if (pbuffer->dc)
         GlxFreePbufferDC(pbuffer->dc);
+    GlxDropPbufferFramebuffer(pbuffer);
     X11BeginTrap(display);
     if (pbuffer->copyContext)
         glXDestroyContext(display, pbuffer->copyContext);
@@ -178,6 +227,19 @@ BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB pbuffer)
     UnlinkLive(&livePbuffers, pbuffer);
     free(pbuffer);
     return TRUE;
+}
+
+LinuxPbuffer *GlxFirstLivePbuffer(void)
+{
+    return livePbuffers;
+}
+
+LinuxPbuffer *GlxPbufferOfDrawable(GLXDrawable drawable)
+{
+    for (LinuxPbuffer *p = livePbuffers; p && drawable; p = p->next)
+        if (p->drawable == drawable)
+            return p;
+    return 0;
 }
 
 // ============================================================================
@@ -230,17 +292,26 @@ BOOL WINAPI wglQueryPbufferARB(HPBUFFERARB pbuffer, int attribute, int *value)
         return FALSE;
     switch (attribute)
     {
-    case WGL_PBUFFER_WIDTH_ARB: *value = pbuffer->width; return TRUE;
-    case WGL_PBUFFER_HEIGHT_ARB: *value = pbuffer->height; return TRUE;
-    case WGL_TEXTURE_FORMAT_ARB: *value = pbuffer->textureFormat; return TRUE;
-    case WGL_TEXTURE_TARGET_ARB: *value = pbuffer->textureTarget; return TRUE;
+    case WGL_PBUFFER_WIDTH_ARB:
+        *value = pbuffer->width;
+        return TRUE;
+    case WGL_PBUFFER_HEIGHT_ARB:
+        *value = pbuffer->height;
+        return TRUE;
+    case WGL_TEXTURE_FORMAT_ARB:
+        *value = pbuffer->textureFormat;
+        return TRUE;
+    case WGL_TEXTURE_TARGET_ARB:
+        *value = pbuffer->textureTarget;
+        return TRUE;
     case WGL_PBUFFER_LOST_ARB:
         TakeClobberEvents(pbuffer->display);
         if (PlatformFaultActive("PbufferLost"))
             pbuffer->lost = 1;
         *value = pbuffer->lost;
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -336,14 +407,19 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
     if (!pbuffer || pbuffer->bound || buffer != WGL_FRONT_LEFT_ARB ||
         pbuffer->textureFormat == WGL_NO_TEXTURE_ARB)
         return FALSE;
+    if (pbuffer->framebuffer)
+    {
+        pbuffer->bound = GlxBindFramebufferTexture(pbuffer);
+        return pbuffer->bound ? TRUE : FALSE;
+    }
     GLXContext binder = glXGetCurrentContext();
     if (!binder || !PrepareCopy(pbuffer, binder))
         return FALSE;
     Display *display = pbuffer->display;
     GLXDrawable draw = glXGetCurrentDrawable();
     GLXDrawable read = glXGetCurrentReadDrawable();
-    GLenum target =
-        pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE_NV : GL_TEXTURE_2D;
+    GLenum target = pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE_NV
+                                                                       : GL_TEXTURE_2D;
     GLint texture = 0;
     glGetIntegerv(BoundTextureQuery(target), &texture);
     int width = Smaller(pbuffer->width, TextureLevelSize(target, GL_TEXTURE_WIDTH));
@@ -397,6 +473,8 @@ BOOL WINAPI wglReleaseTexImageARB(HPBUFFERARB pbuffer, int buffer)
 {
     if (!pbuffer || !pbuffer->bound || buffer != WGL_FRONT_LEFT_ARB)
         return FALSE;
+    if (pbuffer->framebuffer)
+        GlxReleaseFramebufferTexture(pbuffer);
     pbuffer->bound = 0;
     return TRUE;
 }

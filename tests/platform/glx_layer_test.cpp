@@ -1,11 +1,13 @@
 // The GL half of the Linux layer on a real X server and Mesa: window pixel
 // formats and contexts, the eight extension entry points, pbuffers with their
-// DCs and contexts, the render-texture copy, lost reports and the faults.
+// DCs and contexts, render-texture through a framebuffer and through the
+// copy it falls back to, lost reports and the faults.
 // Runs on a 24-bit and on a 16-bit display (the configs that work differ).
 #include <gtest/gtest.h>
 
 #include "platform/gl.h"
 #include "platform/linux/fault_switch.h"
+#include "platform/linux/glx_pbuffer.h"
 #include "platform/linux/x11_device_context.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window.h"
@@ -13,8 +15,10 @@
 #include "support/window_descriptor.h"
 
 #include <GL/glx.h>
+#include <math.h>
 
 #include <functional>
+#include <string.h>
 #include <string>
 #include <vector>
 
@@ -45,10 +49,14 @@ const int TARGET_FORMAT_ATTRIBUTES[] = {WGL_DRAW_TO_PBUFFER_ARB,
                                         8,
                                         0};
 const FLOAT NO_FLOAT_ATTRIBUTES[] = {0.0f};
-const int TARGET_PBUFFER_ATTRIBUTES[] = {WGL_TEXTURE_FORMAT_ARB,      WGL_TEXTURE_RGBA_ARB,
-                                         WGL_TEXTURE_TARGET_ARB,      WGL_TEXTURE_RECTANGLE_NV,
-                                         WGL_DEPTH_TEXTURE_FORMAT_NV, WGL_TEXTURE_DEPTH_COMPONENT_NV,
-                                         WGL_PBUFFER_LARGEST_ARB,     TRUE,
+const int TARGET_PBUFFER_ATTRIBUTES[] = {WGL_TEXTURE_FORMAT_ARB,
+                                         WGL_TEXTURE_RGBA_ARB,
+                                         WGL_TEXTURE_TARGET_ARB,
+                                         WGL_TEXTURE_RECTANGLE_NV,
+                                         WGL_DEPTH_TEXTURE_FORMAT_NV,
+                                         WGL_TEXTURE_DEPTH_COMPONENT_NV,
+                                         WGL_PBUFFER_LARGEST_ARB,
+                                         TRUE,
                                          0};
 
 struct EntryPoints
@@ -63,10 +71,10 @@ struct EntryPoints
     PFNWGLRELEASETEXIMAGEARBPROC release;
 };
 
-const char *const ENTRY_POINT_NAMES[] = {
-    "wglChoosePixelFormatARB", "wglCreatePbufferARB", "wglGetPbufferDCARB",
-    "wglReleasePbufferDCARB",  "wglDestroyPbufferARB", "wglQueryPbufferARB",
-    "wglBindTexImageARB",      "wglReleaseTexImageARB"};
+const char *const ENTRY_POINT_NAMES[] = {"wglChoosePixelFormatARB", "wglCreatePbufferARB",
+                                         "wglGetPbufferDCARB",      "wglReleasePbufferDCARB",
+                                         "wglDestroyPbufferARB",    "wglQueryPbufferARB",
+                                         "wglBindTexImageARB",      "wglReleaseTexImageARB"};
 
 // A plain X window with a DC record of the layer, made by hand so that these
 // tests need nothing of the window half. The window is mapped so that its
@@ -181,8 +189,7 @@ TEST_F(GlxLayerTest, ProcAddressAnswersTheEightOnlyWhileAContextIsCurrent)
     // One name made to go missing leaves the other seven.
     PlatformSetFault("wglGetProcAddress:wglReleaseTexImageARB", 1);
     for (const char *name : ENTRY_POINT_NAMES)
-        EXPECT_EQ(wglGetProcAddress(name) == nullptr,
-                  std::string(name) == "wglReleaseTexImageARB")
+        EXPECT_EQ(wglGetProcAddress(name) == nullptr, std::string(name) == "wglReleaseTexImageARB")
             << name;
 }
 
@@ -196,12 +203,13 @@ TEST_F(GlxLayerTest, TargetFormatIsADoubleBufferedPbufferConfigWithTheBitsAskedF
     LoadEntryPoints();
     int formats[64];
     UINT count = 0;
-    ASSERT_TRUE(entry.choose(&windowDC, TARGET_FORMAT_ATTRIBUTES, NO_FLOAT_ATTRIBUTES, 64,
-                             formats, &count));
+    ASSERT_TRUE(entry.choose(&windowDC, TARGET_FORMAT_ATTRIBUTES, NO_FLOAT_ATTRIBUTES, 64, formats,
+                             &count));
     ASSERT_GT(count, 0u);
     int screenCount = 0;
     GLXFBConfig *configs = glXGetFBConfigs(display, DefaultScreen(display), &screenCount);
-    auto attribute = [&](int format, int name) {
+    auto attribute = [&](int format, int name)
+    {
         int value = 0;
         glXGetFBConfigAttrib(display, configs[format - 1], name, &value);
         return value;
@@ -297,7 +305,8 @@ TEST_F(GlxLayerTest, PbufferColourReachesTheWindowThroughTheRectangleTexture)
     std::vector<unsigned char> pixels(W * H * 4);
     glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    auto pixel = [&](int x, int y) {
+    auto pixel = [&](int x, int y)
+    {
         const unsigned char *p = &pixels[(y * W + x) * 4];
         return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
     };
@@ -313,6 +322,231 @@ TEST_F(GlxLayerTest, PbufferColourReachesTheWindowThroughTheRectangleTexture)
     EXPECT_EQ(entry.releaseDC(pbuffer, targetDC), 0) << "released twice";
     EXPECT_TRUE(entry.destroy(pbuffer));
     EXPECT_TRUE(SwapBuffers(&windowDC));
+}
+
+// ============================================================================
+// The two ways of render-texture
+// ============================================================================
+
+// What one pbuffer path gave: the target's depth and colour as read in its
+// context, the window after the quad, and what the program could see.
+struct PathResult
+{
+    bool framebuffer = false; // the pbuffer was backed by a framebuffer
+    std::vector<float> depth;
+    std::vector<unsigned char> targetColour;
+    std::vector<unsigned char> window;
+    GLint firstViewport[4] = {};
+    GLint boundAfterRelease = 0;
+    GLint minFilterAfterRelease = 0;
+};
+
+// A scene with depths from near to far: a sloped triangle, a square at 0.5
+// and stripes of four colours, cleared to 1.0 elsewhere.
+void DrawTargetScene()
+{
+    glClearColor(1, 0, 0, 0);
+    glClearDepth(1.0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBegin(GL_TRIANGLES);
+    glColor3f(0.2f, 0.7f, 0.4f);
+    glVertex3f(-1.0f, -1.0f, -0.999f);
+    glColor3f(0.9f, 0.1f, 0.6f);
+    glVertex3f(1.0f, -0.2f, 0.3f);
+    glColor3f(0.3f, 0.3f, 0.9f);
+    glVertex3f(-0.1f, 0.9f, 0.9999f);
+    glEnd();
+    glColor3f(0, 0, 1);
+    glRectf(-0.5f, -0.5f, 0.0f, 0.0f);
+    for (int i = 0; i < 4; i++)
+    {
+        glColor3f(i & 1 ? 1.0f : 0.0f, i & 2 ? 1.0f : 0.0f, 0.5f);
+        glRectf(0.2f + 0.1f * i, 0.2f, 0.3f + 0.1f * i, 0.9f);
+    }
+}
+
+class GlxRenderTextureTest : public GlxLayerTest
+{
+  protected:
+    // A W x H pbuffer as the program asks for its target.
+    HPBUFFERARB CreateTargetPbuffer()
+    {
+        return entry.create(&windowDC, ChooseTargetFormat(), W, H, TARGET_PBUFFER_ATTRIBUTES);
+    }
+
+    // The scene through a pbuffer made with `fault` set (none: ""), shown in
+    // the window through a linearly filtered rectangle texture, half a texel
+    // off so that the filter shows.
+    PathResult RunPath(const char *fault)
+    {
+        PathResult result;
+        if (*fault)
+            PlatformSetFault(fault, 1);
+        HPBUFFERARB pbuffer = CreateTargetPbuffer();
+        PlatformClearFaults();
+        EXPECT_NE(pbuffer, nullptr);
+        if (!pbuffer)
+            return result;
+        result.framebuffer = pbuffer->framebuffer != nullptr;
+        GLuint texture = 7;
+        glBindTexture(GL_TEXTURE_RECTANGLE_NV, texture);
+        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+        HDC targetDC = entry.getDC(pbuffer);
+        HGLRC targetContext = wglCreateContext(targetDC);
+        EXPECT_TRUE(wglMakeCurrent(targetDC, targetContext));
+        glGetIntegerv(GL_VIEWPORT, result.firstViewport);
+        DrawTargetScene();
+        result.depth.resize(W * H);
+        glReadPixels(0, 0, W, H, GL_DEPTH_COMPONENT, GL_FLOAT, result.depth.data());
+        result.targetColour.resize(W * H * 4);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, result.targetColour.data());
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "target context";
+
+        EXPECT_TRUE(wglMakeCurrent(&windowDC, context));
+        Present(pbuffer, texture);
+        glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE_NV, &result.boundAfterRelease);
+        glGetTexParameteriv(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER,
+                            &result.minFilterAfterRelease);
+        result.window.resize(W * H * 4);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, result.window.data());
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << "window context";
+
+        wglDeleteContext(targetContext);
+        entry.releaseDC(pbuffer, targetDC);
+        EXPECT_TRUE(entry.destroy(pbuffer));
+        glDeleteTextures(1, &texture);
+        return result;
+    }
+
+    void Present(HPBUFFERARB pbuffer, GLuint texture)
+    {
+        glViewport(0, 0, W, H);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_TEXTURE_RECTANGLE_NV);
+        glBindTexture(GL_TEXTURE_RECTANGLE_NV, texture);
+        EXPECT_TRUE(entry.bind(pbuffer, WGL_FRONT_LEFT_ARB));
+        glColor3f(1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.5f, 0.5f);
+        glVertex2f(-1, -1);
+        glTexCoord2f(W + 0.5f, 0.5f);
+        glVertex2f(1, -1);
+        glTexCoord2f(W + 0.5f, H + 0.5f);
+        glVertex2f(1, 1);
+        glTexCoord2f(0.5f, H + 0.5f);
+        glVertex2f(-1, 1);
+        glEnd();
+        EXPECT_TRUE(entry.release(pbuffer, WGL_FRONT_LEFT_ARB));
+        glDisable(GL_TEXTURE_RECTANGLE_NV);
+    }
+};
+
+// The 24-bit buffer holds depth in steps of 2^-24, which llvmpipe reaches in
+// fixed point: its values lie within a few steps of the float buffer's.
+const float DEPTH_STEPS = 4.0f;
+
+uint32_t Bits(float value)
+{
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The framebuffer path and the copy it falls back to, for every feature
+// whose lack makes the layer fall back: the window shows the same pixels,
+// the target the same colour, the depth is the same within the copy's 24
+// bits and exactly 1.0f where nothing was drawn, and the program finds its
+// own texture bound afterwards, with its own parameters.
+TEST_F(GlxRenderTextureTest, FramebufferAndCopyShowTheSameImageAndDepth)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    PathResult framebuffer = RunPath("");
+    ASSERT_TRUE(framebuffer.framebuffer) << "Mesa offers what the framebuffer path needs";
+    const char *const FALLBACKS[] = {"PbufferFramebuffer", "GLExtension:GL_ARB_framebuffer_object",
+                                     "GLExtension:GL_ARB_depth_buffer_float",
+                                     "GLExtension:GL_ARB_sync",
+                                     "GLExtension:GL_ARB_texture_rectangle"};
+    int drawn = 0;
+    for (size_t i = 0; i < framebuffer.depth.size(); i++)
+        drawn += framebuffer.depth[i] != 1.0f;
+    EXPECT_GT(drawn, W * H / 8);
+    EXPECT_LT(drawn, W * H);
+    for (const char *fault : FALLBACKS)
+    {
+        SCOPED_TRACE(fault);
+        PathResult copy = RunPath(fault);
+        EXPECT_FALSE(copy.framebuffer);
+        EXPECT_TRUE(copy.window == framebuffer.window) << "window pixels";
+        EXPECT_TRUE(copy.targetColour == framebuffer.targetColour) << "target colour";
+        int differing = 0;
+        for (size_t p = 0; p < copy.depth.size(); p++)
+        {
+            bool emptyCopy = copy.depth[p] == 1.0f, emptyFramebuffer = framebuffer.depth[p] == 1.0f;
+            if (emptyFramebuffer)
+                differing += Bits(framebuffer.depth[p]) != 0x3F800000u;
+            differing += emptyCopy != emptyFramebuffer ||
+                         fabsf(copy.depth[p] - framebuffer.depth[p]) > DEPTH_STEPS / (1 << 24);
+        }
+        EXPECT_EQ(differing, 0) << "depth pixels that differ";
+        for (const PathResult *r : {&copy, &framebuffer})
+        {
+            EXPECT_EQ(r->firstViewport[2], W);
+            EXPECT_EQ(r->firstViewport[3], H);
+            EXPECT_EQ(r->boundAfterRelease, 7);
+            EXPECT_EQ(r->minFilterAfterRelease, GL_LINEAR);
+        }
+    }
+}
+
+// The framebuffer path draws what the layer's contexts draw: a second
+// context on the same pbuffer adds to the first one's image, a context made
+// current on the window first still starts on the pbuffer with its size,
+// and a bind without a texture of the program's fails as the copy's does.
+TEST_F(GlxRenderTextureTest, ContextsOfOnePbufferDrawIntoOneImage)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    HPBUFFERARB pbuffer = CreateTargetPbuffer();
+    ASSERT_NE(pbuffer, nullptr);
+    ASSERT_NE(pbuffer->framebuffer, nullptr);
+    HDC targetDC = entry.getDC(pbuffer);
+    HGLRC first = wglCreateContext(targetDC);
+    HGLRC second = wglCreateContext(targetDC);
+    ASSERT_TRUE(wglMakeCurrent(targetDC, first));
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(wglMakeCurrent(targetDC, second));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], W);
+    glColor3f(0, 0, 1);
+    glRectf(-1, -1, 0, 0);
+    unsigned char corners[2][4] = {};
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[0]);
+    glReadPixels(W - 1, H - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[1]);
+    EXPECT_EQ(corners[0][2], 255) << "the second context's square";
+    EXPECT_EQ(corners[1][1], 255) << "the first context's clear";
+    EXPECT_TRUE(wglDeleteContext(second)) << "deleted while current";
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+
+    ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, 0);
+    EXPECT_FALSE(entry.bind(pbuffer, WGL_FRONT_LEFT_ARB)) << "no texture bound";
+    ASSERT_TRUE(wglMakeCurrent(targetDC, first));
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corners[0]);
+    EXPECT_EQ(corners[0][2], 255) << "the image outlives the context that drew it";
+    EXPECT_TRUE(entry.destroy(pbuffer));
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+    EXPECT_TRUE(wglDeleteContext(first));
 }
 
 TEST_F(GlxLayerTest, LargestPbufferIsGrantedSmallerWhereTheExactSizeIsRefused)
@@ -376,7 +610,8 @@ TEST_F(GlxLayerTest, EachFaultMakesItsCallFailAndClearingItRestoresTheCall)
         {"ChoosePixelFormat", [&] { return ChoosePixelFormat(&windowDC, &pfd) == 0; }},
         {"SetPixelFormat", [&] { return !SetPixelFormat(&windowDC, format, &pfd); }},
         {"wglCreateContext",
-         [&] {
+         [&]
+         {
              HGLRC made = wglCreateContext(&windowDC);
              if (made)
                  wglDeleteContext(made);
@@ -384,14 +619,16 @@ TEST_F(GlxLayerTest, EachFaultMakesItsCallFailAndClearingItRestoresTheCall)
          }},
         {"wglMakeCurrent", [&] { return !wglMakeCurrent(&windowDC, context); }},
         {"wglChoosePixelFormatARB",
-         [&] {
+         [&]
+         {
              int chosen = 0;
              UINT count = 0;
              return !entry.choose(&windowDC, TARGET_FORMAT_ATTRIBUTES, NO_FLOAT_ATTRIBUTES, 1,
                                   &chosen, &count);
          }},
         {"wglCreatePbufferARB",
-         [&] {
+         [&]
+         {
              HPBUFFERARB made =
                  entry.create(&windowDC, targetFormat, W, H, TARGET_PBUFFER_ATTRIBUTES);
              if (made)

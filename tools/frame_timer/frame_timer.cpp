@@ -1,7 +1,12 @@
 // Times the program's frames on a real X server and GL: first the real main
-// loop (messages, scene, frame render, swap) for the frame rate, then the
-// same frames taken apart stage by stage, each stage finished (glFinish,
-// XSync) before the clock is read, so that its time is its own.
+// loop (messages, scene, frame render, swap) for the frame rate and the CPU
+// time the whole process spends on a frame (all threads, the software
+// rasteriser's included), then the same frames taken apart stage by stage,
+// each stage finished (glFinish, XSync) before the clock is read, so that its
+// time is its own. Every way the platform can back the offscreen target is
+// timed in the same run, in interleaved rounds, one column each (on Linux:
+// "copy", the GLX pbuffer whose colour is copied, and "framebuffer"); a path
+// name as second argument times that one alone.
 //
 //   cd build/release/tools/frame_timer && ../../../../scripts/with-xvfb.sh 24 ./frame_timer 600
 #include "app/main_loop.h"
@@ -15,13 +20,16 @@
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
 #include "render/render_frame.h"
+#include "process_cpu_time.h"
 #include "scene/scene.h"
+#include "target_paths.h"
 #include "window_system_finish.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <vector>
 
 namespace
@@ -71,18 +79,29 @@ void DrainMessages(void)
     }
 }
 
-// The real loop for `frames` frames; frames per second.
-double TimeMainLoop(int frames)
+// The real loop: each frame's wall time, and the process's CPU time over all.
+struct LoopFrames
+{
+    std::vector<double> wall;
+    double cpu = 0;
+    double totalWall = 0;
+};
+
+void TimeMainLoop(int frames, LoopFrames *out)
 {
     DrainMessages();
+    double cpuStart = ProcessCpuMicroseconds();
     Clock::time_point start = Clock::now();
     for (int i = 0; i < frames; i++)
     {
+        Clock::time_point frameStart = Clock::now();
         DrainMessages();
         RunFrame();
+        out->wall.push_back(Microseconds(frameStart, Clock::now()));
     }
     glFinish();
-    return frames / (Microseconds(start, Clock::now()) / 1e6);
+    out->totalWall += Microseconds(start, Clock::now());
+    out->cpu += ProcessCpuMicroseconds() - cpuStart;
 }
 
 struct StagedFrames
@@ -90,6 +109,7 @@ struct StagedFrames
     std::vector<double> times[STAGE_COUNT];
     std::vector<double> ownDraw;
     std::vector<int> polygons;
+    double cpu = 0; // the process's CPU time over the staged frames
 };
 
 void TimeOwnDraw(StagedFrames *out)
@@ -155,12 +175,87 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-double Mean(const std::vector<double> &values)
+struct PathFigures
 {
-    double sum = 0;
+    LoopFrames loop;
+    StagedFrames staged;
+};
+
+// The target made anew on `path`, with the window context current.
+int UsePath(int path)
+{
+    SelectTargetPath(path);
+    return CreateOffscreenTarget();
+}
+
+void TimeStagedFrames(int frames, StagedFrames *staged, float *depth, ShapePolygons *shape)
+{
+    double cpuStart = ProcessCpuMicroseconds();
+    for (int i = 0; i < frames; i++)
+    {
+        DrainMessages();
+        TimeOneFrame(staged, depth, shape);
+        TimeOwnDraw(staged);
+    }
+    staged->cpu += ProcessCpuMicroseconds() - cpuStart;
+}
+
+void PrintRow(const char *name, const std::vector<double> &values)
+{
+    printf("%-56s", name);
     for (double v : values)
-        sum += v;
-    return values.empty() ? 0 : sum / values.size();
+        printf(" %12.1f", v);
+    printf("\n");
+}
+
+void PrintFigures(const std::vector<int> &paths, const std::vector<PathFigures> &figures)
+{
+    printf("%-56s", "(medians in us unless said)");
+    for (int path : paths)
+        printf(" %12s", TargetPathName(path));
+    printf("\n");
+    std::vector<double> row;
+    auto each = [&](const char *name, double (*value)(const PathFigures &))
+    {
+        row.clear();
+        for (const PathFigures &f : figures)
+            row.push_back(value(f));
+        PrintRow(name, row);
+    };
+    each("main loop, unthrottled: frames per second",
+         [](const PathFigures &f) { return f.loop.wall.size() / (f.loop.totalWall / 1e6); });
+    each("main loop: wall time per frame",
+         [](const PathFigures &f) { return Median(f.loop.wall); });
+    each("main loop: process CPU time per frame (mean)",
+         [](const PathFigures &f) { return f.loop.cpu / f.loop.wall.size(); });
+    each("main loop: cores busy (CPU time / wall time)",
+         [](const PathFigures &f) { return f.loop.cpu / f.loop.totalWall; });
+    each("silhouette polygons per frame",
+         [](const PathFigures &f) {
+             return Median(std::vector<double>(f.staged.polygons.begin(), f.staged.polygons.end()));
+         });
+    std::vector<double> sums(figures.size(), 0), own(figures.size(), 0);
+    for (int s = 0; s < STAGE_COUNT; s++)
+    {
+        row.clear();
+        for (size_t i = 0; i < figures.size(); i++)
+        {
+            double median = Median(figures[i].staged.times[s]);
+            row.push_back(median);
+            sums[i] += median;
+            if (s == SCENE_UPDATE || s == SCAN || s == REGION_BUILD)
+                own[i] += median;
+        }
+        PrintRow(STAGE_NAMES[s], row);
+        if (s == DRAW_SUBMIT)
+            each(OWN_DRAW_NAME, [](const PathFigures &f) { return Median(f.staged.ownDraw); });
+    }
+    for (size_t i = 0; i < figures.size(); i++)
+        own[i] += Median(figures[i].staged.ownDraw);
+    PrintRow("own CPU work (scene, transforms, lighting, scan, region)", own);
+    PrintRow("sum of the stages", sums);
+    each("staged frames: process CPU time per frame (mean)",
+         [](const PathFigures &f) { return f.staged.cpu / f.staged.times[0].size(); });
 }
 
 } // namespace
@@ -170,6 +265,15 @@ int main(int argc, char **argv)
     int frames = argc > 1 ? atoi(argv[1]) : 600;
     if (frames < 1)
         frames = 600;
+    std::vector<int> paths;
+    for (int p = 0; p < TargetPathCount(); p++)
+        if (argc <= 2 || strcmp(argv[2], TargetPathName(p)) == 0)
+            paths.push_back(p);
+    if (paths.empty())
+    {
+        fprintf(stderr, "frame_timer: no target path named %s\n", argv[2]);
+        return 1;
+    }
     if (!CreateGLWindow(640, 480, 32))
     {
         fprintf(stderr, "frame_timer: no window (is DISPLAY an X server with GLX?)\n");
@@ -181,45 +285,35 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    TimeMainLoop(60); // warm-up: the first frames compile shaders and fill caches
-    double fps = TimeMainLoop(frames);
-
     const int w = g_viewportSize.width;
     const int h = g_viewportSize.height;
     std::vector<float> depth((size_t)w * h);
     std::vector<POINT> points(MaxShapePoints(w, h));
     std::vector<int> counts((size_t)w * h);
     ShapePolygons shape = {points.data(), counts.data(), points.size(), counts.size(), 0, 0};
-    StagedFrames staged;
-    for (int i = 0; i < frames; i++)
-    {
-        DrainMessages();
-        TimeOneFrame(&staged, depth.data(), &shape);
-        TimeOwnDraw(&staged);
-    }
 
-    printf("frame_timer: %d frames of %dx%d, renderer %s\n", frames, w, h,
-           (const char *)glGetString(GL_RENDERER));
-    printf("main loop, unthrottled: %.1f frames per second (%.2f ms per frame)\n", fps,
-           1000.0 / fps);
-    printf("silhouette polygons per frame: median %.0f\n",
-           Median(std::vector<double>(staged.polygons.begin(), staged.polygons.end())));
-    printf("%-52s %10s %10s\n", "stage (staged frames)", "median us", "mean us");
-    double cpu = 0, total = 0;
-    for (int s = 0; s < STAGE_COUNT; s++)
-    {
-        double median = Median(staged.times[s]);
-        printf("%-52s %10.1f %10.1f\n", STAGE_NAMES[s], median, Mean(staged.times[s]));
-        if (s == DRAW_SUBMIT)
-            printf("%-52s %10.1f %10.1f\n", OWN_DRAW_NAME, Median(staged.ownDraw),
-                   Mean(staged.ownDraw));
-        total += median;
-        if (s == SCENE_UPDATE || s == SCAN || s == REGION_BUILD)
-            cpu += median;
-    }
-    cpu += Median(staged.ownDraw);
-    printf("%-52s %10.1f\n", "own CPU work (scene, transforms, lighting, scan, region)", cpu);
-    printf("%-52s %10.1f\n", "sum of the stages", total);
+    // Rounds of every path in turn, so that what else runs on the machine
+    // weighs on each alike.
+    const int ROUNDS = 6;
+    const int perRound = (frames + ROUNDS - 1) / ROUNDS;
+    std::vector<PathFigures> figures(paths.size());
+    for (int round = 0; round < ROUNDS; round++)
+        for (size_t i = 0; i < paths.size(); i++)
+        {
+            if (!UsePath(paths[i]))
+            {
+                fprintf(stderr, "frame_timer: no target on path %s\n", TargetPathName(paths[i]));
+                return 1;
+            }
+            LoopFrames warmUp; // the first frames compile shaders and fill caches
+            TimeMainLoop(20, &warmUp);
+            TimeMainLoop(perRound, &figures[i].loop);
+            TimeStagedFrames(perRound, &figures[i].staged, depth.data(), &shape);
+        }
+
+    printf("frame_timer: %d frames of %dx%d per path in %d rounds, renderer %s\n",
+           perRound * ROUNDS, w, h, ROUNDS, (const char *)glGetString(GL_RENDERER));
+    PrintFigures(paths, figures);
 
     DestroyOffscreenTarget();
     KillGLWindow();

@@ -1,0 +1,13 @@
+#include "target_paths.h"
+
+int TargetPathCount(void)
+{
+    return 1;
+}
+
+const char *TargetPathName(int)
+{
+    return "WGL";
+}
+
+void SelectTargetPath(int) {}
