@@ -12,7 +12,7 @@
 # it, as it would fail on a fresh machine.
 #
 # Usage: scripts/check-package-groups.sh [-k] [COMMAND...]
-#   COMMAND: run, soak, fuzz (default: all of them)
+#   COMMAND: run, soak, fuzz, package (default: all of them)
 #   -k       keep the work folder (printed) for a look
 # Needs the groups installed (as scripts/test.sh leaves them); reads dpkg's
 # own lists, changes nothing outside its work folder.
@@ -34,6 +34,7 @@ checks=(
     "run|scripts/run.sh|--preset release|all"
     "soak|scripts/soak.sh|--preset release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_TESTS=OFF -DQN_TEST_TOOLS=ON|soak_monitor"
     "fuzz|scripts/fuzz.sh|--preset fuzz|"
+    "package|scripts/package.sh|--preset release|"
 )
 
 work=$(mktemp -d /tmp/qn-package-groups-XXXXXX)

@@ -3,7 +3,7 @@
 // and format, the stored deflate blocks (their lengths, complements and the
 // last block's flag) joined back into the picture's rows, and the end chunk.
 #include "support/file_bytes.h"
-#include "support/png_file.h"
+#include "png_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
