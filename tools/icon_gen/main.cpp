@@ -8,9 +8,8 @@
 #include "icon_set.h"
 #include "png_file.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
-#include <errno.h>
 #include <stdio.h>
 #include <string>
 
@@ -34,9 +33,9 @@ static int WriteFile(const std::string &path, const void *data, size_t size)
 
 static int MakeFolders(const std::string &path)
 {
-    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-        mkdir(path.substr(0, at).c_str(), 0755);
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error;
 }
 
 static int WriteHicolorIcons(const std::string &folder)
