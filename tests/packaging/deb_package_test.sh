@@ -11,9 +11,8 @@
 set -uo pipefail
 source_dir=$1
 work=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# shellcheck source=../support/shell_checks.sh
+. "$(dirname "$0")/../support/shell_checks.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -95,5 +94,4 @@ byte=$(od -An -tu1 -j1304 -N4 "$folder/quorblenimbol.cfg" | tr -s ' ')
 "$settings_tool" --set limitFrameRate=0 && [ "$("$settings_tool" | sed -n 's/^limitFrameRate=//p')" = 0 ] &&
     pass "limitFrameRate back to 0" || fail "limitFrameRate back to 0"
 
-echo "$failures failed"
-[ $failures -eq 0 ]
+finish_checks

@@ -22,14 +22,6 @@ namespace
 // The installed tree and the runs
 // ============================================================================
 
-std::string Quoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 std::string RunShell(const std::string &command, int *status)
 {
     std::string out = RunCommandOutput(command, status);
@@ -47,14 +39,14 @@ class Launcher : public ::testing::Test
     {
         s_prefix = new TempFolder;
         int status = 0;
-        RunShell(Quoted(QN_CMAKE) + " --install " + Quoted(QN_BUILD_DIR) + " --prefix " +
-                     Quoted(s_prefix->Path()) + " >/dev/null 2>&1",
+        RunShell(ShellQuoted(QN_CMAKE) + " --install " + ShellQuoted(QN_BUILD_DIR) + " --prefix " +
+                     ShellQuoted(s_prefix->Path()) + " >/dev/null 2>&1",
                  &status);
         ASSERT_EQ(status, 0) << "cmake --install failed";
         std::string stub = "#!/bin/sh\npwd > started-in\nexit 7\n";
         std::string program = s_prefix->File("libexec/quorblenimbol/quorblenimbol");
         ASSERT_TRUE(WriteBytesFile(program, std::vector<unsigned char>(stub.begin(), stub.end())));
-        RunShell("chmod 755 " + Quoted(program), &status);
+        RunShell("chmod 755 " + ShellQuoted(program), &status);
     }
 
     static void TearDownTestSuite()
@@ -72,9 +64,10 @@ class Launcher : public ::testing::Test
     // and messages together.
     std::string Launch(const std::string &args, int *status, const std::string &environment = "")
     {
-        std::string command = "cd " + Quoted(home.Path()) + " && env -i PATH=/usr/bin:/bin " +
-                              environment + " HOME=" + Quoted(home.Path()) + " " +
-                              Quoted(s_prefix->File("games/quorblenimbol")) + " " + args + " 2>&1";
+        std::string command = "cd " + ShellQuoted(home.Path()) + " && env -i PATH=/usr/bin:/bin " +
+                              environment + " HOME=" + ShellQuoted(home.Path()) + " " +
+                              ShellQuoted(s_prefix->File("games/quorblenimbol")) + " " + args +
+                              " 2>&1";
         return RunShell(command, status);
     }
 
@@ -88,7 +81,7 @@ class Launcher : public ::testing::Test
     {
         int status = 0;
         return RunShell(
-            "cd " + Quoted(home.Path()) +
+            "cd " + ShellQuoted(home.Path()) +
                 " && find . -printf '%y %p\\n' | sort && find . -type f -exec sha256sum {} "
                 "+ | sort",
             &status);
@@ -162,7 +155,7 @@ TEST_F(Launcher, ModelNamesAreTakenAsNames)
     {
         ASSERT_TRUE(WriteBytesFile(home.File(name), ReadBytesFile(Shipped())));
         int status = 0;
-        std::string said = Launch("--model " + Quoted(name), &status);
+        std::string said = Launch("--model " + ShellQuoted(name), &status);
         EXPECT_EQ(status, 0) << name << ": " << said;
         EXPECT_EQ(ReadBytesFile(UserFolder() + "/nimbol.3ds"), ReadBytesFile(Shipped())) << name;
         EXPECT_TRUE(ReadBytesFile(home.File("injected")).empty()) << name;
@@ -188,7 +181,7 @@ TEST_F(Launcher, BadArgumentsAndFilesChangeNothing)
                                std::vector<unsigned char>(model.begin(), model.begin() + 40)));
     ASSERT_TRUE(WriteBytesFile(home.File("--version"), {'x'}));
     int status = 0;
-    RunShell("mkdir " + Quoted(home.File("folder.3ds")), &status);
+    RunShell("mkdir " + ShellQuoted(home.File("folder.3ds")), &status);
     const BadRun runs[] = {
         {"unknown option", "--bogus", 2, "usage:"},
         {"a plain word", "model.3ds", 2, "usage:"},
@@ -226,7 +219,7 @@ TEST_F(Launcher, ABadEnvironmentIsRefusedClearly)
 {
     int status = 0;
     std::string said = RunShell("env -i PATH=/usr/bin:/bin " +
-                                    Quoted(s_prefix->File("games/quorblenimbol")) + " 2>&1",
+                                    ShellQuoted(s_prefix->File("games/quorblenimbol")) + " 2>&1",
                                 &status);
     EXPECT_EQ(status, 1);
     EXPECT_NE(said.find("neither XDG_DATA_HOME nor HOME"), std::string::npos) << said;

@@ -22,19 +22,11 @@ namespace
 
 typedef std::vector<unsigned char> Bytes;
 
-std::string Quoted(const std::string &text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // The tool's output and messages together; `prefix` runs it (e.g. as
 // another user).
 std::string RunTool(const std::string &args, int *status, const std::string &prefix = "")
 {
-    return RunCommandOutput(prefix + Quoted(SETTINGS_TOOL) + " " + args + " 2>&1", status);
+    return RunCommandOutput(prefix + ShellQuoted(SETTINGS_TOOL) + " " + args + " 2>&1", status);
 }
 
 // A file of `size` bytes that are all different from the defaults' and
@@ -72,7 +64,7 @@ TEST(SettingsTool, SetChangesOnlyTheFieldsBytesAndKeepsALongerFilesTail)
     ASSERT_TRUE(WriteBytesFile(file, original));
     int status = 0;
     std::string said =
-        RunTool("--set limitFrameRate=1 --set setting1316=0.1 " + Quoted(file), &status);
+        RunTool("--set limitFrameRate=1 --set setting1316=0.1 " + ShellQuoted(file), &status);
     EXPECT_EQ(status, 0) << said;
     Bytes expected = original;
     PutU32(&expected, 1304, 1);
@@ -87,7 +79,7 @@ TEST(SettingsTool, AShortFileIsFilledAsTheToyWouldAndDefaultsAreTheToysOwn)
     Bytes start = Pattern(100);
     ASSERT_TRUE(WriteBytesFile(file, start));
     int status = 0;
-    RunTool("--set port=-5 " + Quoted(file), &status);
+    RunTool("--set port=-5 " + ShellQuoted(file), &status);
     EXPECT_EQ(status, 0);
     Bytes expected = start;
     expected.resize(SETTINGS_SIZE, 0);
@@ -96,7 +88,7 @@ TEST(SettingsTool, AShortFileIsFilledAsTheToyWouldAndDefaultsAreTheToysOwn)
 
     std::string longer = folder.File("long.cfg");
     ASSERT_TRUE(WriteBytesFile(longer, Pattern(2000)));
-    RunTool("--defaults " + Quoted(longer), &status);
+    RunTool("--defaults " + ShellQuoted(longer), &status);
     EXPECT_EQ(status, 0);
     Bytes defaults = DefaultRecord();
     Bytes tail = Pattern(2000);
@@ -104,7 +96,7 @@ TEST(SettingsTool, AShortFileIsFilledAsTheToyWouldAndDefaultsAreTheToysOwn)
     EXPECT_EQ(ReadBytesFile(longer), defaults);
 
     std::string missing = folder.File("new.cfg");
-    RunTool("--set limitFrameRate=1 " + Quoted(missing), &status);
+    RunTool("--set limitFrameRate=1 " + ShellQuoted(missing), &status);
     Bytes created = DefaultRecord();
     PutU32(&created, 1304, 1);
     EXPECT_EQ(ReadBytesFile(missing), created) << "a missing file starts from the defaults";
@@ -122,7 +114,7 @@ TEST(SettingsTool, PrintedValuesReadBackToTheSameBytes)
     PutU32(&record, 1324, 0x3DCCCCCDu);
     ASSERT_TRUE(WriteBytesFile(file, record));
     int status = 0;
-    std::string printed = RunTool(Quoted(file), &status);
+    std::string printed = RunTool(ShellQuoted(file), &status);
     EXPECT_EQ(status, 0);
     for (const char *line :
          {"firstText=tab\\x09here\\x5C\n", "addressText=127.0.0.1\n", "colourBits=-2147483648\n",
@@ -133,7 +125,7 @@ TEST(SettingsTool, PrintedValuesReadBackToTheSameBytes)
                           "setting1324=0.100000001", "setting1344=0.5", "addressText=127.0.0.1"};
     for (const char *set : sets)
     {
-        RunTool(std::string("--set ") + set + " " + Quoted(file), &status);
+        RunTool(std::string("--set ") + set + " " + ShellQuoted(file), &status);
         EXPECT_EQ(status, 0) << set;
         EXPECT_EQ(ReadBytesFile(file), record) << set;
     }
@@ -177,12 +169,12 @@ TEST(SettingsTool, BadNamesValuesAndOptionsChangeNothing)
         {"one bad change among good ones", "--set port=1 --set nope=2", 1, "no setting named"},
         {"an unknown option", "--bogus", 2, "usage:"},
         {"a short option", "-s limitFrameRate=1", 2, "usage:"},
-        {"two files", Quoted(file), 2, "usage:"},
+        {"two files", ShellQuoted(file), 2, "usage:"},
     };
     for (const BadRun &run : runs)
     {
         int status = 0;
-        std::string said = RunTool(run.args + " " + Quoted(file), &status);
+        std::string said = RunTool(run.args + " " + ShellQuoted(file), &status);
         EXPECT_EQ(status, run.status) << run.what << ": " << said;
         EXPECT_NE(said.find(run.message), std::string::npos) << run.what << ": " << said;
         EXPECT_EQ(ReadBytesFile(file), original) << run.what;
@@ -209,27 +201,27 @@ TEST(SettingsTool, FilesThatAreNotSettingsFilesAreRefused)
         const char *message;
         std::string prefix;
     } cases[] = {
-        {"a folder", Quoted(folder.File("a folder")), "is a folder", ""},
-        {"a folder, --set", "--set port=1 " + Quoted(folder.File("a folder")), "is a folder", ""},
-        {"a named pipe", "--set port=1 " + Quoted(folder.File("a pipe")), "not a regular file", ""},
-        {"a device", "--set port=1 " + Quoted(folder.File("full")), "not a regular file", ""},
-        {"a missing folder", "--set port=1 " + Quoted(folder.File("none/quorblenimbol.cfg")),
+        {"a folder", ShellQuoted(folder.File("a folder")), "is a folder", ""},
+        {"a folder, --set", "--set port=1 " + ShellQuoted(folder.File("a folder")), "is a folder",
+         ""},
+        {"a named pipe", "--set port=1 " + ShellQuoted(folder.File("a pipe")), "not a regular file",
+         ""},
+        {"a device", "--set port=1 " + ShellQuoted(folder.File("full")), "not a regular file", ""},
+        {"a missing folder", "--set port=1 " + ShellQuoted(folder.File("none/quorblenimbol.cfg")),
          "cannot write", ""},
-        {"a read-only file", "--set port=1 " + Quoted(locked), "cannot write", asNobody},
+        {"a read-only file", "--set port=1 " + ShellQuoted(locked), "cannot write", asNobody},
     };
+    // The folder's names, kinds, sizes and times, and the locked file's bytes.
+    std::string listing = "cd " + ShellQuoted(folder.Path()) +
+                          " && ls -lA --time-style=full-iso && sha256sum read-only.cfg";
     for (const Case &c : cases)
     {
-        std::string before = RunCommandOutput(
-            "cd " + Quoted(folder.Path()) + " && ls -la && sha256sum read-only.cfg", nullptr);
+        std::string before = RunCommandOutput(listing, nullptr);
         int status = 0;
         std::string said = RunTool(c.args, &status, c.prefix);
         EXPECT_EQ(status, 1) << c.what << ": " << said;
         EXPECT_NE(said.find(c.message), std::string::npos) << c.what << ": " << said;
-        EXPECT_EQ(RunCommandOutput("cd " + Quoted(folder.Path()) +
-                                       " && ls -la && sha256sum read-only.cfg",
-                                   nullptr),
-                  before)
-            << c.what;
+        EXPECT_EQ(RunCommandOutput(listing, nullptr), before) << c.what;
     }
     chmod(locked.c_str(), 0644);
 }
@@ -238,14 +230,14 @@ TEST(SettingsTool, NoFileShowsTheDefaultsAndMakesNothing)
 {
     TempFolder folder;
     int status = 0;
-    std::string said = RunCommandOutput("env -i XDG_DATA_HOME=" + Quoted(folder.Path()) + " " +
-                                            Quoted(SETTINGS_TOOL) + " 2>&1",
+    std::string said = RunCommandOutput("env -i XDG_DATA_HOME=" + ShellQuoted(folder.Path()) + " " +
+                                            ShellQuoted(SETTINGS_TOOL) + " 2>&1",
                                         &status);
     EXPECT_EQ(status, 0);
     EXPECT_NE(said.find("the toy would use these defaults"), std::string::npos) << said;
     EXPECT_NE(said.find("\nport=24123\n"), std::string::npos) << said;
     EXPECT_NE(said.find("\nsetting1324=1000\n"), std::string::npos) << said;
-    EXPECT_EQ(RunCommandOutput("ls -A " + Quoted(folder.Path()), nullptr), "");
+    EXPECT_EQ(RunCommandOutput("ls -A " + ShellQuoted(folder.Path()), nullptr), "");
 }
 
 } // namespace

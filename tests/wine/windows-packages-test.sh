@@ -13,9 +13,8 @@
 set -uo pipefail
 build=$(cd "$1" && pwd)
 work=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
+# shellcheck source=../support/shell_checks.sh
+. "$(dirname "$0")/../support/shell_checks.sh"
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -114,5 +113,4 @@ left=$(cd "$programs" 2>/dev/null && ls -A | tr '\n' ' ')
     pass "uninstall /S: shortcut removed" || fail "uninstall /S: shortcut still there"
 end_prefix
 
-echo "$failures failed"
-[ $failures -eq 0 ]
+finish_checks
