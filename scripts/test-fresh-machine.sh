@@ -12,8 +12,8 @@ cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "test-fresh-machine: run as root (debootstrap, chroot)" >&2; exit 1; }
 scripts/ensure-deps.sh fresh-machine
 suite=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
-mirror=$(grep -rhoE '^(URIs: *|deb +)(\[[^]]*\] +)?https?://[^ ]*debian/?( |$)' /etc/apt/sources.list \
-    /etc/apt/sources.list.d 2>/dev/null | grep -oE 'https?://[^ ]*' | head -1)
+mirror=$( (grep -rshoE '^(URIs: *|deb +)(\[[^]]*\] +)?https?://[^ ]*debian/?( |$)' /etc/apt/sources.list \
+    /etc/apt/sources.list.d || true) | grep -oE 'https?://[^ ]*' | head -1)
 [ -n "$mirror" ] || { echo "test-fresh-machine: no Debian mirror in the apt sources" >&2; exit 1; }
 
 root=$(mktemp -d /tmp/qn-fresh-XXXXXX)
