@@ -59,6 +59,11 @@ int LoadSettings(void)
     char path[SETTINGS_PATH_SIZE];
     if (!BuildSettingsPath(path))
         return 0;
+    return LoadSettingsFile(path);
+}
+
+int LoadSettingsFile(const char *path)
+{
     int fd = _open(path, _O_RDONLY | _O_BINARY, _S_IREAD);
     if (fd < 0)
         return 0;
@@ -94,6 +99,11 @@ int SaveSettings(void)
     char path[SETTINGS_PATH_SIZE];
     if (!BuildSettingsPath(path))
         return 0;
+    return SaveSettingsFile(path);
+}
+
+int SaveSettingsFile(const char *path)
+{
     // No truncation: a longer file keeps its bytes after the record.
     int fd = _open(path, _O_WRONLY | _O_CREAT | _O_BINARY, _S_IWRITE);
     if (fd < 0)

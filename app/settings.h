@@ -45,3 +45,8 @@ void ApplyDefaultSettings(void);
 // 1 when the whole record was written to the settings file, 0 otherwise.
 // The file is overwritten from its start, not truncated.
 int SaveSettings(void);
+
+// The same reads and writes on a file named by its path (the settings tool
+// edits a file of its user's choice); the results as above.
+int LoadSettingsFile(const char *path);
+int SaveSettingsFile(const char *path);

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh build run "test-*"
-cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target quorblenimbol-bench
-cd build/release/tests
+cmake --preset release-tests
+cmake --build --preset release-tests -j "$(nproc)" --target quorblenimbol-bench
+cd build/release-tests/tests
 exec ../../../scripts/with-xvfb.sh 24 ./quorblenimbol-bench "$@"

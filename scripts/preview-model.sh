@@ -10,12 +10,12 @@ model="${1:-resources/nimbol.3ds}"
 out="${2:-build/nimbol-preview.png}"
 shift $(( $# < 2 ? $# : 2 ))
 scripts/ensure-deps.sh build "test-*"
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target model_preview
+cmake --preset release-tests >/dev/null
+cmake --build --preset release-tests -j "$(nproc)" --target model_preview
 mkdir -p "$(dirname "$out")"
 sheet="$(mktemp --suffix=.png)"
 trap 'rm -f "$sheet"' EXIT
-build/release/tools/model_preview/model_preview "$model" "$sheet" "$@"
+build/release-tests/tools/model_preview/model_preview "$model" "$sheet" "$@"
 # The views are drawn at twice their size: halving smooths the edges.
 convert "$sheet" -resize 50% "$out"
 echo "preview: $out"

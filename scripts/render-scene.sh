@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh build run "test-*"
 out="${1:-build/scene}"
 [ $# -gt 0 ] && shift
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target scene_snapshot
+cmake --preset release-tests >/dev/null
+cmake --build --preset release-tests -j "$(nproc)" --target scene_snapshot
 mkdir -p "$out"
-build/release/tools/scene_snapshot/scene_snapshot resources/nimbol.3ds "$out" "$@"
+build/release-tests/tools/scene_snapshot/scene_snapshot resources/nimbol.3ds "$out" "$@"

@@ -38,7 +38,7 @@ done
 
 [ $check_deps -eq 0 ] || scripts/ensure-deps.sh build run test-reliability
 mkdir -p "$(dirname "$build")"
-cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_TESTS=OFF \
+cmake --preset release -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQN_TESTS=OFF -DQN_TEST_TOOLS=ON \
     >"$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
 cmake --build "$build" --target quorblenimbol soak_monitor -j "${QN_JOBS:-4}" \
     >"$build.build.log" 2>&1 || { tail -50 "$build.build.log"; exit 1; }

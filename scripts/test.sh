@@ -3,7 +3,7 @@
 # every test through CTest. Installs the Debian packages it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-deps.sh build run "test-*"
+scripts/ensure-deps.sh build run package "test-*"
 scripts/check-format.sh
 cmake --preset ci
 cmake --build --preset ci -j "$(nproc)"

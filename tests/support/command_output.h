@@ -7,3 +7,7 @@
 // null) gets its exit status, 128 + the signal's number when a signal ended
 // it, -1 when it could not be started.
 std::string RunCommandOutput(const std::string &command, int *status);
+
+// `text` as one word for the shell: in single quotes, each single quote
+// written as '\''.
+std::string ShellQuoted(const std::string &text);

@@ -3,7 +3,7 @@
 // and format, the stored deflate blocks (their lengths, complements and the
 // last block's flag) joined back into the picture's rows, and the end chunk.
 #include "support/file_bytes.h"
-#include "support/png_file.h"
+#include "png_file.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,8 @@ TEST(PngFile, ReadsBackAsRowsOfRgbInStoredBlocks)
         for (int y = 0; y < size.height; ++y)
         {
             EXPECT_EQ(raw[y * (row + 1)], 0) << "row " << y << " unfiltered";
-            EXPECT_TRUE(std::equal(rgb.begin() + (long)(y * row), rgb.begin() + (long)((y + 1) * row),
+            EXPECT_TRUE(std::equal(rgb.begin() + (long)(y * row),
+                                   rgb.begin() + (long)((y + 1) * row),
                                    raw.begin() + (long)(y * (row + 1) + 1)))
                 << "row " << y;
         }

@@ -77,9 +77,8 @@ static int SplitWorstBox(std::vector<PaletteColour> *colours, std::vector<Colour
         return 0;
     ColourBox box = (*boxes)[(size_t)bestBox];
     std::stable_sort(colours->begin() + (long)box.begin, colours->begin() + (long)box.end,
-                     [bestChannel](const PaletteColour &a, const PaletteColour &b) {
-                         return Channel(a, bestChannel) < Channel(b, bestChannel);
-                     });
+                     [bestChannel](const PaletteColour &a, const PaletteColour &b)
+                     { return Channel(a, bestChannel) < Channel(b, bestChannel); });
     int64_t sum = 0;
     for (size_t i = box.begin; i < box.end; ++i)
         sum += Channel((*colours)[i], bestChannel);

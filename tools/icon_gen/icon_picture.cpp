@@ -20,10 +20,10 @@ enum
 // The viewer stands on +Y looking back at the face, so its right is -X.
 struct FaceView
 {
-    double left;   // screen x of the crop's left edge, in file units
-    double top;    // z of the crop's top edge
-    double side;   // the crop's width and height
-    int grid;      // samples across the whole picture
+    double left; // screen x of the crop's left edge, in file units
+    double top;  // z of the crop's top edge
+    double side; // the crop's width and height
+    int grid;    // samples across the whole picture
 };
 
 static double ScreenX(Vec3 p)
@@ -208,7 +208,8 @@ static uint8_t ToByte(double value)
 
 // A pixel is opaque when a third of its samples hit the figure, so that the
 // antenna's thin stalk survives at 32 pixels; its colour is the mean of the
-// samples that did.
+// samples that did. Its coverage (the soft edge of the desktop's icons) is
+// the share of samples that hit.
 static IconPixel ResolvePixel(const SampleGrid &grid, int px, int py)
 {
     double red = 0.0, green = 0.0, blue = 0.0;
@@ -227,13 +228,14 @@ static IconPixel ResolvePixel(const SampleGrid &grid, int px, int py)
             ++hits;
         }
     }
-    IconPixel pixel = {0, 0, 0, 0};
-    if (hits * 3 < SAMPLES_PER_SIDE * SAMPLES_PER_SIDE)
+    IconPixel pixel = {0, 0, 0, 0, 0};
+    if (hits == 0)
         return pixel;
     pixel.red = ToByte(red / hits);
     pixel.green = ToByte(green / hits);
     pixel.blue = ToByte(blue / hits);
-    pixel.opaque = 1;
+    pixel.opaque = hits * 3 >= SAMPLES_PER_SIDE * SAMPLES_PER_SIDE;
+    pixel.coverage = ToByte(255.0 * hits / (SAMPLES_PER_SIDE * SAMPLES_PER_SIDE));
     return pixel;
 }
 

@@ -7,12 +7,13 @@
 struct IconPixel
 {
     uint8_t red, green, blue;
-    uint8_t opaque; // 1 where the figure covers the pixel
+    uint8_t opaque;   // 1 where the figure covers the pixel (a third of it at least)
+    uint8_t coverage; // how much of the pixel the figure covers, 0 to 255
 };
 
 struct IconPicture
 {
-    int size; // width and height
+    int size;                      // width and height
     std::vector<IconPixel> pixels; // rows from the top
 };
 

@@ -15,6 +15,20 @@ void BuildIconImages(std::vector<PaletteImage> *images)
     }
 }
 
+const int g_hicolorSizes[4] = {16, 32, 48, 256};
+
+void BuildHicolorPixels(int size, std::vector<unsigned char> *rgba)
+{
+    IconPicture picture;
+    DrawIconPicture(size, &picture);
+    rgba->clear();
+    for (const IconPixel &p : picture.pixels)
+    {
+        const unsigned char pixel[4] = {p.red, p.green, p.blue, p.coverage};
+        rgba->insert(rgba->end(), pixel, pixel + 4);
+    }
+}
+
 // ============================================================================
 // Resource script
 // ============================================================================
@@ -49,8 +63,8 @@ static std::string ArrayName(const IconFormat &format)
 static void AppendPixelArray(const PaletteImage &image, const IconFormat &format, std::string *out)
 {
     char line[160];
-    snprintf(line, sizeof line, "static const uint32_t %s[%d * %d] = {\n", ArrayName(format).c_str(),
-             format.size, format.size);
+    snprintf(line, sizeof line, "static const uint32_t %s[%d * %d] = {\n",
+             ArrayName(format).c_str(), format.size, format.size);
     *out += line;
     size_t count = (size_t)image.size * (size_t)image.size;
     for (size_t i = 0; i < count; i += 8)

@@ -29,3 +29,8 @@ std::string IconResourceScript(void);
 // platform/linux/x11_icon_images.cpp: each image as ARGB pixels, alpha 255
 // where the figure is and 0 elsewhere, the colours those of the palette.
 std::string X11IconImagesSource(const std::vector<PaletteImage> &images);
+
+// The desktop's icon sizes (the hicolor theme's), and one such icon as RGBA
+// pixels, rows from the top: the figure's colours, alpha its coverage.
+extern const int g_hicolorSizes[4];
+void BuildHicolorPixels(int size, std::vector<unsigned char> *rgba);

@@ -6,7 +6,7 @@
 // mode off-screen.
 #include "support/gl_test_context.h"
 #include "support/model_release.h"
-#include "support/png_file.h"
+#include "png_file.h"
 #include "model/frame_time.h"
 #include "model/model.h"
 #include "model/object_transform.h"

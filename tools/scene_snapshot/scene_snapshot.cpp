@@ -10,7 +10,7 @@
 #include "render/entity_list.h"
 #include "scene/scene.h"
 #include "support/gl_test_context.h"
-#include "support/png_file.h"
+#include "png_file.h"
 
 #include <stdio.h>
 #include <stdlib.h>

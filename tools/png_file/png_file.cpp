@@ -80,20 +80,23 @@ static std::vector<unsigned char> StoredZlib(const std::vector<unsigned char> &r
 // The file
 // ============================================================================
 
-int WritePng(const char *path, const std::vector<unsigned char> &rgb, int width, int height)
+// PNG colour types: 2 is RGB, 6 is RGB with alpha.
+static int WritePngPixels(const char *path, const std::vector<unsigned char> &pixels, int width,
+                          int height, int channels)
 {
     std::vector<unsigned char> header;
     PutU32(&header, (uint32_t)width);
     PutU32(&header, (uint32_t)height);
-    const unsigned char format[5] = {8, 2, 0, 0, 0}; // 8-bit RGB, no interlace
-    header.insert(header.end(), format, format + 5);
+    const unsigned char format[5] = {8, (unsigned char)(channels == 4 ? 6 : 2), 0, 0, 0};
+    header.insert(header.end(), format, format + 5); // 8 bits a channel, no interlace
 
     std::vector<unsigned char> raw;
-    size_t row = (size_t)width * 3;
+    size_t row = (size_t)width * (size_t)channels;
     for (int y = 0; y < height; ++y)
     {
         raw.push_back(0); // no filter
-        raw.insert(raw.end(), rgb.begin() + (long)(y * row), rgb.begin() + (long)((y + 1) * row));
+        raw.insert(raw.end(), pixels.begin() + (long)(y * row),
+                   pixels.begin() + (long)((y + 1) * row));
     }
 
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -107,4 +110,14 @@ int WritePng(const char *path, const std::vector<unsigned char> &rgb, int width,
         return 0;
     size_t written = fwrite(file.data(), 1, file.size(), out);
     return fclose(out) == 0 && written == file.size();
+}
+
+int WritePng(const char *path, const std::vector<unsigned char> &rgb, int width, int height)
+{
+    return WritePngPixels(path, rgb, width, height, 3);
+}
+
+int WritePngRgba(const char *path, const std::vector<unsigned char> &rgba, int width, int height)
+{
+    return WritePngPixels(path, rgba, width, height, 4);
 }

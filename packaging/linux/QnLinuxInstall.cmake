@@ -1,0 +1,32 @@
+# The desktop's files: the entry that puts the toy in the menu, its icons in
+# the hicolor theme (drawn by tools/icon_gen from the same figure as the
+# window icon), the AppStream data and the manual pages (gzipped, as Debian
+# keeps them).
+set(linux_dir ${CMAKE_CURRENT_SOURCE_DIR}/linux)
+set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons/hicolor)
+set(icon_files)
+foreach(size 16 32 48 256)
+    list(APPEND icon_files ${icon_dir}/${size}x${size}/apps/quorblenimbol.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+    COMMAND icon_gen --hicolor ${icon_dir}
+    DEPENDS icon_gen
+    COMMENT "Drawing the desktop's icons"
+    VERBATIM)
+
+set(manual_pages)
+foreach(page quorblenimbol.6 quorblenimbol-settings.6)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz
+        COMMAND sh -c "gzip -9 -n -c \"$1\" > \"$2\"" sh ${linux_dir}/${page}
+                ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz
+        DEPENDS ${linux_dir}/${page}
+        VERBATIM)
+    list(APPEND manual_pages ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+endforeach()
+add_custom_target(quorblenimbol-desktop-files ALL DEPENDS ${icon_files} ${manual_pages})
+
+install(FILES ${linux_dir}/quorblenimbol.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${linux_dir}/org.example.quorblenimbol.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -1,0 +1,247 @@
+// The installed launcher as its users run it, from a `cmake --install` of
+// this build into a temporary prefix whose program is replaced by a stand-in
+// that notes the folder it was started in and ends with status 7: the first
+// start makes the per-user folder and seeds the model, a later one keeps the
+// user's model, the status comes through; and every bad argument, bad file
+// or bad environment gets a clear message and leaves the folders exactly as
+// they were (file names and bytes compared before and after).
+#include "support/command_output.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// ============================================================================
+// The installed tree and the runs
+// ============================================================================
+
+std::string RunShell(const std::string &command, int *status)
+{
+    std::string out = RunCommandOutput(command, status);
+    if (*status == -1)
+        ADD_FAILURE() << "could not run " << command;
+    return out;
+}
+
+class Launcher : public ::testing::Test
+{
+  protected:
+    static TempFolder *s_prefix;
+
+    static void SetUpTestSuite()
+    {
+        s_prefix = new TempFolder;
+        int status = 0;
+        RunShell(ShellQuoted(QN_CMAKE) + " --install " + ShellQuoted(QN_BUILD_DIR) + " --prefix " +
+                     ShellQuoted(s_prefix->Path()) + " >/dev/null 2>&1",
+                 &status);
+        ASSERT_EQ(status, 0) << "cmake --install failed";
+        std::string stub = "#!/bin/sh\npwd > started-in\nexit 7\n";
+        std::string program = s_prefix->File("libexec/quorblenimbol/quorblenimbol");
+        ASSERT_TRUE(WriteBytesFile(program, std::vector<unsigned char>(stub.begin(), stub.end())));
+        RunShell("chmod 755 " + ShellQuoted(program), &status);
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_prefix;
+    }
+
+    static std::string Shipped()
+    {
+        return s_prefix->File("share/quorblenimbol/nimbol.3ds");
+    }
+
+    // The launcher with `args` (already quoted) under a clean environment:
+    // HOME is the test's folder, XDG_DATA_HOME only when given. Its output
+    // and messages together.
+    std::string Launch(const std::string &args, int *status, const std::string &environment = "")
+    {
+        std::string command = "cd " + ShellQuoted(home.Path()) + " && env -i PATH=/usr/bin:/bin " +
+                              environment + " HOME=" + ShellQuoted(home.Path()) + " " +
+                              ShellQuoted(s_prefix->File("games/quorblenimbol")) + " " + args +
+                              " 2>&1";
+        return RunShell(command, status);
+    }
+
+    std::string UserFolder() const
+    {
+        return home.File(".local/share/quorblenimbol");
+    }
+
+    // Every folder and file under the test's folder with its bytes' digest.
+    std::string Snapshot()
+    {
+        int status = 0;
+        return RunShell(
+            "cd " + ShellQuoted(home.Path()) +
+                " && find . -printf '%y %p\\n' | sort && find . -type f -exec sha256sum {} "
+                "+ | sort",
+            &status);
+    }
+
+    TempFolder home;
+};
+
+TempFolder *Launcher::s_prefix = nullptr;
+
+// ============================================================================
+// Starting
+// ============================================================================
+
+TEST_F(Launcher, FirstStartSeedsTheModelAndRunsTheProgramInTheUserFolder)
+{
+    int status = 0;
+    Launch("", &status);
+    EXPECT_EQ(status, 7) << "the program's status comes through";
+    EXPECT_EQ(ReadBytesFile(UserFolder() + "/nimbol.3ds"), ReadBytesFile(Shipped()));
+    std::vector<unsigned char> where = ReadBytesFile(UserFolder() + "/started-in");
+    EXPECT_EQ(std::string(where.begin(), where.end()), UserFolder() + "\n");
+}
+
+TEST_F(Launcher, LaterStartsKeepTheUsersModelUntilReset)
+{
+    int status = 0;
+    Launch("", &status);
+    std::vector<unsigned char> own = {'m', 'i', 'n', 'e'};
+    ASSERT_TRUE(WriteBytesFile(UserFolder() + "/nimbol.3ds", own));
+    Launch("", &status);
+    EXPECT_EQ(status, 7);
+    EXPECT_EQ(ReadBytesFile(UserFolder() + "/nimbol.3ds"), own)
+        << "a start never replaces the model";
+
+    std::string said = Launch("--reset-model", &status);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(ReadBytesFile(UserFolder() + "/nimbol.3ds"), ReadBytesFile(Shipped()));
+}
+
+TEST_F(Launcher, XdgDataHomeChoosesTheFolderWhenAbsolute)
+{
+    struct Case
+    {
+        const char *environment;
+        std::string folder;
+    } cases[] = {
+        {"XDG_DATA_HOME=", UserFolder()},
+        {"XDG_DATA_HOME=relative/data", UserFolder()},
+        {"XDG_DATA_HOME=\"$PWD/my data\"", home.File("my data/quorblenimbol")},
+    };
+    for (const Case &c : cases)
+    {
+        int status = 0;
+        std::string said = Launch("", &status, c.environment);
+        EXPECT_EQ(status, 7) << c.environment << ": " << said;
+        EXPECT_FALSE(ReadBytesFile(c.folder + "/started-in").empty()) << c.environment;
+    }
+}
+
+// ============================================================================
+// Choosing a model
+// ============================================================================
+
+// Names that a shell or cp could take for something else are plain names.
+TEST_F(Launcher, ModelNamesAreTakenAsNames)
+{
+    const char *names[] = {"-f", "--reset-model", "a model; touch injected",
+                           "$(touch injected).3ds", "new\nline.3ds"};
+    for (const char *name : names)
+    {
+        ASSERT_TRUE(WriteBytesFile(home.File(name), ReadBytesFile(Shipped())));
+        int status = 0;
+        std::string said = Launch("--model " + ShellQuoted(name), &status);
+        EXPECT_EQ(status, 0) << name << ": " << said;
+        EXPECT_EQ(ReadBytesFile(UserFolder() + "/nimbol.3ds"), ReadBytesFile(Shipped())) << name;
+        EXPECT_TRUE(ReadBytesFile(home.File("injected")).empty()) << name;
+        ASSERT_TRUE(WriteBytesFile(UserFolder() + "/nimbol.3ds", {'o', 'l', 'd'}));
+    }
+}
+
+struct BadRun
+{
+    const char *what;
+    std::string args; // quoted
+    int status;
+    const char *message;
+};
+
+TEST_F(Launcher, BadArgumentsAndFilesChangeNothing)
+{
+    std::vector<unsigned char> model = ReadBytesFile(Shipped());
+    ASSERT_TRUE(WriteBytesFile(home.File("empty.3ds"), {}));
+    ASSERT_TRUE(WriteBytesFile(home.File("text.3ds"),
+                               {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'e', 'l'}));
+    ASSERT_TRUE(WriteBytesFile(home.File("cut.3ds"),
+                               std::vector<unsigned char>(model.begin(), model.begin() + 40)));
+    ASSERT_TRUE(WriteBytesFile(home.File("--version"), {'x'}));
+    int status = 0;
+    RunShell("mkdir " + ShellQuoted(home.File("folder.3ds")), &status);
+    const BadRun runs[] = {
+        {"unknown option", "--bogus", 2, "usage:"},
+        {"a plain word", "model.3ds", 2, "usage:"},
+        {"--model without a file", "--model", 2, "usage:"},
+        {"--model with two files", "--model empty.3ds text.3ds", 2, "usage:"},
+        {"two options", "--help --version", 2, "usage:"},
+        {"a missing file", "--model missing.3ds", 1, "cannot be opened"},
+        {"a folder", "--model folder.3ds", 1, "cannot be opened"},
+        {"an empty file", "--model empty.3ds", 1, "holds no object"},
+        {"a text file", "--model text.3ds", 1, "holds no object"},
+        {"a model cut short", "--model cut.3ds", 1, "holds no object"},
+        {"a bad file named like an option", "--model --version", 1, "holds no object"},
+        {"an empty name", "--model ''", 1, "cannot be opened"},
+    };
+    for (bool folderExists : {false, true})
+    {
+        if (folderExists)
+        {
+            Launch("", &status);
+            ASSERT_TRUE(WriteBytesFile(UserFolder() + "/quorblenimbol.cfg", {1, 2, 3}));
+        }
+        for (const BadRun &run : runs)
+        {
+            std::string before = Snapshot();
+            std::string said = Launch(run.args, &status);
+            EXPECT_EQ(status, run.status) << run.what << ": " << said;
+            EXPECT_NE(said.find(run.message), std::string::npos) << run.what << ": " << said;
+            EXPECT_EQ(Snapshot(), before)
+                << run.what << " (user folder there: " << folderExists << ")";
+        }
+    }
+}
+
+TEST_F(Launcher, ABadEnvironmentIsRefusedClearly)
+{
+    int status = 0;
+    std::string said = RunShell("env -i PATH=/usr/bin:/bin " +
+                                    ShellQuoted(s_prefix->File("games/quorblenimbol")) + " 2>&1",
+                                &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("neither XDG_DATA_HOME nor HOME"), std::string::npos) << said;
+
+    ASSERT_TRUE(WriteBytesFile(home.File("a file"), {'x'}));
+    std::string before = Snapshot();
+    said = Launch("", &status, "XDG_DATA_HOME=\"$PWD/a file\"");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("cannot make or write the folder"), std::string::npos) << said;
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(Launcher, HelpAndVersionStartNothing)
+{
+    int status = 0;
+    std::string said = Launch("--help", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(said.find("--model FILE"), std::string::npos) << said;
+    said = Launch("--version", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, std::string("quorblenimbol ") + QN_VERSION + "\n");
+    EXPECT_EQ(Snapshot().find(".local"), std::string::npos) << "no folder made";
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# windows-packages-test.sh BUILD_DIR WORK_DIR: the Windows packages as a
+# person gets them, under Wine with fresh prefixes on a 16-bit virtual
+# display (scripts/with-xvfb.sh 16 runs this). `cpack` in BUILD_DIR makes the
+# zip and the installer; then
+#   - the zip unpacked into a temporary folder: its program runs there,
+#     quits with status 0 on Esc and writes its settings there;
+#   - the installer run silently (/S): the files in the user's own programs
+#     folder and the Start-menu shortcut; the program started through that
+#     shortcut runs in that folder (it finds its model and writes its settings
+#     there); the silent uninstall removes the program, the shortcut and the
+#     other files it installed and keeps the settings file.
+set -uo pipefail
+build=$(cd "$1" && pwd)
+work=$2
+# shellcheck source=../support/shell_checks.sh
+. "$(dirname "$0")/../support/shell_checks.sh"
+
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+(cd "$build" && rm -f quorblenimbol-*-win32.* && cpack >"$work/cpack.log" 2>&1) ||
+    { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
+zip=$(ls "$build"/quorblenimbol-*-win32.zip)
+installer=$(ls "$build"/quorblenimbol-*-win32.exe)
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+new_prefix() {
+    export WINEPREFIX="$work/$1"
+    wineboot --init >/dev/null 2>&1
+    wineserver -w
+}
+end_prefix() { wineserver -k 2>/dev/null || true; }
+
+# Waits for the toy's window, then presses Esc in it as a person would
+# (pointer on the figure). 0 when the window appeared.
+quit_toy() {
+    local window=""
+    for _ in $(seq 300); do
+        window=$(xdotool search --name '^Quorble Nimbol$' 2>/dev/null | head -1)
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || return 1
+    sleep 2
+    xdotool mousemove 320 240 windowfocus --sync "$window" key Escape 2>/dev/null ||
+        xdotool key Escape
+    return 0
+}
+
+# Runs a command that starts the toy, quits it; prints the status or why not.
+run_and_quit() {
+    "$@" >"$work/run.log" 2>&1 &
+    local runner=$!
+    quit_toy || { kill $runner 2>/dev/null; echo "no-window"; return; }
+    for _ in $(seq 150); do kill -0 $runner 2>/dev/null || break; sleep 0.1; done
+    kill -0 $runner 2>/dev/null && { kill $runner; echo "no-exit"; return; }
+    local status=0
+    wait $runner || status=$?
+    echo $status
+}
+
+# ===== The zip =====
+new_prefix zip-prefix
+unpacked="$work/unpacked"
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip") || fail "unpacking the zip"
+folder=$(ls -d "$unpacked"/quorblenimbol-*-win32)
+for file in quorblenimbol.exe nimbol.3ds README.txt LICENSE.txt; do
+    [ -f "$folder/$file" ] || fail "zip: no $file"
+done
+status=$(cd "$folder" && run_and_quit wine quorblenimbol.exe)
+[ "$status" = 0 ] && pass "zip: the program ran in its folder and quit with 0" || fail "zip: '$status'"
+[ "$(stat -c %s "$folder/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
+    pass "zip: settings written in its folder" || fail "zip: no settings file in its folder"
+end_prefix
+
+# ===== The installer =====
+new_prefix installer-prefix
+wine "$installer" /S >"$work/install.log" 2>&1
+install_status=$?
+wineserver -w
+[ $install_status -eq 0 ] && pass "installer /S: status 0" || fail "installer /S: status $install_status"
+programs=$(find "$WINEPREFIX/drive_c/users" -type d -path '*/AppData/Local/Programs/Quorble Nimbol' | head -1)
+shortcut=$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/Quorble Nimbol.lnk' | head -1)
+if [ -z "$programs" ]; then
+    fail "installer: nothing in the user's programs folder"
+    programs="$work/none"
+fi
+for file in quorblenimbol.exe nimbol.3ds README.txt LICENSE.txt uninstall.exe; do
+    [ -f "$programs/$file" ] || fail "installer: no $file in '$programs'"
+done
+[ -n "$shortcut" ] && pass "installer: Start-menu shortcut" || fail "installer: no Start-menu shortcut"
+# The shortcut's program finds its model only in its start-in folder, and
+# writes its settings there.
+if [ -n "$shortcut" ]; then
+    status=$(cd "$work" && run_and_quit wine start /wait /unix "$shortcut")
+    [ "$status" = 0 ] && pass "installer: the shortcut's program ran and quit with 0" ||
+        fail "installer: shortcut run '$status'"
+fi
+[ "$(stat -c %s "$programs/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
+    pass "installer: settings written in the programs folder" || fail "installer: no settings file"
+
+# Every process of the prefix has ended (start may return before the program
+# has let go of its file), as when a person uninstalls later.
+wineserver -w
+wine "$programs/uninstall.exe" /S >"$work/uninstall.log" 2>&1
+wineserver -w
+left=$(cd "$programs" 2>/dev/null && ls -A | tr '\n' ' ')
+[ "$left" = "quorblenimbol.cfg " ] && pass "uninstall /S: the program gone, the settings kept" ||
+    fail "uninstall /S: left '$left'"
+[ -z "$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/Quorble Nimbol.lnk')" ] &&
+    pass "uninstall /S: shortcut removed" || fail "uninstall /S: shortcut still there"
+end_prefix
+
+finish_checks

@@ -1,0 +1,212 @@
+// quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]
+//
+// Shows or changes the toy's settings file (default: quorblenimbol.cfg in
+// the per-user folder that the launcher uses) through the toy's own record
+// and file calls. With no option it prints every field as NAME=VALUE. With
+// --set it changes fields and writes the record back in place: the file is
+// never truncated, and bytes past the record stay as they are. --defaults
+// starts from the toy's defaults instead of the file.
+//
+// Every name and value is checked before the file is touched; on any error
+// the file keeps its bytes and the tool exits with 1 (2 for wrong use).
+#include "app/settings.h"
+#include "settings_fields.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+struct Request
+{
+    std::string path;
+    bool defaults = false;
+    std::vector<const char *> assignments; // NAME=VALUE, in order
+};
+
+// ============================================================================
+// Command line
+// ============================================================================
+
+static void PrintUsage(FILE *out)
+{
+    fprintf(out, "usage: quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]\n"
+                 "FILE: the settings file (default: quorblenimbol.cfg in\n"
+                 "$XDG_DATA_HOME/quorblenimbol, or ~/.local/share/quorblenimbol)\n"
+                 "names:");
+    for (size_t i = 0; i < g_settingsFieldCount; ++i)
+        fprintf(out, "%s%s", i % 6 == 0 ? "\n  " : " ", g_settingsFields[i].name);
+    fprintf(out, "\n");
+}
+
+// The per-user folder's settings file; a relative XDG_DATA_HOME is ignored.
+static int DefaultSettingsPath(std::string *path)
+{
+    const char *data = getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/')
+    {
+        *path = std::string(data) + "/quorblenimbol/quorblenimbol.cfg";
+        return 1;
+    }
+    const char *home = getenv("HOME");
+    if (!home || home[0] != '/')
+        return 0;
+    *path = std::string(home) + "/.local/share/quorblenimbol/quorblenimbol.cfg";
+    return 1;
+}
+
+enum ArgumentsResult
+{
+    ARGUMENTS_OK,
+    ARGUMENTS_WRONG,
+    ARGUMENTS_HELP,
+    ARGUMENTS_NO_HOME // no FILE, and no folder of the user's to look in
+};
+
+static ArgumentsResult ParseArguments(int argc, char **argv, Request *request)
+{
+    bool files = false, onlyFiles = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const char *argument = argv[i];
+        if (!onlyFiles && strcmp(argument, "--help") == 0)
+            return ARGUMENTS_HELP;
+        if (!onlyFiles && strcmp(argument, "--") == 0)
+            onlyFiles = true;
+        else if (!onlyFiles && strcmp(argument, "--defaults") == 0)
+            request->defaults = true;
+        else if (!onlyFiles && strcmp(argument, "--set") == 0 && i + 1 < argc)
+            request->assignments.push_back(argv[++i]);
+        else if ((!onlyFiles && argument[0] == '-') || files)
+            return ARGUMENTS_WRONG;
+        else
+        {
+            request->path = argument;
+            files = true;
+        }
+    }
+    return files || DefaultSettingsPath(&request->path) ? ARGUMENTS_OK : ARGUMENTS_NO_HOME;
+}
+
+// ============================================================================
+// Changes
+// ============================================================================
+
+// Applies NAME=VALUE to `record`; 0 with a message when it cannot.
+static int ApplyAssignment(const char *assignment, Settings *record)
+{
+    const char *equals = strchr(assignment, '=');
+    std::string name(assignment, equals ? (size_t)(equals - assignment) : strlen(assignment));
+    const SettingsField *field = FindSettingsField(name.c_str());
+    if (!equals || !field)
+    {
+        fprintf(stderr, "quorblenimbol-settings: %s '%s' (see --help for the names)\n",
+                equals ? "no setting named" : "expected NAME=VALUE, not",
+                equals ? name.c_str() : assignment);
+        return 0;
+    }
+    std::string error;
+    if (!ParseSettingsField(*field, equals + 1, record, &error))
+    {
+        fprintf(stderr, "quorblenimbol-settings: %s: '%s' is %s\n", field->name, equals + 1,
+                error.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+static int ApplyAssignments(const Request &request, Settings *record)
+{
+    for (const char *assignment : request.assignments)
+        if (!ApplyAssignment(assignment, record))
+            return 0;
+    return 1;
+}
+
+// ============================================================================
+// The file
+// ============================================================================
+
+// 1 when the path is a regular file, 0 when there is nothing there, -1 (with
+// a message) for anything else: a folder, a pipe, a device.
+static int SettingsFileKind(const std::string &path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0)
+        return 0;
+    if (S_ISREG(status.st_mode))
+        return 1;
+    fprintf(stderr, "quorblenimbol-settings: '%s' is %s, not a settings file\n", path.c_str(),
+            S_ISDIR(status.st_mode) ? "a folder" : "not a regular file");
+    return -1;
+}
+
+// Fills the program's record as the toy's start-up would: from the file,
+// or the defaults when there is none (or when asked for them).
+static int LoadRecord(const Request &request, int kind)
+{
+    memset(&g_settings, 0, sizeof g_settings);
+    if (kind == 1 && !request.defaults && !LoadSettingsFile(request.path.c_str()))
+    {
+        fprintf(stderr, "quorblenimbol-settings: cannot read '%s'\n", request.path.c_str());
+        return 0;
+    }
+    if (kind == 0 || request.defaults)
+        ApplyDefaultSettings();
+    return 1;
+}
+
+static void PrintRecord(const Settings &record)
+{
+    for (size_t i = 0; i < g_settingsFieldCount; ++i)
+        printf("%s=%s\n", g_settingsFields[i].name,
+               FormatSettingsField(record, g_settingsFields[i]).c_str());
+}
+
+// ============================================================================
+// Entry
+// ============================================================================
+
+int main(int argc, char **argv)
+{
+    Request request;
+    switch (ParseArguments(argc, argv, &request))
+    {
+    case ARGUMENTS_OK:
+        break;
+    case ARGUMENTS_HELP:
+        PrintUsage(stdout);
+        return 0;
+    case ARGUMENTS_WRONG:
+        PrintUsage(stderr);
+        return 2;
+    case ARGUMENTS_NO_HOME:
+        fprintf(stderr,
+                "quorblenimbol-settings: no FILE given, and HOME is not an absolute path\n");
+        return 1;
+    }
+    int kind = SettingsFileKind(request.path);
+    if (kind < 0 || !LoadRecord(request, kind))
+        return 1;
+    if (!ApplyAssignments(request, &g_settings))
+        return 1;
+    bool writing = request.defaults || !request.assignments.empty();
+    if (!writing)
+    {
+        if (kind == 0)
+            fprintf(stderr,
+                    "quorblenimbol-settings: no file '%s'; the toy would use these defaults\n",
+                    request.path.c_str());
+        PrintRecord(g_settings);
+        return fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (!SaveSettingsFile(request.path.c_str()))
+    {
+        fprintf(stderr, "quorblenimbol-settings: cannot write '%s'\n", request.path.c_str());
+        return 1;
+    }
+    return 0;
+}

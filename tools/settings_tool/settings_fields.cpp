@@ -1,0 +1,185 @@
+#include "settings_fields.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define FIELD(name, kind)                                                                          \
+    {                                                                                              \
+#name, offsetof(Settings, name), sizeof(Settings::name), kind                              \
+    }
+
+const SettingsField g_settingsFields[] = {
+    FIELD(firstText, FIELD_TEXT),       FIELD(addressText, FIELD_TEXT),
+    FIELD(port, FIELD_INT32),           FIELD(setting1284, FIELD_INT32),
+    FIELD(setting1288, FIELD_INT32),    FIELD(resolutionIndex, FIELD_INT32),
+    FIELD(colourBits, FIELD_INT32),     FIELD(fullScreen, FIELD_INT32),
+    FIELD(limitFrameRate, FIELD_INT32), FIELD(setting1308, FIELD_UINT32),
+    FIELD(setting1312, FIELD_UINT32),   FIELD(setting1316, FIELD_FLOAT32),
+    FIELD(setting1320, FIELD_INT32),    FIELD(setting1324, FIELD_FLOAT32),
+    FIELD(setting1328, FIELD_INT32),    FIELD(setting1332, FIELD_INT32),
+    FIELD(setting1336, FIELD_UINT32),   FIELD(setting1340, FIELD_INT32),
+    FIELD(setting1344, FIELD_FLOAT32),
+};
+
+const size_t g_settingsFieldCount = sizeof g_settingsFields / sizeof g_settingsFields[0];
+
+const SettingsField *FindSettingsField(const char *name)
+{
+    for (size_t i = 0; i < g_settingsFieldCount; ++i)
+        if (strcmp(g_settingsFields[i].name, name) == 0)
+            return &g_settingsFields[i];
+    return NULL;
+}
+
+// ============================================================================
+// Showing a value
+// ============================================================================
+
+static const unsigned char *FieldBytes(const Settings &record, const SettingsField &field)
+{
+    return (const unsigned char *)&record + field.offset;
+}
+
+static std::string FormatText(const unsigned char *bytes, size_t size)
+{
+    std::string text;
+    for (size_t i = 0; i < size && bytes[i]; ++i)
+    {
+        unsigned char c = bytes[i];
+        if (c < 0x20 || c >= 0x7F || c == '\\')
+        {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+        else
+            text += (char)c;
+    }
+    return text;
+}
+
+std::string FormatSettingsField(const Settings &record, const SettingsField &field)
+{
+    const unsigned char *bytes = FieldBytes(record, field);
+    if (field.kind == FIELD_TEXT)
+        return FormatText(bytes, field.size);
+    char number[48];
+    if (field.kind == FIELD_INT32)
+    {
+        int32_t value;
+        memcpy(&value, bytes, sizeof value);
+        snprintf(number, sizeof number, "%ld", (long)value);
+    }
+    else if (field.kind == FIELD_UINT32)
+    {
+        uint32_t value;
+        memcpy(&value, bytes, sizeof value);
+        snprintf(number, sizeof number, "%lu", (unsigned long)value);
+    }
+    else
+    {
+        float value;
+        memcpy(&value, bytes, sizeof value);
+        snprintf(number, sizeof number, "%.9g", (double)value);
+    }
+    return number;
+}
+
+// ============================================================================
+// Reading a new value
+// ============================================================================
+
+static int ParseInteger(const char *text, long long low, long long high, long long *value,
+                        std::string *error)
+{
+    // Decimal, or hexadecimal after 0x; a leading zero is not octal.
+    const char *digits = text[0] == '-' || text[0] == '+' ? text + 1 : text;
+    int base = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') ? 16 : 10;
+    char *end = NULL;
+    errno = 0;
+    long long parsed = strtoll(text, &end, base);
+    if (end == text || *end != '\0' || isspace((unsigned char)text[0]))
+    {
+        *error = "not a whole number";
+        return 0;
+    }
+    if (errno == ERANGE || parsed < low || parsed > high)
+    {
+        char range[96];
+        snprintf(range, sizeof range, "out of range (%lld to %lld)", low, high);
+        *error = range;
+        return 0;
+    }
+    *value = parsed;
+    return 1;
+}
+
+static int ParseFloat(const char *text, float *value, std::string *error)
+{
+    char *end = NULL;
+    errno = 0;
+    float parsed = strtof(text, &end);
+    if (end == text || *end != '\0' || isspace((unsigned char)text[0]) || isnan(parsed))
+    {
+        *error = "not a number";
+        return 0;
+    }
+    if (errno == ERANGE || isinf(parsed))
+    {
+        *error = "out of range for a 32-bit float";
+        return 0;
+    }
+    *value = parsed;
+    return 1;
+}
+
+static int ParseNumber(const SettingsField &field, const char *text, unsigned char *bytes,
+                       std::string *error)
+{
+    if (field.kind == FIELD_FLOAT32)
+    {
+        float value;
+        if (!ParseFloat(text, &value, error))
+            return 0;
+        memcpy(bytes, &value, sizeof value);
+        return 1;
+    }
+    long long value;
+    if (field.kind == FIELD_INT32 && ParseInteger(text, INT32_MIN, INT32_MAX, &value, error))
+    {
+        int32_t stored = (int32_t)value;
+        memcpy(bytes, &stored, sizeof stored);
+        return 1;
+    }
+    if (field.kind == FIELD_UINT32 && ParseInteger(text, 0, UINT32_MAX, &value, error))
+    {
+        uint32_t stored = (uint32_t)value;
+        memcpy(bytes, &stored, sizeof stored);
+        return 1;
+    }
+    return 0;
+}
+
+int ParseSettingsField(const SettingsField &field, const char *text, Settings *record,
+                       std::string *error)
+{
+    unsigned char *bytes = (unsigned char *)record + field.offset;
+    if (field.kind != FIELD_TEXT)
+        return ParseNumber(field, text, bytes, error);
+    size_t length = strlen(text);
+    if (length >= field.size)
+    {
+        char reason[64];
+        snprintf(reason, sizeof reason, "too long (at most %zu characters)", field.size - 1);
+        *error = reason;
+        return 0;
+    }
+    memset(bytes, 0, field.size);
+    memcpy(bytes, text, length);
+    return 1;
+}
