@@ -472,7 +472,7 @@ int ReleaseDC(HWND window, HDC dc)
 
 BOOL GetWindowRect(HWND window, RECT *rect)
 {
-    if (!X11IsWindow(window) || !rect)
+    if (PlatformFaultActive("GetWindowRect") || !X11IsWindow(window) || !rect)
         return FALSE;
     Display *display = window->display;
     Window root, child;
