@@ -1,6 +1,5 @@
 // WGL contexts, wglGetProcAddress and SwapBuffers on GLX.
 #include "platform/linux/fault_switch.h"
-#include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
 #include "platform/linux/glx_pbuffer.h"
 #include "platform/linux/glx_pixel_format.h"
@@ -81,9 +80,9 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     GLXDrawable drawable = GlxDrawableOfDC(dc);
     if (!drawable || GlxFormatOfDC(dc) != context->format)
         return FALSE;
-    GlxBeginDirectTrap();
+    X11BeginTrap(display, X11_TRAP_NO_SYNC);
     Bool made = glXMakeContextCurrent(display, drawable, drawable, context->glx);
-    return !GlxEndDirectTrap() && made;
+    return !X11EndTrap(display, X11_TRAP_NO_SYNC) && made;
 }
 
 // ============================================================================
