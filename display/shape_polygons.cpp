@@ -160,6 +160,13 @@ static int SkipBackground(const float *row, int j, RowBounds bounds, int width)
 // passes a constant, and the compiler makes one plain walk of each.)
 static inline int FindModelEnd(const float *row, int k, int width, int background)
 {
+    // On a busy image most runs end within a pixel or two: those pixels are
+    // cheaper to test one by one than a whole block (and a run of one pixel
+    // then costs what it costs the plain walk).
+    int near = k + NEAR_PIXELS < width ? k + NEAR_PIXELS : width;
+    for (; k < near; k++)
+        if (background ? IsBackground(BitsAt(row, k)) : IsStop(BitsAt(row, k)))
+            return k;
     for (;;)
     {
         while (k + WIDE_BLOCK <= width && AllModel(row + k))
