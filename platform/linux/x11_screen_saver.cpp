@@ -51,8 +51,10 @@ void X11KeepScreenSaverAway(Display *display)
         return;
     checkedOnce = 1;
     lastCheck = now;
+    if (!SaverIsDue(display))
+        return;
     HWND window = X11ForegroundWindow();
-    if (!window || !SaverIsDue(display))
+    if (!window)
         return;
     saverAllowed = 0;
     X11SendMessage(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);

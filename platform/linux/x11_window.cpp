@@ -51,11 +51,6 @@ static void UnlinkWindow(LinuxWindow *window)
         }
 }
 
-HWND X11ForegroundWindow(void)
-{
-    return foregroundWindow;
-}
-
 // ============================================================================
 // The GL-capable visual
 // ============================================================================

@@ -7,8 +7,13 @@
 #include "display/window_proc.h"
 #include "platform/linux/linux_kernel.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_window.h"
 
+#include <X11/Xatom.h>
 #include <X11/extensions/scrnsaver.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 static int screenSaverAsks;
 
@@ -30,7 +35,7 @@ static int SaverState(void)
 
 class ScreenSaverTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         Display *display = X11Display();
@@ -87,4 +92,138 @@ TEST_F(ScreenSaverTest, DefaultHandlingLetsTheSaverStart)
     std::vector<RecordedMessage> commands = RecordedOf(WM_SYSCOMMAND);
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0].wParam, (WPARAM)SC_SCREENSAVE);
+}
+
+// Another client's shown window, given the keyboard focus.
+static Window FocusOtherClientsWindow(Display *other)
+{
+    Window xid = XCreateSimpleWindow(other, DefaultRootWindow(other), 300, 300, 100, 100, 0, 0, 0);
+    XSelectInput(other, xid, StructureNotifyMask);
+    XMapWindow(other, xid);
+    XEvent event;
+    do
+        XWindowEvent(other, xid, StructureNotifyMask, &event);
+    while (event.type != MapNotify);
+    XSetInputFocus(other, xid, RevertToParent, CurrentTime);
+    XSync(other, False);
+    return xid;
+}
+
+TEST_F(ScreenSaverTest, OnlyTheWindowInTheForegroundIsAsked)
+{
+    className = "QnSaverInFront";
+    window = CreateTestWindow(className, CountingWindowProc, 0, 0, 100, 100);
+    ShowAndFocus(window);
+    Display *other = XOpenDisplay(0);
+    ASSERT_NE(other, nullptr);
+    FocusOtherClientsWindow(other);
+    EXPECT_TRUE(PumpFor(3000)) << "the saver was kept off from behind another window";
+    EXPECT_EQ(screenSaverAsks, 0);
+
+    // Back in front, the window is asked again and keeps the saver off.
+    XForceScreenSaver(X11Display(), ScreenSaverReset);
+    SetFocus(window);
+    screenSaverAsks = 0;
+    EXPECT_FALSE(PumpFor(3000));
+    EXPECT_GE(screenSaverAsks, 1);
+    XCloseDisplay(other);
+}
+
+// ============================================================================
+// Under a window manager
+// ============================================================================
+
+extern char **environ;
+
+// The root's _NET_ACTIVE_WINDOW; None while it is not set.
+static Window ActiveWindow(Display *display)
+{
+    std::vector<long> value = ReadLongProperty(DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
+    return value.empty() ? None : (Window)value[0];
+}
+
+// Asks the manager to activate `xid` as a pager would (source 2), which a
+// manager does not refuse as it may refuse an application.
+static void ActivateAsPager(Display *display, Window xid)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xid;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
+static bool WaitForActive(Display *display, Window xid)
+{
+    for (int i = 0; i < 500 && ActiveWindow(display) != xid; i++)
+    {
+        DispatchPending();
+        Sleep(10);
+    }
+    return ActiveWindow(display) == xid;
+}
+
+// Until the manager lists `xid` among its clients (it ignores requests for a
+// window it has not taken on yet).
+static bool WaitForManaged(Display *display, Window xid)
+{
+    for (int i = 0; i < 500; i++)
+    {
+        for (long client : ReadLongProperty(DefaultRootWindow(display), "_NET_CLIENT_LIST"))
+            if ((Window)client == xid)
+                return true;
+        DispatchPending();
+        Sleep(10);
+    }
+    return false;
+}
+
+TEST_F(ScreenSaverTest, UnderAWindowManagerTheActiveWindowIsAsked)
+{
+    Display *display = X11Display();
+    XSetScreenSaver(display, 0, 0, DefaultBlanking, DefaultExposures);
+    // Both windows are shown before the manager starts, which takes them
+    // on as it starts (a window that maps while it starts may be missed).
+    className = "QnSaverManaged";
+    window = CreateTestWindow(className, CountingWindowProc, 0, 0, 100, 100);
+    ShowAndFocus(window);
+    Display *other = XOpenDisplay(0);
+    ASSERT_NE(other, nullptr);
+    Window elsewhere =
+        XCreateSimpleWindow(other, DefaultRootWindow(other), 300, 300, 100, 100, 0, 0, 0);
+    XMapWindow(other, elsewhere);
+    XSync(other, False);
+    pid_t manager = 0;
+    char *argv[] = {(char *)"openbox", (char *)"--sm-disable", nullptr};
+    ASSERT_EQ(posix_spawnp(&manager, "openbox", nullptr, nullptr, argv, environ), 0);
+    EXPECT_TRUE(WaitForManaged(display, window->xid));
+    EXPECT_TRUE(WaitForManaged(display, elsewhere));
+
+    ActivateAsPager(other, elsewhere);
+    EXPECT_TRUE(WaitForActive(display, elsewhere));
+    XSetScreenSaver(display, 1, 0, DefaultBlanking, DefaultExposures);
+    XForceScreenSaver(display, ScreenSaverReset);
+    screenSaverAsks = 0;
+    EXPECT_TRUE(PumpFor(3000)) << "the saver was kept off from behind the active window";
+    EXPECT_EQ(screenSaverAsks, 0);
+
+    ActivateAsPager(display, window->xid);
+    EXPECT_TRUE(WaitForActive(display, window->xid));
+    XForceScreenSaver(display, ScreenSaverReset);
+    screenSaverAsks = 0;
+    EXPECT_FALSE(PumpFor(3000));
+    EXPECT_GE(screenSaverAsks, 1);
+
+    XCloseDisplay(other);
+    kill(manager, SIGTERM);
+    waitpid(manager, nullptr, 0);
+    // What the manager left on the root would speak for it to later tests.
+    XDeleteProperty(display, DefaultRootWindow(display),
+                    XInternAtom(display, "_NET_ACTIVE_WINDOW", False));
+    XSync(display, False);
 }
