@@ -5,6 +5,7 @@
 #include "window_driver.h"
 
 #include "display/window_proc.h"
+#include "platform/linux/fault_switch.h"
 #include "platform/linux/linux_kernel.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window.h"
@@ -16,11 +17,14 @@
 #include <sys/wait.h>
 
 static int screenSaverAsks;
+static std::vector<LPARAM> monitorPowerAsks;
 
 static LRESULT CALLBACK CountingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SYSCOMMAND && wParam == SC_SCREENSAVE)
         screenSaverAsks++;
+    if (message == WM_SYSCOMMAND && wParam == SC_MONITORPOWER)
+        monitorPowerAsks.push_back(lParam);
     return WindowProc(window, message, wParam, lParam);
 }
 
@@ -44,6 +48,7 @@ class ScreenSaverTest : public testing::Test
         ASSERT_TRUE(XScreenSaverQueryExtension(display, &eventBase, &errorBase));
         ResetProgramState();
         screenSaverAsks = 0;
+        monitorPowerAsks.clear();
         XSetScreenSaver(display, 1, 0, DefaultBlanking, DefaultExposures);
         XForceScreenSaver(display, ScreenSaverReset);
         XSync(display, False);
@@ -126,6 +131,83 @@ TEST_F(ScreenSaverTest, OnlyTheWindowInTheForegroundIsAsked)
     screenSaverAsks = 0;
     EXPECT_FALSE(PumpFor(3000));
     EXPECT_GE(screenSaverAsks, 1);
+    XCloseDisplay(other);
+}
+
+// ============================================================================
+// Monitor power-down
+// ============================================================================
+
+// The user's idle time as the server counts it, in ms.
+static unsigned long IdleTime(void)
+{
+    XScreenSaverInfo *info = XScreenSaverAllocInfo();
+    XScreenSaverQueryInfo(X11Display(), DefaultRootWindow(X11Display()), info);
+    unsigned long idle = info->idle;
+    XFree(info);
+    return idle;
+}
+
+// Xvfb has no DPMS: the fault switch makes the layer see a server with DPMS
+// on, the screen saver off and the monitor off after 2 s of idle time; the
+// idle time itself is the server's.
+TEST_F(ScreenSaverTest, PowerDownIsAskedOfTheWindowInFrontAndARefusalHoldsItOff)
+{
+    struct Case
+    {
+        const char *what; // also the class name
+        WNDPROC windowProc;
+        bool inFront;
+        size_t asks;  // SC_MONITORPOWER messages during 4 s
+        bool heldOff; // the idle time never reached the power-down
+    };
+    const Case cases[] = {
+        {"refused in front", CountingWindowProc, true, 2, true},
+        {"let through in front", RecordingProc, true, 1, false},
+        {"behind another window", CountingWindowProc, false, 0, false},
+    };
+    XSetScreenSaver(X11Display(), 0, 0, DefaultBlanking, DefaultExposures);
+    Display *other = XOpenDisplay(0);
+    ASSERT_NE(other, nullptr);
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        className = c.what;
+        window = CreateTestWindow(className, c.windowProc, 0, 0, 100, 100);
+        ShowAndFocus(window);
+        if (!c.inFront)
+            FocusOtherClientsWindow(other);
+        monitorPowerAsks.clear();
+        g_recordedMessages.clear();
+        PlatformSetFault("DPMSPowerDown", 1);
+        XForceScreenSaver(X11Display(), ScreenSaverReset);
+        unsigned long longestIdle = 0;
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < 4000)
+        {
+            DispatchPending();
+            unsigned long idle = IdleTime();
+            longestIdle = idle > longestIdle ? idle : longestIdle;
+            Sleep(20);
+        }
+        PlatformSetFault("DPMSPowerDown", 0);
+        std::vector<LPARAM> asks = monitorPowerAsks;
+        for (const RecordedMessage &m : RecordedOf(WM_SYSCOMMAND))
+            if (m.wParam == SC_MONITORPOWER)
+                asks.push_back(m.lParam);
+        // Refused, it is asked once per round (every second or so); let
+        // through, once for the idle spell.
+        if (c.heldOff)
+            EXPECT_GE(asks.size(), c.asks);
+        else
+            EXPECT_EQ(asks.size(), c.asks);
+        for (LPARAM lParam : asks)
+            EXPECT_EQ(lParam, 2) << "the monitor goes off, not to low power";
+        EXPECT_EQ(longestIdle < 2000, c.heldOff) << "longest idle time " << longestIdle << " ms";
+        DestroyWindow(window);
+        UnregisterClassA(className, 0);
+        window = nullptr;
+    }
     XCloseDisplay(other);
 }
 
