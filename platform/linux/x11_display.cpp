@@ -1,19 +1,49 @@
 #include "platform/linux/x11_display.h"
 
 static Display *connection;
+static int connectionLost;
+
+// Xlib's own I/O error handler would end the process; this one returns, and
+// Xlib then calls the connection's exit handler below instead of exit(1).
+static int ReturnFromIOError(Display *)
+{
+    return 0;
+}
+
+static void NoteConnectionLost(Display *, void *)
+{
+    connectionLost = 1;
+}
 
 Display *X11Display(void)
 {
+    if (connectionLost)
+        return 0;
     if (!connection)
+    {
         connection = XOpenDisplay(0);
+        if (connection)
+        {
+            XSetIOErrorHandler(ReturnFromIOError);
+            XSetIOErrorExitHandler(connection, NoteConnectionLost, 0);
+        }
+    }
     return connection;
 }
 
 void X11CloseDisplay(void)
 {
-    if (connection)
+    // A lost connection is left as it is: closing it would talk to the
+    // server once more.
+    if (connection && !connectionLost)
         XCloseDisplay(connection);
     connection = 0;
+    connectionLost = 0;
+}
+
+int X11DisplayLost(void)
+{
+    return connectionLost;
 }
 
 // ============================================================================

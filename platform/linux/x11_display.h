@@ -3,10 +3,16 @@
 #pragma once
 #include <X11/Xlib.h>
 
-// The connection, opened on first use from $DISPLAY; null when none opens.
+// The connection, opened on first use from $DISPLAY; null when none opens,
+// and from the moment the connection is lost (the server went away): Xlib
+// would end the process then, but the layer lets the program end its run
+// (X11DisplayLost).
 Display *X11Display(void);
 // Closes the connection (tests and shutdown); the next X11Display() reopens.
 void X11CloseDisplay(void);
+// 1 once the connection is lost. Every call on it returns at once from then
+// on, failing; the message queue gives each top-level window WM_CLOSE.
+int X11DisplayLost(void);
 
 // Catch X errors around calls that can raise them:
 //   X11BeginTrap(d); ...calls...; if (X11EndTrap(d)) -> failed

@@ -41,6 +41,13 @@ int X11IsWindow(HWND window)
     return 0;
 }
 
+void X11QueueCloseToTopLevelWindows(void)
+{
+    for (LinuxWindow *window = liveWindows; window; window = window->next)
+        if (!window->parent)
+            X11QueueMessage(window, WM_CLOSE, 0, 0, 0);
+}
+
 static void UnlinkWindow(LinuxWindow *window)
 {
     for (LinuxWindow **link = &liveWindows; *link; link = &(*link)->next)

@@ -37,6 +37,9 @@ LinuxWindow *X11FindWindow(Window xid);
 // Whether `window` is a live window of the layer (handles from callers).
 int X11IsWindow(HWND window);
 
+// Queues WM_CLOSE for every top-level window (the display was lost).
+void X11QueueCloseToTopLevelWindows(void);
+
 // SendMessage: the window procedure runs now, inside the caller.
 LRESULT X11SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
