@@ -26,6 +26,15 @@ enum
     NEAR_PIXELS = 8  // pixels a walk tests one by one before it takes masks
 };
 
+// A depth's bit pattern. The image is floats, so its bits are copied out, not
+// read through another type; compilers make this the same one load.
+static inline uint32_t BitsAt(const float *p, int i)
+{
+    uint32_t bits;
+    memcpy(&bits, p + i, sizeof bits);
+    return bits;
+}
+
 // Background: compares >= 1.0 as a float, that is 1.0 up to +infinity; a NaN
 // or anything below 1.0 (negatives included) is a model pixel.
 static inline int IsBackground(uint32_t bits)
@@ -39,22 +48,22 @@ static inline int IsStop(uint32_t bits)
 }
 
 // Every pixel of the block is exactly 1.0: background, and each one a stop.
-static inline int AllEmpty(const uint32_t *p)
+static inline int AllEmpty(const float *p)
 {
     uint32_t differs = 0;
     for (int i = 0; i < WIDE_BLOCK; i++)
-        differs |= p[i] ^ DEPTH_EMPTY_BITS;
+        differs |= BitsAt(p, i) ^ DEPTH_EMPTY_BITS;
     return differs == 0;
 }
 
 // Every pixel of the block lies in [0, 1.0) or is negative: model pixels,
 // none of them a stop. (A NaN fails this and is left to the masks.) The
 // comparison yields a whole-lane mask, which keeps it one SIMD compare.
-static inline int AllModel(const uint32_t *p)
+static inline int AllModel(const float *p)
 {
     uint32_t notBelow = 0;
     for (int i = 0; i < WIDE_BLOCK; i++)
-        notBelow |= 0u - (uint32_t)((int32_t)p[i] >= (int32_t)DEPTH_EMPTY_BITS);
+        notBelow |= 0u - (uint32_t)((int32_t)BitsAt(p, i) >= (int32_t)DEPTH_EMPTY_BITS);
     return notBelow == 0;
 }
 
@@ -77,19 +86,19 @@ struct MaskBits
 static constexpr MaskBits FORWARDS(0);
 static constexpr MaskBits BACKWARDS(1);
 
-static inline uint32_t BackgroundMask(const uint32_t *p, const MaskBits &bits)
+static inline uint32_t BackgroundMask(const float *p, const MaskBits &bits)
 {
     uint32_t mask = 0;
     for (int i = 0; i < MASK_BLOCK; i++)
-        mask |= bits.bit[i] & (0u - (uint32_t)IsBackground(p[i]));
+        mask |= bits.bit[i] & (0u - (uint32_t)IsBackground(BitsAt(p, i)));
     return mask;
 }
 
-static inline uint32_t StopMask(const uint32_t *p)
+static inline uint32_t StopMask(const float *p)
 {
     uint32_t mask = 0;
     for (int i = 0; i < MASK_BLOCK; i++)
-        mask |= FORWARDS.bit[i] & (0u - (uint32_t)IsStop(p[i]));
+        mask |= FORWARDS.bit[i] & (0u - (uint32_t)IsStop(BitsAt(p, i)));
     return mask;
 }
 
@@ -116,14 +125,14 @@ struct RowBounds
 };
 
 // The first model pixel at or after j, or width.
-static int SkipBackground(const uint32_t *row, int j, RowBounds bounds, int width)
+static int SkipBackground(const float *row, int j, RowBounds bounds, int width)
 {
     if (j <= bounds.begin)
         j = bounds.begin; // the block there holds something: straight to a mask
     else
     {
         int near = j + NEAR_PIXELS < width ? j + NEAR_PIXELS : width;
-        while (j < near && IsBackground(row[j]))
+        while (j < near && IsBackground(BitsAt(row, j)))
             j++;
         if (j < near)
             return j;
@@ -141,7 +150,7 @@ static int SkipBackground(const uint32_t *row, int j, RowBounds bounds, int widt
         while (j + WIDE_BLOCK <= bounds.end && AllEmpty(row + j))
             j += WIDE_BLOCK;
     }
-    while (j < width && IsBackground(row[j]))
+    while (j < width && IsBackground(BitsAt(row, j)))
         j++;
     return j;
 }
@@ -149,8 +158,15 @@ static int SkipBackground(const uint32_t *row, int j, RowBounds bounds, int widt
 // The first pixel at or after k that ends a walk over the model, or width:
 // a run stop, or with `background` set any background pixel. (Each caller
 // passes a constant, and the compiler makes one plain walk of each.)
-static inline int FindModelEnd(const uint32_t *row, int k, int width, int background)
+static inline int FindModelEnd(const float *row, int k, int width, int background)
 {
+    // On a busy image most runs end within a pixel or two: those pixels are
+    // cheaper to test one by one than a whole block (and a run of one pixel
+    // then costs what it costs the plain walk).
+    int near = k + NEAR_PIXELS < width ? k + NEAR_PIXELS : width;
+    for (; k < near; k++)
+        if (background ? IsBackground(BitsAt(row, k)) : IsStop(BitsAt(row, k)))
+            return k;
     for (;;)
     {
         while (k + WIDE_BLOCK <= width && AllModel(row + k))
@@ -162,28 +178,28 @@ static inline int FindModelEnd(const uint32_t *row, int k, int width, int backgr
             return k + LowestBit(ends);
         k += MASK_BLOCK;
     }
-    while (k < width && !(background ? IsBackground(row[k]) : IsStop(row[k])))
+    while (k < width && !(background ? IsBackground(BitsAt(row, k)) : IsStop(BitsAt(row, k))))
         k++;
     return k;
 }
 
-static int FindStop(const uint32_t *row, int k, int width)
+static int FindStop(const float *row, int k, int width)
 {
     return FindModelEnd(row, k, width, 0);
 }
 
-static int FindBackground(const uint32_t *row, int g, int width)
+static int FindBackground(const float *row, int g, int width)
 {
     return FindModelEnd(row, g, width, 1);
 }
 
 // From c leftwards over model pixels: stops on a background pixel or at
 // column 0, whose pixel it never tests.
-static int WalkBack(const uint32_t *row, int c)
+static int WalkBack(const float *row, int c)
 {
     // The partner run mostly starts a few pixels left of c.
     int near = c > NEAR_PIXELS ? c - NEAR_PIXELS : 0;
-    while (c > near && !IsBackground(row[c]))
+    while (c > near && !IsBackground(BitsAt(row, c)))
         c--;
     if (c > near || c == 0)
         return c;
@@ -194,7 +210,7 @@ static int WalkBack(const uint32_t *row, int c)
             return c - LowestBit(background);
         c -= MASK_BLOCK;
     }
-    while (c > 0 && !IsBackground(row[c]))
+    while (c > 0 && !IsBackground(BitsAt(row, c)))
         c--;
     return c;
 }
@@ -213,7 +229,7 @@ size_t MaxShapePoints(int width, int height)
 // Where the row holds anything but exactly 1.0, to whole 64-pixel blocks.
 // Two blocks share one branch; only a pair that holds something is looked
 // at again (most of a frame is empty pairs).
-static RowBounds FindRowBounds(const uint32_t *row, int width)
+static RowBounds FindRowBounds(const float *row, int width)
 {
     RowBounds bounds = {width, width};
     int last = -1;
@@ -238,7 +254,7 @@ static RowBounds FindRowBounds(const uint32_t *row, int width)
     if (last >= 0)
         bounds.end = last + WIDE_BLOCK;
     for (; j < width; j++)
-        if (row[j] != DEPTH_EMPTY_BITS)
+        if (BitsAt(row, j) != DEPTH_EMPTY_BITS)
         {
             if (bounds.begin > j)
                 bounds.begin = j;
@@ -276,7 +292,7 @@ static void NoteRun(RowNotes *notes, int start, int end)
 
 // A run starting at s ends at the first stop after s. A noted run from s
 // holds no background, so no stop, up to its end: the walk starts there.
-static int FindRunEnd(const uint32_t *row, const RowNotes *notes, int *nextNoted, int s, int width)
+static int FindRunEnd(const float *row, const RowNotes *notes, int *nextNoted, int s, int width)
 {
     while (*nextNoted < notes->runCount && notes->runStart[*nextNoted] < s)
         (*nextNoted)++;
@@ -289,8 +305,8 @@ static int FindRunEnd(const uint32_t *row, const RowNotes *notes, int *nextNoted
 // One run [s, k) of screen row i, with row e = i + rowSpan below it (null
 // when e is past the bottom; notesE null when the band has no notes of it).
 // Writes 2 or 4 points to `p`; returns how many.
-static int RunPolygon(const uint32_t *rowE, RowBounds boundsE, RowNotes *notesE, int width, int i, int e,
-                      int s, int k, POINT *p)
+static int RunPolygon(const float *rowE, RowBounds boundsE, RowNotes *notesE, int width, int i,
+                      int e, int s, int k, POINT *p)
 {
     p[0].x = s;
     p[0].y = i;
@@ -334,7 +350,6 @@ int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
         return 1;
     if (rowSpan < 1)
         rowSpan = 1;
-    const uint32_t *bits = (const uint32_t *)(const void *)depth;
     size_t used = 0;
     int n = 0;
     POINT polygon[4];
@@ -347,7 +362,8 @@ int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
         int bottom = top + BAND_ROWS < height ? top + BAND_ROWS : height;
         for (int y = bottom - 1; y >= top; y--)
         {
-            notes[y - top].bounds = FindRowBounds(bits + (size_t)(height - 1 - y) * (size_t)width, width);
+            notes[y - top].bounds =
+                FindRowBounds(depth + (size_t)(height - 1 - y) * (size_t)width, width);
             notes[y - top].runCount = 0;
         }
         for (int i = top; i < bottom; i++)
@@ -355,9 +371,9 @@ int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
             const RowNotes *notesI = &notes[i - top];
             if (notesI->bounds.begin == notesI->bounds.end)
                 continue;
-            const uint32_t *row = bits + (size_t)(height - 1 - i) * (size_t)width;
+            const float *row = depth + (size_t)(height - 1 - i) * (size_t)width;
             int e = i + rowSpan;
-            const uint32_t *rowE = e < height ? bits + (size_t)(height - 1 - e) * (size_t)width : 0;
+            const float *rowE = e < height ? depth + (size_t)(height - 1 - e) * (size_t)width : 0;
             RowNotes *notesE = e < bottom ? &notes[e - top] : 0;
             RowBounds boundsE = notesE ? notesE->bounds : whole;
             int nextNoted = 0;

@@ -66,9 +66,11 @@ static void HandleMouseMove(WPARAM keys, LPARAM position)
     }
     int dx = DragStep(x - g_dragAnchor.x);
     int dy = DragStep(y - g_dragAnchor.y);
+    // Without the window's place there is nowhere sound to move it to: that
+    // step is skipped, and the drag goes on from the next move.
     RECT place;
-    GetWindowRect(window, &place);
-    SetWindowPos(window, 0, place.left + dx, place.top + dy, -1, -1, SWP_NOSIZE | SWP_NOZORDER);
+    if (GetWindowRect(window, &place))
+        SetWindowPos(window, 0, place.left + dx, place.top + dy, -1, -1, SWP_NOSIZE | SWP_NOZORDER);
     // The next move anchors again, in the window's new client coordinates.
     ClearDragAnchor();
 }

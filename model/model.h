@@ -20,13 +20,13 @@ enum
 
 struct ModelObject
 {
-    const char *name;                  // NUL-terminated, inside the image
-    const unsigned char *points;       // POINT_ARRAY data, or null
-    const unsigned char *faces;        // FACE_ARRAY data, or null
-    const unsigned char *texCoords;    // TEX_VERTS data, or null
-    const unsigned char *nodeHeader;   // just past NODE_HDR's name, or null
+    const char *name;                // NUL-terminated, inside the image
+    const unsigned char *points;     // POINT_ARRAY data, or null
+    const unsigned char *faces;      // FACE_ARRAY data, or null
+    const unsigned char *texCoords;  // TEX_VERTS data, or null
+    const unsigned char *nodeHeader; // just past NODE_HDR's name, or null
     uint16_t nodeId;
-    const unsigned char *pivot;        // PIVOT data, or null
+    const unsigned char *pivot; // PIVOT data, or null
     Mat34 override;
     Mat34 world;
     uint32_t frameStamp;
@@ -35,10 +35,14 @@ struct ModelObject
     ModelObject *next;
 };
 
+struct ModelIndex;
+
 struct Model
 {
     unsigned char *image; // the whole file, never released
     ModelObject *objects; // first object of the chain, in creation order
+    ModelIndex *index;    // what the lookups consult (model_index.h); null:
+                          // they walk the chain
 };
 
 // Reads the whole file into model->image and walks its chunks; then links

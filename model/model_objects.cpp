@@ -2,6 +2,8 @@
 // script uses, the parent links, and the unaligned reads of the image.
 #include "model/model.h"
 
+#include "model/model_index.h"
+
 #include <string.h>
 
 // ============================================================================
@@ -40,6 +42,9 @@ void ReadFloat3(const unsigned char *at, Float3 *out)
 
 ModelObject *FindObject(const char *name, Model *model)
 {
+    ModelObject *found;
+    if (IndexFindByName(model, name, &found))
+        return found;
     for (ModelObject *object = model->objects; object; object = object->next)
     {
         if (strcmp(object->name, name) == 0)
@@ -50,6 +55,9 @@ ModelObject *FindObject(const char *name, Model *model)
 
 ModelObject *FindObjectByNodeId(Model *model, uint16_t id)
 {
+    ModelObject *found;
+    if (IndexFindByNodeId(model, id, &found))
+        return found;
     for (ModelObject *object = model->objects; object; object = object->next)
     {
         if (object->nodeId == id)
@@ -100,6 +108,7 @@ ModelObject *SetObjectOverride(Model *model, const char *name, const Mat34 *matr
 // reader only keeps a node header whose six bytes lie inside the image.
 void LinkParents(Model *model)
 {
+    IndexNodeIds(model);
     for (ModelObject *object = model->objects; object; object = object->next)
     {
         if (object->nodeHeader)

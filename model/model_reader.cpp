@@ -2,6 +2,8 @@
 // one object per named object and per keyframer node.
 #include "model/model.h"
 
+#include "model/model_index.h"
+
 #include "platform/crt_file.h"
 
 #include <stdlib.h>
@@ -80,6 +82,7 @@ static ModelObject *AppendObject(ChunkWalk *walk, const char *name)
         walk->model->objects = object;
     walk->last = object;
     walk->current = object;
+    IndexAppendedObject(walk->model, object);
     return object;
 }
 
@@ -251,9 +254,11 @@ int LoadModel(const char *path, Model *model)
 {
     model->image = 0;
     model->objects = 0;
+    model->index = 0;
     uint64_t size = 0;
     if (!ReadImage(path, model, &size))
         return 0;
+    StartModelIndex(model);
 
     ChunkWalk walk = {};
     walk.model = model;

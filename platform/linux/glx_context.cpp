@@ -1,6 +1,5 @@
 // WGL contexts, wglGetProcAddress and SwapBuffers on GLX.
 #include "platform/linux/fault_switch.h"
-#include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
 #include "platform/linux/glx_framebuffer.h"
 #include "platform/linux/glx_pbuffer.h"
@@ -108,9 +107,9 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
         return FALSE;
     if (glXGetCurrentContext())
         LeaveCurrentDrawable();
-    GlxBeginDirectTrap();
+    X11BeginTrap(display, X11_TRAP_NO_SYNC);
     Bool made = glXMakeContextCurrent(display, drawable, drawable, context->glx);
-    int failed = GlxEndDirectTrap() || !made;
+    int failed = X11EndTrap(display, X11_TRAP_NO_SYNC) || !made;
     X11DiagnoseFailure(failed, "wglMakeCurrent", "glXMakeContextCurrent failed");
     if (failed)
         return FALSE;

@@ -9,7 +9,6 @@
 #include "platform/gl.h"
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/live_list.h"
-#include "platform/linux/glx_direct_trap.h"
 #include "platform/linux/glx_drawable.h"
 #include "platform/linux/glx_framebuffer.h"
 #include "platform/linux/glx_pixel_format.h"
@@ -427,7 +426,7 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
     if (!texture)
         return FALSE;
 
-    GlxBeginDirectTrap();
+    X11BeginTrap(display, X11_TRAP_NO_SYNC);
     Bool switched, back;
     if (pbuffer->copyDirect)
     {
@@ -463,7 +462,7 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
         if (back)
             glBindTexture(target, (GLuint)texture);
     }
-    if (GlxEndDirectTrap() || !switched || !back)
+    if (X11EndTrap(display, X11_TRAP_NO_SYNC) || !switched || !back)
         return FALSE;
     pbuffer->bound = 1;
     return TRUE;

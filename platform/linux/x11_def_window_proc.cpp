@@ -27,6 +27,9 @@ static LRESULT DefaultSystemCommand(HWND window, WPARAM command)
     case SC_SCREENSAVE:
         X11NoteScreenSaverAllowed();
         break;
+    case SC_MONITORPOWER:
+        X11NoteMonitorPowerAllowed();
+        break;
     case SC_MINIMIZE:
         if (!window->parent)
         {

@@ -3,12 +3,30 @@
 #pragma once
 #include <X11/Xlib.h>
 
-// The connection, opened on first use from $DISPLAY; null when none opens.
+// The connection, opened on first use from $DISPLAY; null when none opens,
+// and from the moment the connection is lost (the server went away): Xlib
+// would end the process then, but the layer lets the program end its run
+// (X11DisplayLost).
 Display *X11Display(void);
+// 1 once the connection is lost. Every call on it returns at once from then
+// on, failing; the message queue gives each top-level window WM_CLOSE.
+int X11DisplayLost(void);
 
 // Catch X errors around calls that can raise them:
 //   X11BeginTrap(d); ...calls...; if (X11EndTrap(d)) -> failed
-// X11EndTrap syncs with the server and returns the first error code caught
-// (0 for none). Traps do not nest.
-void X11BeginTrap(Display *display);
-int X11EndTrap(Display *display);
+// X11EndTrap returns the first error code caught since its own X11BeginTrap
+// (0 for none). With X11_TRAP_SYNC (the usual form) both ends sync with the
+// server, so that the errors of the calls inside are all in. X11_TRAP_NO_SYNC
+// is for calls whose errors reach the handler while they run (the per-frame
+// GLX calls of direct rendering: their client library reports them, or they
+// come with a reply the call waits for), where a round trip would be wasted.
+// Traps nest: an inner trap reports only its own errors, the outer one every
+// error since it began, and the handler that was installed before the
+// outermost trap comes back only when that one ends.
+enum X11TrapSync
+{
+    X11_TRAP_NO_SYNC,
+    X11_TRAP_SYNC
+};
+void X11BeginTrap(Display *display, X11TrapSync sync = X11_TRAP_SYNC);
+int X11EndTrap(Display *display, X11TrapSync sync = X11_TRAP_SYNC);

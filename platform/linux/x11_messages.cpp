@@ -143,6 +143,17 @@ static int Matches(const MSG *msg, HWND window, UINT filterMin, UINT filterMax)
     return msg->message >= filterMin && msg->message <= filterMax;
 }
 
+// Without its server the program cannot go on: its windows are asked to
+// close, once, as the user would, so that it ends its run as it always does.
+static void CloseWindowsOfLostDisplay(void)
+{
+    static int closed;
+    if (closed)
+        return;
+    closed = 1;
+    X11QueueCloseToTopLevelWindows();
+}
+
 BOOL PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     Display *display = X11Display();
@@ -151,6 +162,8 @@ BOOL PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT re
         X11KeepScreenSaverAway(display);
         PullXEvents(display);
     }
+    if (X11DisplayLost())
+        CloseWindowsOfLostDisplay();
     // A window that moved under the pointer hears of it first: the mouse
     // messages queued behind were made before it moved.
     if (X11PeekPointerUpdate(msg) && Matches(msg, window, filterMin, filterMax))

@@ -44,9 +44,11 @@ int X11IsWindow(HWND window)
     return 0;
 }
 
-HWND X11ForegroundWindow(void)
+void X11QueueCloseToTopLevelWindows(void)
 {
-    return foregroundWindow;
+    for (LinuxWindow *window = liveWindows; window; window = window->next)
+        if (!window->parent)
+            X11QueueMessage(window, WM_CLOSE, 0, 0, 0);
 }
 
 // ============================================================================
@@ -474,7 +476,7 @@ int ReleaseDC(HWND window, HDC dc)
 
 BOOL GetWindowRect(HWND window, RECT *rect)
 {
-    if (!X11IsWindow(window) || !rect)
+    if (PlatformFaultActive("GetWindowRect") || !X11IsWindow(window) || !rect)
         return FALSE;
     Display *display = window->display;
     Window root, child;

@@ -37,10 +37,16 @@ LinuxWindow *X11FindWindow(Window xid);
 // Whether `window` is a live window of the layer (handles from callers).
 int X11IsWindow(HWND window);
 
+// Queues WM_CLOSE for every top-level window (the display was lost).
+void X11QueueCloseToTopLevelWindows(void);
+
 // SendMessage: the window procedure runs now, inside the caller.
 LRESULT X11SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The window that last took the foreground; null when none is shown.
+// The shown top-level window of the layer that is in the foreground now: the
+// active window where a window manager keeps _NET_ACTIVE_WINDOW, else the one
+// with the X focus. Null while another client's window (or none) is.
+// Asks the server (x11_foreground.cpp).
 HWND X11ForegroundWindow(void);
 
 // Window creation for the layer's own windows (message boxes): as

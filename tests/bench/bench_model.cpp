@@ -79,6 +79,22 @@ void BM_LoadModel(benchmark::State &state)
 }
 BENCHMARK(BM_LoadModel);
 
+// The largest hierarchy a file can hold: 65,535 meshes and as many nodes,
+// each node's parent the one before (7.3 MB). Loaded, linked and freed.
+void BM_LoadNodeChain(benchmark::State &state)
+{
+    TempFolder folder;
+    std::string path = folder.File("chain.3ds");
+    WriteBytesFile(path, NodeChainFile(65535));
+    for (auto _ : state)
+    {
+        Model model = {};
+        benchmark::DoNotOptimize(LoadModel(path.c_str(), &model));
+        ReleaseModel(&model);
+    }
+}
+BENCHMARK(BM_LoadNodeChain)->Unit(benchmark::kMillisecond);
+
 // One frame's transforms: every object updated for a new frame time, two
 // of them turned by an override as the arms are.
 void BM_UpdateAllObjectTransforms(benchmark::State &state)

@@ -210,6 +210,28 @@ void BM_ScanBesideSum(benchmark::State &state)
 }
 BENCHMARK(BM_ScanBesideSum)->Arg(0)->Unit(benchmark::kMicrosecond);
 
+// The fast scan must not lose to the plain one anywhere, and keep its lead on
+// the shipped model: both scans of the same image in every iteration.
+void BM_ScanBesideLiteral(benchmark::State &state)
+{
+    ShapeCase &c = CaseOf(state);
+    std::vector<POINT> points(c.points.size());
+    std::vector<int> counts(c.counts.size());
+    double literalTime = 0, fastTime = 0;
+    for (auto _ : state)
+    {
+        literalTime += Microseconds(
+            [&]
+            {
+                LiteralShape shape = LiteralShapeScan(c.image.depth.data(), 640, 480, 1);
+                benchmark::DoNotOptimize(shape.points.data());
+            });
+        fastTime += Microseconds([&] { ScanFast(c, points, counts); });
+    }
+    ReportPair(state, "literal_us", literalTime, "fast_us", fastTime, "fast_per_literal");
+}
+BENCHMARK(BM_ScanBesideLiteral)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 // The region build's target: at least 50x faster than the union.
 void BM_RegionBesideUnion(benchmark::State &state)
 {

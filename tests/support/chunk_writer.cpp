@@ -127,3 +127,18 @@ bool ChunkWriter::Save(const std::string &path) const
 {
     return WriteBytesFile(path, bytes);
 }
+
+std::vector<unsigned char> NodeChainFile(int count)
+{
+    ChunkWriter w;
+    w.Open(C3DS_MAIN).Open(C3DS_EDITOR);
+    for (int i = 0; i < count; i++)
+        w.Mesh(("object" + std::to_string(i)).c_str(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+               {{0, 1, 2}});
+    w.Close().Open(C3DS_KEYFRAMER);
+    for (int i = 0; i < count; i++)
+        w.ObjectNode((uint16_t)i, ("object" + std::to_string(i)).c_str(),
+                     i == 0 ? NO_PARENT_NODE : (uint16_t)(i - 1), {0, 0, 0});
+    w.Close().Close();
+    return w.Bytes();
+}

@@ -104,3 +104,8 @@ class ChunkWriter
     std::vector<unsigned char> bytes;
     std::vector<size_t> openChunks; // starts of chunks not yet closed
 };
+
+// `count` one-face meshes "object0"... and as many object nodes (ids from 0),
+// each node's parent the one before: the largest hierarchy a file can hold
+// at 65,535.
+std::vector<unsigned char> NodeChainFile(int count);

@@ -1,9 +1,12 @@
 #include "model_release.h"
 
+#include "model/model_index.h"
+
 #include <stdlib.h>
 
 void ReleaseModel(Model *model)
 {
+    DropModelIndex(model);
     ModelObject *object = model->objects;
     while (object)
     {

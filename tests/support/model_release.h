@@ -3,5 +3,6 @@
 #pragma once
 #include "model/model.h"
 
-// Frees every object of the chain and the image; leaves the model empty.
+// Frees the index, every object of the chain and the image; leaves the model
+// empty.
 void ReleaseModel(Model *model);

@@ -6,6 +6,7 @@
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/window_proc.h"
+#include "platform/linux/fault_switch.h"
 #include "platform/linux/linux_kernel.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/x11_window.h"
@@ -411,4 +412,26 @@ TEST_F(DragTest, MoveWithoutTheButtonCancelsTheAnchor)
     FakePointer(440, 310);
     EXPECT_EQ(PlaceOf(window).left, start.left);
     EXPECT_EQ(g_dragAnchor.x, 440 - start.left);
+}
+
+TEST_F(DragTest, MoveIsSkippedWhenThePlaceCannotBeHad)
+{
+    RECT start = PlaceOf(window);
+    PlatformSetFault("GetWindowRect", 1);
+    FakePointer(420, 310);
+    DispatchPending();
+    EXPECT_NE(g_dragAnchor.x, -1);
+    FakePointer(430, 316);
+    DispatchPending();
+    // The anchor resets as after any move, and the window has not gone
+    // anywhere.
+    EXPECT_EQ(g_dragAnchor.x, -1);
+    EXPECT_EQ(g_dragAnchor.y, -1);
+    PlatformSetFault("GetWindowRect", 0);
+    RECT after = PlaceOf(window);
+    EXPECT_EQ(after.left, start.left);
+    EXPECT_EQ(after.top, start.top);
+    // Once the place is there again, the drag goes on from where it is.
+    DragBy(430, 316, 2, 0);
+    EXPECT_EQ(PlaceOf(window).left, start.left + 3);
 }

@@ -9,6 +9,7 @@
 #include "display/viewport_size.h"
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/x11_display.h"
+#include "platform/linux/x11_icon.h"
 #include "platform/linux/x11_icon_images.h"
 #include "platform/linux/x11_window.h"
 
@@ -329,6 +330,73 @@ TEST_F(WindowTest, XErrorsBecomeFailedCalls)
     EXPECT_FALSE(DestroyWindow(window));
     EXPECT_FALSE(X11IsWindow(window));
     UnregisterClassA("QnErrorTest", 0);
+}
+
+static int callerErrors;
+
+static int CallerHandler(Display *, XErrorEvent *)
+{
+    callerErrors++;
+    return 0;
+}
+
+// A request the server answers with BadWindow: a window that is gone.
+static Window GoneWindow(Display *display)
+{
+    Window xid = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, xid);
+    XSync(display, False);
+    return xid;
+}
+
+// The program's window has an icon, which its creation puts on the X window
+// inside the creation's own trap: the traps nest.
+TEST_F(WindowTest, NestedErrorTrapsKeepTheCallersHandlerAndTheOuterError)
+{
+    Display *display = X11Display();
+    Window gone = GoneWindow(display);
+    XErrorHandler before = XSetErrorHandler(CallerHandler);
+    HWND window = OpenProgramWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->icon, nullptr);
+    EXPECT_EQ(XSetErrorHandler(CallerHandler), CallerHandler) << "creation lost the handler";
+
+    // An error before a trapped call inside the same trap: the inner call
+    // reports only its own success, the outer trap the error.
+    X11BeginTrap(display);
+    XMapWindow(display, gone);
+    EXPECT_EQ(X11SetWindowIcon(window, window->icon), 1);
+    EXPECT_EQ(X11EndTrap(display), BadWindow);
+
+    // Outside every trap the caller's handler has the errors again.
+    callerErrors = 0;
+    XMapWindow(display, gone);
+    XSync(display, False);
+    EXPECT_EQ(callerErrors, 1);
+    XSetErrorHandler(before);
+}
+
+// Without the round trip a trap catches what arrives while its calls run (a
+// call that waits for its reply) and leaves a request still unsent to
+// whoever handles errors when it reaches the server.
+TEST_F(WindowTest, ErrorTrapWithoutRoundTripCatchesOnlyWhatArrivesInside)
+{
+    Display *display = X11Display();
+    Window gone = GoneWindow(display);
+    XErrorHandler before = XSetErrorHandler(CallerHandler);
+    callerErrors = 0;
+    XWindowAttributes attributes;
+    X11BeginTrap(display, X11_TRAP_NO_SYNC);
+    EXPECT_FALSE(XGetWindowAttributes(display, gone, &attributes));
+    EXPECT_EQ(X11EndTrap(display, X11_TRAP_NO_SYNC), BadWindow);
+    EXPECT_EQ(callerErrors, 0);
+
+    X11BeginTrap(display, X11_TRAP_NO_SYNC);
+    XMapWindow(display, gone);
+    EXPECT_EQ(X11EndTrap(display, X11_TRAP_NO_SYNC), 0);
+    XSync(display, False);
+    EXPECT_EQ(callerErrors, 1);
+    XSetErrorHandler(before);
 }
 
 TEST_F(WindowTest, UnknownClassOrFreedHandleFails)
