@@ -81,7 +81,7 @@ bool HasProgramWindow(Display *display)
         XWindowAttributes attributes;
         if (XGetClassHint(display, children[i], &hint))
         {
-            found = hint.res_class && strcmp(hint.res_class, "f_quorblenimbol") == 0 &&
+            found = hint.res_class && strcmp(hint.res_class, "Quorblenimbol") == 0 &&
                     XGetWindowAttributes(display, children[i], &attributes) &&
                     attributes.map_state == IsViewable;
             XFree(hint.res_name);
