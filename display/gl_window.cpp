@@ -63,10 +63,9 @@ static int CreateWindowWithContext(int width, int height, int colourBits)
 
     // WindowProc records the viewport size from the WM_SIZE sent while the
     // window is created; the offscreen target is sized by it.
-    g_glWindow.window = CreateWindowExA(exStyle, WINDOW_CLASS_NAME, WINDOW_TITLE,
-                                        style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                        rect.right - rect.left, rect.bottom - rect.top, 0, 0,
-                                        g_glWindow.instance, 0);
+    g_glWindow.window = CreateWindowExA(
+        exStyle, WINDOW_CLASS_NAME, WINDOW_TITLE, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+        rect.right - rect.left, rect.bottom - rect.top, 0, 0, g_glWindow.instance, 0);
     if (!g_glWindow.window)
         return 0;
     g_glWindow.dc = GetDC(g_glWindow.window);

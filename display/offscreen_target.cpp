@@ -18,10 +18,10 @@ static const char *const PBUFFER_MESSAGE =
 // ============================================================================
 
 // The entry points in the order they are fetched.
-static const char *const ENTRY_POINT_NAMES[] = {
-    "wglChoosePixelFormatARB", "wglCreatePbufferARB", "wglGetPbufferDCARB",
-    "wglReleasePbufferDCARB",  "wglDestroyPbufferARB", "wglQueryPbufferARB",
-    "wglBindTexImageARB",      "wglReleaseTexImageARB"};
+static const char *const ENTRY_POINT_NAMES[] = {"wglChoosePixelFormatARB", "wglCreatePbufferARB",
+                                                "wglGetPbufferDCARB",      "wglReleasePbufferDCARB",
+                                                "wglDestroyPbufferARB",    "wglQueryPbufferARB",
+                                                "wglBindTexImageARB",      "wglReleaseTexImageARB"};
 
 // Each slot takes its own function type.
 static void StoreEntryPoint(int slot, PROC address)
@@ -29,21 +29,36 @@ static void StoreEntryPoint(int slot, PROC address)
     PbufferEntryPoints *e = &g_pbufferEntryPoints;
     switch (slot)
     {
-    case 0: e->choosePixelFormat = (PFNWGLCHOOSEPIXELFORMATARBPROC)address; break;
-    case 1: e->createPbuffer = (PFNWGLCREATEPBUFFERARBPROC)address; break;
-    case 2: e->getPbufferDC = (PFNWGLGETPBUFFERDCARBPROC)address; break;
-    case 3: e->releasePbufferDC = (PFNWGLRELEASEPBUFFERDCARBPROC)address; break;
-    case 4: e->destroyPbuffer = (PFNWGLDESTROYPBUFFERARBPROC)address; break;
-    case 5: e->queryPbuffer = (PFNWGLQUERYPBUFFERARBPROC)address; break;
-    case 6: e->bindTexImage = (PFNWGLBINDTEXIMAGEARBPROC)address; break;
-    case 7: e->releaseTexImage = (PFNWGLRELEASETEXIMAGEARBPROC)address; break;
+    case 0:
+        e->choosePixelFormat = (PFNWGLCHOOSEPIXELFORMATARBPROC)address;
+        break;
+    case 1:
+        e->createPbuffer = (PFNWGLCREATEPBUFFERARBPROC)address;
+        break;
+    case 2:
+        e->getPbufferDC = (PFNWGLGETPBUFFERDCARBPROC)address;
+        break;
+    case 3:
+        e->releasePbufferDC = (PFNWGLRELEASEPBUFFERDCARBPROC)address;
+        break;
+    case 4:
+        e->destroyPbuffer = (PFNWGLDESTROYPBUFFERARBPROC)address;
+        break;
+    case 5:
+        e->queryPbuffer = (PFNWGLQUERYPBUFFERARBPROC)address;
+        break;
+    case 6:
+        e->bindTexImage = (PFNWGLBINDTEXIMAGEARBPROC)address;
+        break;
+    case 7:
+        e->releaseTexImage = (PFNWGLRELEASETEXIMAGEARBPROC)address;
+        break;
     }
 }
 
 int LoadPbufferEntryPoints(void)
 {
-    for (int slot = 0; slot < (int)(sizeof ENTRY_POINT_NAMES / sizeof ENTRY_POINT_NAMES[0]);
-         slot++)
+    for (int slot = 0; slot < (int)(sizeof ENTRY_POINT_NAMES / sizeof ENTRY_POINT_NAMES[0]); slot++)
     {
         PROC address = wglGetProcAddress(ENTRY_POINT_NAMES[slot]);
         StoreEntryPoint(slot, address);
@@ -123,8 +138,8 @@ int CreateOffscreenTarget(void)
     // pbuffer creation then refuses.
     int format = 0;
     UINT formatCount = 0;
-    if (!g_pbufferEntryPoints.choosePixelFormat(g_glWindow.dc, formatAttributes,
-                                                 floatAttributes, 1, &format, &formatCount))
+    if (!g_pbufferEntryPoints.choosePixelFormat(g_glWindow.dc, formatAttributes, floatAttributes, 1,
+                                                &format, &formatCount))
     {
         ShowMessage("wglChoosePixelFormatARB failed.");
         KillGLWindow();

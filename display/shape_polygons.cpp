@@ -341,8 +341,7 @@ static int RunPolygon(const float *rowE, RowBounds boundsE, RowNotes *notesE, in
     return 4;
 }
 
-int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
-                       ShapePolygons *out)
+int BuildShapePolygons(const float *depth, int width, int height, int rowSpan, ShapePolygons *out)
 {
     out->polygonCount = 0;
     out->pointCount = 0;

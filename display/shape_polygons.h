@@ -24,8 +24,7 @@ struct ShapePolygons
 // rowSpan below 1 counts as 1. Returns 1
 // when every run got its polygon; 0 when the room ran out, and then `out`
 // holds the complete polygons that fitted, in order, and nothing beyond.
-int BuildShapePolygons(const float *depth, int width, int height, int rowSpan,
-                       ShapePolygons *out);
+int BuildShapePolygons(const float *depth, int width, int height, int rowSpan, ShapePolygons *out);
 
 // The most points any width x height image can need: a run takes up to 4
 // points and needs at least 2 columns (its start and the stop after it).

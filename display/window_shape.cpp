@@ -118,8 +118,12 @@ static void AdjustRowSpan(void)
 // array cannot grow.
 static int ScanSilhouette(int width, int height)
 {
-    ShapePolygons out = {g_windowShape.points, g_windowShape.counts, g_windowShape.pointRoom,
-                         (size_t)width * (size_t)height, 0, 0};
+    ShapePolygons out = {g_windowShape.points,
+                         g_windowShape.counts,
+                         g_windowShape.pointRoom,
+                         (size_t)width * (size_t)height,
+                         0,
+                         0};
     if (BuildShapePolygons(g_windowShape.depth, width, height, g_windowShape.rowSpan, &out))
         return out.polygonCount;
     if (!GrowPointArray(width, height))
@@ -147,8 +151,8 @@ static void ApplyShape(int polygonCount)
         region = CreateRectRgn(0, 0, 0, 0);
     }
     else
-        region = CreatePolyPolygonRgn(g_windowShape.points, g_windowShape.counts, polygonCount,
-                                      WINDING);
+        region =
+            CreatePolyPolygonRgn(g_windowShape.points, g_windowShape.counts, polygonCount, WINDING);
     // No region made: a null region would show the whole window, so the
     // window keeps the one it has and the next frame tries again.
     if (!region)

@@ -18,11 +18,11 @@ enum
 struct WindowShape
 {
     // The shape buffers, made for bufferWidth x bufferHeight.
-    float *depth;          // W*H floats as read back, rows bottom-up
-    POINT *points;         // the polygons' vertices
-    int *counts;           // points per polygon (W*H entries)
-    size_t pointRoom;      // W*H, grown to MaxShapePoints once an image needs it
-    int32_t bufferWidth;   // -1 until the first frame
+    float *depth;        // W*H floats as read back, rows bottom-up
+    POINT *points;       // the polygons' vertices
+    int *counts;         // points per polygon (W*H entries)
+    size_t pointRoom;    // W*H, grown to MaxShapePoints once an image needs it
+    int32_t bufferWidth; // -1 until the first frame
     int32_t bufferHeight;
     int32_t rowSpan;          // rows below its run that a polygon reaches, 1..40
     int32_t lastPolygonCount; // of the region last given; -1 when none was given

@@ -46,11 +46,10 @@ typedef struct LinuxPbuffer *HPBUFFERARB;
 #endif
 
 typedef BOOL(WINAPI *PFNWGLCHOOSEPIXELFORMATARBPROC)(HDC dc, const int *intAttributes,
-                                                      const FLOAT *floatAttributes,
-                                                      UINT maxFormats, int *formats,
-                                                      UINT *formatCount);
+                                                     const FLOAT *floatAttributes, UINT maxFormats,
+                                                     int *formats, UINT *formatCount);
 typedef HPBUFFERARB(WINAPI *PFNWGLCREATEPBUFFERARBPROC)(HDC dc, int pixelFormat, int width,
-                                                         int height, const int *attributes);
+                                                        int height, const int *attributes);
 typedef HDC(WINAPI *PFNWGLGETPBUFFERDCARBPROC)(HPBUFFERARB pbuffer);
 typedef int(WINAPI *PFNWGLRELEASEPBUFFERDCARBPROC)(HPBUFFERARB pbuffer, HDC dc);
 typedef BOOL(WINAPI *PFNWGLDESTROYPBUFFERARBPROC)(HPBUFFERARB pbuffer);

@@ -5,10 +5,10 @@
 
 struct Entity
 {
-    Float3 position;  // world position (Z up)
-    Float3 angles;    // degrees
-    int32_t blendSrc; // -1: no blending
-    int32_t blendDst; // -1: blendSrc serves as the destination factor too
+    Float3 position;   // world position (Z up)
+    Float3 angles;     // degrees
+    int32_t blendSrc;  // -1: no blending
+    int32_t blendDst;  // -1: blendSrc serves as the destination factor too
     int32_t alphaFunc; // -1: no alpha test; else compared with reference 0
     int32_t noDepthWrite;
     int32_t texture; // -1: untextured

@@ -182,18 +182,40 @@ static int TakeAttribute(FormatRequest *request, int attribute, int value)
 {
     switch (attribute)
     {
-    case WGL_DRAW_TO_PBUFFER_ARB: request->drawToPbuffer = value != 0; return 1;
-    case WGL_DRAW_TO_WINDOW_ARB: request->drawToWindow = value != 0; return 1;
-    case WGL_DOUBLE_BUFFER_ARB: request->doubleBuffer = value != 0; return 1;
-    case WGL_COLOR_BITS_ARB: request->colourBits = value; return 1;
-    case WGL_RED_BITS_ARB: request->redBits = value; return 1;
-    case WGL_GREEN_BITS_ARB: request->greenBits = value; return 1;
-    case WGL_BLUE_BITS_ARB: request->blueBits = value; return 1;
-    case WGL_ALPHA_BITS_ARB: request->alphaBits = value; return 1;
-    case WGL_DEPTH_BITS_ARB: request->depthBits = value; return 1;
-    case WGL_STENCIL_BITS_ARB: request->stencilBits = value; return 1;
-    case WGL_SUPPORT_OPENGL_ARB: return value != 0;
-    case WGL_PIXEL_TYPE_ARB: return value == WGL_TYPE_RGBA_ARB;
+    case WGL_DRAW_TO_PBUFFER_ARB:
+        request->drawToPbuffer = value != 0;
+        return 1;
+    case WGL_DRAW_TO_WINDOW_ARB:
+        request->drawToWindow = value != 0;
+        return 1;
+    case WGL_DOUBLE_BUFFER_ARB:
+        request->doubleBuffer = value != 0;
+        return 1;
+    case WGL_COLOR_BITS_ARB:
+        request->colourBits = value;
+        return 1;
+    case WGL_RED_BITS_ARB:
+        request->redBits = value;
+        return 1;
+    case WGL_GREEN_BITS_ARB:
+        request->greenBits = value;
+        return 1;
+    case WGL_BLUE_BITS_ARB:
+        request->blueBits = value;
+        return 1;
+    case WGL_ALPHA_BITS_ARB:
+        request->alphaBits = value;
+        return 1;
+    case WGL_DEPTH_BITS_ARB:
+        request->depthBits = value;
+        return 1;
+    case WGL_STENCIL_BITS_ARB:
+        request->stencilBits = value;
+        return 1;
+    case WGL_SUPPORT_OPENGL_ARB:
+        return value != 0;
+    case WGL_PIXEL_TYPE_ARB:
+        return value == WGL_TYPE_RGBA_ARB;
     // The colour and depth of any RGBA pbuffer can become a texture's image,
     // because the layer copies them inside GL (glx_pbuffer.cpp).
     case WGL_BIND_TO_TEXTURE_RGB_ARB:
@@ -211,7 +233,8 @@ static int TakeAttribute(FormatRequest *request, int attribute, int value)
             request->bindsDepth = 1;
         }
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -275,9 +298,8 @@ static long PbufferFormatRank(Display *display, GLXFBConfig config, const Format
     return rank;
 }
 
-BOOL WINAPI wglChoosePixelFormatARB(HDC dc, const int *intAttributes,
-                                    const FLOAT *floatAttributes, UINT maxFormats, int *formats,
-                                    UINT *formatCount)
+BOOL WINAPI wglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOAT *floatAttributes,
+                                    UINT maxFormats, int *formats, UINT *formatCount)
 {
     if (PlatformFaultActive("wglChoosePixelFormatARB") || !dc || !formatCount)
         return FALSE;

@@ -13,6 +13,5 @@ GLXFBConfig GlxConfigOfFormat(Display *display, int format);
 int GlxConfigAttribute(Display *display, GLXFBConfig config, int attribute);
 
 // WGL_ARB_pixel_format on GLX: the entry point that wglGetProcAddress answers.
-BOOL WINAPI wglChoosePixelFormatARB(HDC dc, const int *intAttributes,
-                                    const FLOAT *floatAttributes, UINT maxFormats, int *formats,
-                                    UINT *formatCount);
+BOOL WINAPI wglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOAT *floatAttributes,
+                                    UINT maxFormats, int *formats, UINT *formatCount);

@@ -31,8 +31,7 @@ typedef struct _RGNDATA
     char Buffer[1];
 } RGNDATA;
 
-HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCount,
-                          int fillMode);
+HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCount, int fillMode);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 BOOL DeleteObject(HGDIOBJ object);
 DWORD GetRegionData(HRGN region, DWORD bufferSize, RGNDATA *data);

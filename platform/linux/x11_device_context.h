@@ -10,6 +10,6 @@ struct LinuxDeviceContext
 {
     LinuxWindow *window; // the window this DC draws on; null for a pbuffer DC
     // ---- the GL half of the layer (glx_*.cpp) ----
-    int pixelFormat;      // SetPixelFormat's; 0 until set (a pbuffer DC: its pbuffer's)
+    int pixelFormat;       // SetPixelFormat's; 0 until set (a pbuffer DC: its pbuffer's)
     LinuxPbuffer *pbuffer; // the pbuffer this DC draws on; null for a window DC
 };

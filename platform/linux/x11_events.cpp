@@ -88,9 +88,8 @@ static int PlaceOf(LinuxWindow *window, XConfigureEvent *event, int *x, int *y)
     Display *display = window->display;
     Window child;
     X11BeginTrap(display);
-    Bool ok = XTranslateCoordinates(display, window->xid,
-                                    RootWindow(display, DefaultScreen(display)), 0, 0, x, y,
-                                    &child);
+    Bool ok = XTranslateCoordinates(
+        display, window->xid, RootWindow(display, DefaultScreen(display)), 0, 0, x, y, &child);
     return !X11EndTrap(display) && ok;
 }
 
@@ -121,8 +120,7 @@ static void TranslateFocus(LinuxWindow *window, XFocusChangeEvent *event)
 {
     // Focus moving with a grab, or to the pointer's window, is no change of
     // the keyboard's owner.
-    if (event->mode == NotifyGrab || event->mode == NotifyUngrab ||
-        event->detail == NotifyPointer)
+    if (event->mode == NotifyGrab || event->mode == NotifyUngrab || event->detail == NotifyPointer)
         return;
     if (event->type == FocusIn)
     {
@@ -139,8 +137,8 @@ static void TranslateFocus(LinuxWindow *window, XFocusChangeEvent *event)
 
 static int IsInputEvent(int type)
 {
-    return type == KeyPress || type == KeyRelease || type == ButtonPress ||
-           type == ButtonRelease || type == MotionNotify;
+    return type == KeyPress || type == KeyRelease || type == ButtonPress || type == ButtonRelease ||
+           type == MotionNotify;
 }
 
 void X11TranslateEvent(XEvent *event)

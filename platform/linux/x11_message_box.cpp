@@ -18,8 +18,8 @@
 enum
 {
     MARGIN = 16,
-    TEXT_GAP = 14,         // between the text and the button
-    MAX_TEXT_WIDTH = 560,  // longer lines wrap
+    TEXT_GAP = 14,        // between the text and the button
+    MAX_TEXT_WIDTH = 560, // longer lines wrap
     MIN_BOX_WIDTH = 180,
     BUTTON_WIDTH = 80,
     BUTTON_HEIGHT = 26,
@@ -320,8 +320,8 @@ static HWND OpenBox(Display *display, HWND owner, LPCSTR caption, MessageBoxStat
     int height = BoxHeight(box);
     int x, y;
     PlaceBox(display, owner, width, height, &x, &y);
-    HWND dialog = X11CreateWindow(0, BOX_CLASS, caption, WS_POPUP | WS_CAPTION, x, y, width,
-                                  height, 0, DialogProc, 0);
+    HWND dialog = X11CreateWindow(0, BOX_CLASS, caption, WS_POPUP | WS_CAPTION, x, y, width, height,
+                                  0, DialogProc, 0);
     if (!dialog)
         return 0;
     box->face = BoxColour(dialog, 0xD4D4);

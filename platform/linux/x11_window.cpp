@@ -60,15 +60,24 @@ void X11QueueCloseToTopLevelWindows(void)
 // double-buffered RGBA config with a 24-bit depth and a stencil buffer, as
 // the program's pixel format asks, and the screen's own depth (a deeper ARGB
 // visual would make the window see-through under a compositor).
-static const int GL_VISUAL_ATTRIBUTES[] = {GLX_X_RENDERABLE, True,
-                                           GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                                           GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                                           GLX_DOUBLEBUFFER, True,
-                                           GLX_RED_SIZE, 1,
-                                           GLX_GREEN_SIZE, 1,
-                                           GLX_BLUE_SIZE, 1,
-                                           GLX_DEPTH_SIZE, 24,
-                                           GLX_STENCIL_SIZE, 8,
+static const int GL_VISUAL_ATTRIBUTES[] = {GLX_X_RENDERABLE,
+                                           True,
+                                           GLX_DRAWABLE_TYPE,
+                                           GLX_WINDOW_BIT,
+                                           GLX_RENDER_TYPE,
+                                           GLX_RGBA_BIT,
+                                           GLX_DOUBLEBUFFER,
+                                           True,
+                                           GLX_RED_SIZE,
+                                           1,
+                                           GLX_GREEN_SIZE,
+                                           1,
+                                           GLX_BLUE_SIZE,
+                                           1,
+                                           GLX_DEPTH_SIZE,
+                                           24,
+                                           GLX_STENCIL_SIZE,
+                                           8,
                                            None};
 
 static int FindGLVisual(Display *display, XVisualInfo *chosen)
@@ -150,8 +159,8 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
     attributes.event_mask = WINDOW_EVENTS;
     if (visual != DefaultVisual(display, DefaultScreen(display)))
     {
-        window->colormap =
-            XCreateColormap(display, RootWindow(display, DefaultScreen(display)), visual, AllocNone);
+        window->colormap = XCreateColormap(display, RootWindow(display, DefaultScreen(display)),
+                                           visual, AllocNone);
         attributes.colormap = window->colormap;
         mask |= CWColormap;
     }
@@ -227,8 +236,8 @@ static int SendCreationMessages(LinuxWindow *window)
     return X11IsWindow(window);
 }
 
-HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, WNDPROC windowProc, HICON icon)
+HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, WNDPROC windowProc, HICON icon)
 {
     (void)className; // the class gave its procedure and icon; X sees the program's WM_CLASS
     Display *display = X11Display();
@@ -259,8 +268,8 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     return window;
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param)
 {
     (void)menu;     // no menus in this layer

@@ -10,7 +10,7 @@ struct LinuxWindow
     Window xid;       // the X window
     // ---- the window layer's own fields ----
     WNDPROC windowProc;
-    HICON icon;       // the class icon, shown as _NET_WM_ICON
+    HICON icon; // the class icon, shown as _NET_WM_ICON
     DWORD style;
     DWORD exStyle;
     LinuxWindow *parent; // for WS_CHILD windows; null for top-level ones
@@ -51,8 +51,8 @@ HWND X11ForegroundWindow(void);
 
 // Window creation for the layer's own windows (message boxes): as
 // CreateWindowExA without the fault switch, with the procedure given.
-HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, WNDPROC windowProc, HICON icon);
+HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, WNDPROC windowProc, HICON icon);
 
 // What the X events tell of a window. A configure records the new place and
 // size and queues WM_MOVE and WM_SIZE for what changed; a map gives the

@@ -39,8 +39,8 @@ const int HEIGHT = 120;
 // place; `offset` moves it sideways so that two squares do not overlap.
 std::vector<Float3> Square(float offset)
 {
-    return {{-20 + offset, 0, -20}, {20 + offset, 0, -20}, {-20 + offset, 0, 20},
-            {20 + offset, 0, 20}};
+    return {
+        {-20 + offset, 0, -20}, {20 + offset, 0, -20}, {-20 + offset, 0, 20}, {20 + offset, 0, 20}};
 }
 const std::vector<Face3> SQUARE_FACES = {{0, 1, 2}, {2, 1, 3}};
 
@@ -75,7 +75,8 @@ const BadModel BAD_MODELS[] = {
     // The main chunk of a cut file claims more bytes than the file has, so
     // the walk ends on it: nothing is read and the window shows nothing.
     {"truncated",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w);
          Arm(w);
          w.Close().Close();
@@ -86,28 +87,31 @@ const BadModel BAD_MODELS[] = {
     // walk enters a container whatever its length says): what comes before
     // the cut object is drawn.
     {"truncated inside an object",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Header(C3DS_MAIN, 6).Header(C3DS_EDITOR, 6).Mesh("Body", Square(-30), SQUARE_FACES);
          Arm(w);
          w.Bytes().resize(w.Bytes().size() - 20);
      },
-     [](ChunkWriter &w) {
-         w.Header(C3DS_MAIN, 6).Header(C3DS_EDITOR, 6).Mesh("Body", Square(-30), SQUARE_FACES);
-     }},
+     [](ChunkWriter &w)
+     { w.Header(C3DS_MAIN, 6).Header(C3DS_EDITOR, 6).Mesh("Body", Square(-30), SQUARE_FACES); }},
     {"zero-length chunk ends the walk",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w).Header(0x1234, 0);
          Arm(w).Close().Close();
      },
      [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }},
     {"chunk longer than the file ends the walk",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w).Header(0x1234, 0x7FFFFFF0u);
          Arm(w).Close().Close();
      },
      [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }},
     {"oversized point count",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w).Open(C3DS_NAMED_OBJECT).Name("Arm").Open(C3DS_TRI_OBJECT);
          w.Open(C3DS_POINT_ARRAY).U16(65535);
          for (const Float3 &p : Square(30))
@@ -116,7 +120,8 @@ const BadModel BAD_MODELS[] = {
      },
      [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }},
     {"oversized face count",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w).Open(C3DS_NAMED_OBJECT).Name("Arm").Open(C3DS_TRI_OBJECT);
          w.PointArray(Square(30)).Open(C3DS_FACE_ARRAY).U16(40000);
          w.U16(0).U16(1).U16(2).U16(0);
@@ -124,14 +129,20 @@ const BadModel BAD_MODELS[] = {
      },
      [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }},
     {"face indices out of range",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w);
          w.Mesh("Arm", Square(30), {{0, 1, 2}, {2, 1, 4}, {65535, 0, 1}, {2, 1, 3}});
          w.Close().Close();
      },
-     [](ChunkWriter &w) { BeginWithBody(w); Arm(w).Close().Close(); }},
+     [](ChunkWriter &w)
+     {
+         BeginWithBody(w);
+         Arm(w).Close().Close();
+     }},
     {"NaN and infinite vertices",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w);
          std::vector<Float3> points = Square(30);
          points.push_back({NAN, 0, 0});
@@ -139,12 +150,17 @@ const BadModel BAD_MODELS[] = {
          w.Mesh("Arm", points, {{0, 1, 2}, {2, 1, 3}, {0, 1, 4}, {2, 5, 3}, {4, 4, 5}});
          w.Close().Close();
      },
-     [](ChunkWriter &w) { BeginWithBody(w); Arm(w).Close().Close(); }},
+     [](ChunkWriter &w)
+     {
+         BeginWithBody(w);
+         Arm(w).Close().Close();
+     }},
     // The objects of a loop take each other's transform as it stands, which
     // is the all-zero matrix of a new object: they are drawn collapsed to a
     // point and are not seen. The rest of the model is drawn as usual.
     {"hierarchy that loops",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w);
          Arm(w).Mesh("Hand", Square(90), SQUARE_FACES).Close();
          w.Open(C3DS_KEYFRAMER).ObjectNode(1, "Body", NO_PARENT_NODE, {0, 0, 0});
@@ -153,7 +169,8 @@ const BadModel BAD_MODELS[] = {
      },
      [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }},
     {"object that is its own parent",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          BeginWithBody(w);
          Arm(w).Close();
          w.Open(C3DS_KEYFRAMER).ObjectNode(2, "Arm", 2, {0, 0, 0}).Close().Close();
@@ -162,7 +179,8 @@ const BadModel BAD_MODELS[] = {
     // A chain far deeper than any real model, listed deepest first so that
     // the first update has to walk all of it, parents first.
     {"hierarchy 20000 nodes deep",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          const int depth = 20000;
          BeginWithBody(w);
          for (int i = depth - 1; i >= 0; --i)
@@ -179,8 +197,7 @@ const BadModel BAD_MODELS[] = {
                           i == 0 ? NO_PARENT_NODE : (uint16_t)(i - 1), {0, 0, 0});
          w.Close().Close();
      },
-     [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); },
-     true},
+     [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }, true},
 };
 
 // ============================================================================
@@ -197,7 +214,8 @@ void RunOnProgramStack(const std::function<void()> &body)
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, PROGRAM_STACK);
     pthread_t thread;
-    auto run = [](void *argument) -> void * {
+    auto run = [](void *argument) -> void *
+    {
         MakeGLTestContextCurrent(1);
         (*(const std::function<void()> *)argument)();
         MakeGLTestContextCurrent(0);
@@ -272,25 +290,27 @@ class BadModelTest : public ::testing::Test
 TEST_F(BadModelTest, EachBadFileShowsExactlyWhatRemainsOfIt)
 {
     MakeGLTestContextCurrent(0);
-    RunOnProgramStack([this] {
-        // The picture of the body alone is no empty window: the comparison
-        // means something.
-        long bodyPixels =
-            ModelPixels(Picture([](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }));
-        ASSERT_GT(bodyPixels, 100);
-        ASSERT_LT(bodyPixels, (long)WIDTH * HEIGHT / 2);
-
-        for (const BadModel &c : BAD_MODELS)
+    RunOnProgramStack(
+        [this]
         {
-            SCOPED_TRACE(c.name);
-            std::vector<float> bad = Picture(c.bad);
-            std::vector<float> remains = Picture(c.remains);
-            if (c.mayVanish && ModelPixels(bad) == 0)
-                continue;
-            EXPECT_EQ(ModelPixels(bad), ModelPixels(remains));
-            EXPECT_TRUE(bad == remains) << "the pictures differ";
-        }
-    });
+            // The picture of the body alone is no empty window: the comparison
+            // means something.
+            long bodyPixels =
+                ModelPixels(Picture([](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }));
+            ASSERT_GT(bodyPixels, 100);
+            ASSERT_LT(bodyPixels, (long)WIDTH * HEIGHT / 2);
+
+            for (const BadModel &c : BAD_MODELS)
+            {
+                SCOPED_TRACE(c.name);
+                std::vector<float> bad = Picture(c.bad);
+                std::vector<float> remains = Picture(c.remains);
+                if (c.mayVanish && ModelPixels(bad) == 0)
+                    continue;
+                EXPECT_EQ(ModelPixels(bad), ModelPixels(remains));
+                EXPECT_TRUE(bad == remains) << "the pictures differ";
+            }
+        });
     MakeGLTestContextCurrent(1);
 }
 

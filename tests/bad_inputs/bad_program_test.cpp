@@ -109,7 +109,8 @@ class BadProgramInputTest : public ::testing::Test
         if (!WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10))
             return false;
         return WaitFor(
-            [&] {
+            [&]
+            {
                 long area = BoundingShape(window).Area();
                 return area > 0 && area < 640 * 480;
             },

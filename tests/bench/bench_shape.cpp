@@ -50,7 +50,8 @@ std::vector<ShapeCase> &Cases()
     {
         c->points.resize(MaxShapePoints(640, 480));
         c->counts.resize(640 * 480);
-        ShapePolygons out = {c->points.data(), c->counts.data(), c->points.size(), c->counts.size(), 0, 0};
+        ShapePolygons out = {
+            c->points.data(), c->counts.data(), c->points.size(), c->counts.size(), 0, 0};
         BuildShapePolygons(c->image.depth.data(), 640, 480, 1, &out);
         c->polygons = out.polygonCount;
         cases.push_back(*c);
@@ -173,12 +174,12 @@ BENCHMARK(BM_RegionUnionXlib)->Arg(0)->Unit(benchmark::kMicrosecond);
 // The targets are ratios, and the machine is shared: a load that comes and
 // goes between two benchmarks skews their ratio. Here every iteration times
 // both sides, one right after the other, on the same hot image or polygons.
-template <typename Work>
-double Microseconds(Work work)
+template <typename Work> double Microseconds(Work work)
 {
     auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
 // Per-iteration times of both sides, and the second's time over the first's.
@@ -200,10 +201,12 @@ void BM_ScanBesideSum(benchmark::State &state)
     double sumTime = 0, scanTime = 0;
     for (auto _ : state)
     {
-        sumTime += Microseconds([&] {
-            float sum = DepthSumSimd(c.image.depth.data(), c.image.depth.size());
-            benchmark::DoNotOptimize(sum);
-        });
+        sumTime += Microseconds(
+            [&]
+            {
+                float sum = DepthSumSimd(c.image.depth.data(), c.image.depth.size());
+                benchmark::DoNotOptimize(sum);
+            });
         scanTime += Microseconds([&] { ScanFast(c, points, counts); });
     }
     ReportPair(state, "sum_us", sumTime, "scan_us", scanTime, "scan_per_sum");
@@ -239,16 +242,20 @@ void BM_RegionBesideUnion(benchmark::State &state)
     double buildTime = 0, unionTime = 0;
     for (auto _ : state)
     {
-        buildTime += Microseconds([&] {
-            HRGN region = ShapeRegion(c);
-            benchmark::DoNotOptimize(region);
-            DeleteObject(region);
-        });
-        unionTime += Microseconds([&] {
-            Region region = XUnitePolygons(c.points.data(), c.counts.data(), c.polygons);
-            benchmark::DoNotOptimize(region);
-            XDestroyRegion(region);
-        });
+        buildTime += Microseconds(
+            [&]
+            {
+                HRGN region = ShapeRegion(c);
+                benchmark::DoNotOptimize(region);
+                DeleteObject(region);
+            });
+        unionTime += Microseconds(
+            [&]
+            {
+                Region region = XUnitePolygons(c.points.data(), c.counts.data(), c.polygons);
+                benchmark::DoNotOptimize(region);
+                XDestroyRegion(region);
+            });
     }
     ReportPair(state, "build_us", buildTime, "union_us", unionTime, "union_per_build");
 }

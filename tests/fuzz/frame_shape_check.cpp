@@ -69,8 +69,8 @@ static void CheckFrame(int width, int height, int keys, int *rowSpan, int liveRe
     int n = (int)literal.counts.size();
     FUZZ_CHECK(g_windowShape.lastPolygonCount == n, "%d polygons given, the scan has %d",
                g_windowShape.lastPolygonCount, n);
-    FUZZ_CHECK(g_windowShape.pointRoom >= literal.points.size(),
-               "%zu points made in room for %zu", literal.points.size(), g_windowShape.pointRoom);
+    FUZZ_CHECK(g_windowShape.pointRoom >= literal.points.size(), "%zu points made in room for %zu",
+               literal.points.size(), g_windowShape.pointRoom);
     for (size_t i = 0; i < literal.points.size(); ++i)
         FUZZ_CHECK(g_windowShape.points[i].x == literal.points[i].x &&
                        g_windowShape.points[i].y == literal.points[i].y,

@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 class ReplayInput : public testing::Test
 {
   public:
-    ReplayInput(FuzzCheckFunction check, fs::path file) : check_(check), file_(std::move(file))
-    {
-    }
+    ReplayInput(FuzzCheckFunction check, fs::path file) : check_(check), file_(std::move(file)) {}
 
     void TestBody() override
     {
@@ -66,9 +64,9 @@ static void RegisterReplays(void)
                 std::string suite = std::string("Replay_") + check->name;
                 std::string name = std::string(kind) + "_" + file.filename().string();
                 testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__,
-                                      __LINE__, [check, file]() -> testing::Test * {
-                                          return new ReplayInput(check->check, file);
-                                      });
+                                      __LINE__,
+                                      [check, file]() -> testing::Test *
+                                      { return new ReplayInput(check->check, file); });
             }
         }
     }

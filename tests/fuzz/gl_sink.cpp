@@ -54,8 +54,8 @@ extern "C" void glBegin(GLenum mode)
 extern "C" void glEnd(void)
 {
     FUZZ_CHECK(g_glSink.inBatch, "glEnd without glBegin");
-    FUZZ_CHECK(g_glSink.vertices % 3 == 0, "a batch of independent triangles ends after %ld vertices",
-               g_glSink.vertices);
+    FUZZ_CHECK(g_glSink.vertices % 3 == 0,
+               "a batch of independent triangles ends after %ld vertices", g_glSink.vertices);
     g_glSink.inBatch = 0;
     ++g_glSink.batchesEnded;
 }
@@ -101,8 +101,8 @@ extern "C" void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GL
                              GLenum type, GLvoid *pixels)
 {
     FUZZ_CHECK(!g_glSink.inBatch, "glReadPixels inside a batch");
-    FUZZ_CHECK(format == GL_DEPTH_COMPONENT && type == GL_FLOAT, "a read-back of 0x%x/0x%x",
-               format, type);
+    FUZZ_CHECK(format == GL_DEPTH_COMPONENT && type == GL_FLOAT, "a read-back of 0x%x/0x%x", format,
+               type);
     FUZZ_CHECK(g_glSink.depthImage, "a read-back with no image to give");
     FUZZ_CHECK(x == 0 && y == 0 && width == g_glSink.depthWidth && height == g_glSink.depthHeight,
                "a read-back of %dx%d at (%d, %d) from a %dx%d target", width, height, x, y,

@@ -217,7 +217,8 @@ void CheckModelWalk(const uint8_t *data, size_t size)
     FUZZ_CHECK(LoadModel(path.c_str(), &model) == 1, "a readable file of %zu bytes did not load",
                size);
     FUZZ_CHECK(model.image, "a loaded model without its image");
-    FUZZ_CHECK(size == 0 || memcmp(model.image, data, size) == 0, "the image differs from the file");
+    FUZZ_CHECK(size == 0 || memcmp(model.image, data, size) == 0,
+               "the image differs from the file");
 
     ImageBounds image = {model.image, size};
     for (const ModelObject *object = model.objects; object; object = object->next)

@@ -33,8 +33,7 @@ float TakeDepth(FuzzBytes *bytes)
     static const uint32_t VALUES[] = {
         0x3F000000u, // 0.5
         0x3F800000u, // 1.0: background and a run stop
-        0x3F800000u,
-        0x3F800000u,
+        0x3F800000u, 0x3F800000u,
         0x7FC00000u, // NaN: a model pixel, never a stop
         0xFFC00000u, // negative NaN
         0x3FC00000u, // 1.5: background, not a stop
@@ -96,9 +95,10 @@ static int ScanInto(const ShapeInput *in, size_t pointRoom, size_t countRoom,
         fitPoints += (size_t)literal->counts[fitPolygons++];
     int allFit = fitPolygons == literal->counts.size();
 
-    FUZZ_CHECK(complete == allFit, "the scan says %d with room for %zu points, %zu counts; %zu of "
-               "%zu polygons fit", complete, pointRoom, countRoom, fitPolygons,
-               literal->counts.size());
+    FUZZ_CHECK(complete == allFit,
+               "the scan says %d with room for %zu points, %zu counts; %zu of "
+               "%zu polygons fit",
+               complete, pointRoom, countRoom, fitPolygons, literal->counts.size());
     FUZZ_CHECK(out.polygonCount == (int)fitPolygons && out.pointCount == fitPoints,
                "the scan made %d polygons of %zu points; %zu of %zu points fit", out.polygonCount,
                out.pointCount, fitPoints, fitPolygons);
@@ -194,7 +194,8 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
     FUZZ_CHECK(region, "no region for %zu polygons", polygons->counts.size());
     RGNDATAHEADER header = {};
     std::vector<unsigned char> data(GetRegionData(region, 0, 0));
-    if (data.size() >= sizeof header && GetRegionData(region, (DWORD)data.size(), (RGNDATA *)data.data()))
+    if (data.size() >= sizeof header &&
+        GetRegionData(region, (DWORD)data.size(), (RGNDATA *)data.data()))
         memcpy(&header, data.data(), sizeof header);
     std::vector<RECT> rects = RegionRects(region);
     FUZZ_CHECK(DeleteObject(region), "the region could not be deleted");
@@ -231,8 +232,8 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
             FUZZ_CHECK(covered[(size_t)y * (W + 1) + x] == expected[(size_t)y * (W + 1) + x],
                        "pixel (%d, %d) is %s the region but %s the polygons (%dx%d, span %d, %s)",
                        x, y, covered[(size_t)y * (W + 1) + x] ? "in" : "not in",
-                       expected[(size_t)y * (W + 1) + x] ? "inside" : "outside", W, H,
-                       in->rowSpan, in->fillMode == WINDING ? "winding" : "alternate");
+                       expected[(size_t)y * (W + 1) + x] ? "inside" : "outside", W, H, in->rowSpan,
+                       in->fillMode == WINDING ? "winding" : "alternate");
 }
 
 // ============================================================================
@@ -242,8 +243,8 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
 void CheckShape(const uint8_t *data, size_t size)
 {
     ShapeInput in = ReadShapeInput(data, size);
-    Polygons literal = LiteralShapeScan(in.depth.data(), in.width, in.height,
-                                        in.rowSpan < 1 ? 1 : in.rowSpan);
+    Polygons literal =
+        LiteralShapeScan(in.depth.data(), in.width, in.height, in.rowSpan < 1 ? 1 : in.rowSpan);
 
     // With the room the worst image needs, every polygon fits.
     size_t most = MaxShapePoints(in.width, in.height);

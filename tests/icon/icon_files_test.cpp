@@ -19,7 +19,8 @@ namespace
 
 typedef std::vector<unsigned char> Bytes;
 
-const char *const STALE = "stale; write it anew with `cmake --build <dir> --target quorblenimbol-icon`";
+const char *const STALE =
+    "stale; write it anew with `cmake --build <dir> --target quorblenimbol-icon`";
 
 Bytes ReadTreeFile(const std::string &relative)
 {
@@ -69,12 +70,13 @@ std::vector<DecodedImage> DecodeIco(const Bytes &ico)
             int fileRow = image.height - 1 - y; // bottom-up
             for (int x = 0; x < image.width; ++x)
             {
-                unsigned char packed = ico[colours + colourRow * (size_t)fileRow +
-                                           (size_t)(x * image.bitCount / 8)];
+                unsigned char packed =
+                    ico[colours + colourRow * (size_t)fileRow + (size_t)(x * image.bitCount / 8)];
                 unsigned index = image.bitCount == 8 ? packed : (x % 2 ? packed & 15 : packed >> 4);
                 size_t p = palette + 4 * (size_t)index;
                 uint32_t rgb = (uint32_t)ico[p + 2] << 16 | (uint32_t)ico[p + 1] << 8 | ico[p];
-                bool masked = ico[mask + maskRow * (size_t)fileRow + (size_t)x / 8] & (0x80 >> (x % 8));
+                bool masked =
+                    ico[mask + maskRow * (size_t)fileRow + (size_t)x / 8] & (0x80 >> (x % 8));
                 image.argb.push_back(masked ? 0 : 0xFF000000u | rgb);
                 if (masked)
                     image.colourWhereMasked.push_back(rgb);
@@ -95,7 +97,8 @@ TEST(IconFilesTest, TreeHoldsWhatTheGeneratorMakesNow)
     BuildIconImages(&images);
     Bytes ico;
     BuildIconFile(images, &ico);
-    EXPECT_TRUE(ico == ReadTreeFile("resources/quorblenimbol.ico")) << "resources/quorblenimbol.ico " << STALE;
+    EXPECT_TRUE(ico == ReadTreeFile("resources/quorblenimbol.ico"))
+        << "resources/quorblenimbol.ico " << STALE;
     std::string script = IconResourceScript();
     EXPECT_TRUE(Bytes(script.begin(), script.end()) == ReadTreeFile("resources/quorblenimbol.rc"))
         << "resources/quorblenimbol.rc " << STALE;

@@ -66,88 +66,107 @@ const float C30 = 0.8660254f, S30 = 0.5f;
 
 const WorkedValue WORKED_VALUES[] = {
     {"Normalize (3,4,0): length, then the unit vector",
-     [] {
+     []
+     {
          Float3 v = {3, 4, 0};
          float length = Normalize(&v);
          return std::vector<float>{length, v.x, v.y, v.z};
      },
      {5, 0.6f, 0.8f, 0}},
     {"Normalize (0,0,0) returns 0 and leaves it",
-     [] {
+     []
+     {
          Float3 v = {0, 0, 0};
          float length = Normalize(&v);
          return std::vector<float>{length, v.x, v.y, v.z};
      },
      {0, 0, 0, 0}},
     {"Subtract into its own first operand",
-     [] {
+     []
+     {
          Float3 a = {5, 7, 9}, b = {1, 2, 3};
          Subtract(&a, &b, &a);
          return Values(a);
      },
      {4, 5, 6}},
     {"Copy takes the source first",
-     [] {
+     []
+     {
          Float3 src = {1, 2, 3}, dst = {9, 9, 9};
          Copy(&src, &dst);
          return Values(dst);
      },
      {1, 2, 3}},
     {"Scale",
-     [] {
+     []
+     {
          Float3 v = {1, -2, 3};
          Scale(&v, 2.5f);
          return Values(v);
      },
      {2.5f, -5, 7.5f}},
     {"Dot",
-     [] {
+     []
+     {
          Float3 a = {1, 2, 3}, b = {4, -5, 6};
          return std::vector<float>{Dot(&a, &b)};
      },
      {12}},
-    {"angles (0,0,0): identity basis", [] { return Values(BasisOf(0, 0, 0)); },
+    {"angles (0,0,0): identity basis",
+     [] { return Values(BasisOf(0, 0, 0)); },
      {1, 0, 0, 0, 1, 0, 0, 0, 1}},
-    {"pitch 90: forward down, up along +x", [] { return Values(BasisOf(90, 0, 0)); },
+    {"pitch 90: forward down, up along +x",
+     [] { return Values(BasisOf(90, 0, 0)); },
      {0, 0, -1, 0, 1, 0, 1, 0, 0}},
-    {"yaw 90: forward +y, left -x", [] { return Values(BasisOf(0, 90, 0)); },
+    {"yaw 90: forward +y, left -x",
+     [] { return Values(BasisOf(0, 90, 0)); },
      {0, 1, 0, -1, 0, 0, 0, 0, 1}},
-    {"roll 90: left up, up along -y", [] { return Values(BasisOf(0, 0, 90)); },
+    {"roll 90: left up, up along -y",
+     [] { return Values(BasisOf(0, 0, 90)); },
      {1, 0, 0, 0, 0, 1, 0, -1, 0}},
     {"pitch 30: basis matrix is a turn about +y",
-     [] {
+     []
+     {
          Mat34 m = BasisMatrix(BasisOf(30, 0, 0));
          return std::vector<float>(m.m, m.m + 9);
      },
      {C30, 0, S30, 0, 1, 0, -S30, 0, C30}},
     {"AnglesToBasis with only up asked for",
-     [] {
+     []
+     {
          Float3 angles = {30, 0, 0}, up;
          AnglesToBasis(&angles, nullptr, nullptr, &up);
          return Values(up);
      },
      {S30, 0, C30}},
     {"AnglesToBasis gives right, the opposite of left",
-     [] {
+     []
+     {
          Float3 angles = {0, 90, 0}, right;
          AnglesToBasis(&angles, nullptr, &right, nullptr);
          return Values(right);
      },
      {1, 0, 0}},
     {"TransformPoint: rows m0-m8, translation m9-m11",
-     [] {
+     []
+     {
          Mat34 m = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
          return Values(Apply(m, {1, 2, 3}));
      },
      {24, 43, 62}},
     {"ComposeMat34: translate first, then turn",
-     [] { return Values(Apply(Compose(TRANSLATE_X, QUARTER_TURN_Z), {0, 0, 0})); },
+     [] {
+         return Values(Apply(Compose(TRANSLATE_X, QUARTER_TURN_Z), {0, 0, 0}));
+     },
      {0, 1, 0}},
     {"ComposeMat34: turn first, then translate",
-     [] { return Values(Apply(Compose(QUARTER_TURN_Z, TRANSLATE_X), {0, 0, 0})); },
+     [] {
+         return Values(Apply(Compose(QUARTER_TURN_Z, TRANSLATE_X), {0, 0, 0}));
+     },
      {1, 0, 0}},
     {"TrianglePlane, counter-clockwise seen from +z",
-     [] {
+     []
+     {
          Float3 p0 = {0, 0, 1}, p1 = {1, 0, 1}, p2 = {0, 1, 1};
          Plane plane;
          TrianglePlane(&p0, &p1, &p2, &plane);
@@ -155,7 +174,8 @@ const WorkedValue WORKED_VALUES[] = {
      },
      {0, 0, 1, -1}},
     {"TrianglePlane, the same points clockwise",
-     [] {
+     []
+     {
          Float3 p0 = {0, 0, 1}, p1 = {1, 0, 1}, p2 = {0, 1, 1};
          Plane plane;
          TrianglePlane(&p0, &p2, &p1, &plane);
@@ -163,7 +183,8 @@ const WorkedValue WORKED_VALUES[] = {
      },
      {0, 0, -1, 1}},
     {"TrianglePlane of collinear points is all zero",
-     [] {
+     []
+     {
          Float3 p0 = {1, 1, 1}, p1 = {2, 2, 2}, p2 = {4, 4, 4};
          Plane plane;
          TrianglePlane(&p0, &p1, &p2, &plane);
@@ -171,21 +192,24 @@ const WorkedValue WORKED_VALUES[] = {
      },
      {0, 0, 0, 0}},
     {"EntityPointToWorld without angles adds the position",
-     [] {
+     []
+     {
          Float3 position = {1, 2, 3}, angles = {0, 0, 0}, point = {4, 5, 6}, out;
          EntityPointToWorld(&position, &angles, &point, &out);
          return Values(out);
      },
      {5, 7, 9}},
     {"EntityPointToWorld at yaw 90 turns +x into +y",
-     [] {
+     []
+     {
          Float3 position = {0, 0, 0}, angles = {0, 90, 0}, point = {1, 0, 0}, out;
          EntityPointToWorld(&position, &angles, &point, &out);
          return Values(out);
      },
      {0, 1, 0}},
     {"EntityPointToWorld: position + x*forward + y*left + z*up",
-     [] {
+     []
+     {
          Float3 position = {1, 2, 3}, angles = {0, 90, 0}, point = {1, 2, 3}, out;
          EntityPointToWorld(&position, &angles, &point, &out);
          return Values(out);
@@ -230,8 +254,9 @@ TEST(Math3dTest, BasisIsRollThenPitchThenYaw)
         EXPECT_NEAR(Dot(&b.left, &b.left), 1, 1e-5f);
         EXPECT_NEAR(Dot(&b.forward, &b.left), 0, 1e-5f);
 
-        Mat34 chained = Compose(Compose(BasisMatrix(BasisOf(0, 0, a.z)), BasisMatrix(BasisOf(a.x, 0, 0))),
-                                BasisMatrix(BasisOf(0, a.y, 0)));
+        Mat34 chained =
+            Compose(Compose(BasisMatrix(BasisOf(0, 0, a.z)), BasisMatrix(BasisOf(a.x, 0, 0))),
+                    BasisMatrix(BasisOf(0, a.y, 0)));
         Mat34 direct = BasisMatrix(b);
         for (int i = 0; i < 9; ++i)
             EXPECT_NEAR(chained.m[i], direct.m[i], 1e-5f) << "m" << i;

@@ -81,13 +81,15 @@ struct ReaderCase
 
 const ReaderCase READER_CASES[] = {
     {"a mesh with points, faces and texture coordinates",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_MAIN).Open(C3DS_VERSION).U32(3).Close();
          w.Open(C3DS_EDITOR).Mesh("Body", TRIANGLE, ONE_FACE, THREE_UVS).Close().Close();
      },
      {"Body 3 1 3 #0 ^- pivot -"}},
     {"meshes keep the file's order",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_MAIN).Open(C3DS_EDITOR);
          w.Mesh("b", TRIANGLE, ONE_FACE).Mesh("a", {{1, 1, 1}}, {}).Mesh("c", {}, {});
          w.Close().Close();
@@ -97,7 +99,8 @@ const ReaderCase READER_CASES[] = {
      [](ChunkWriter &w) { w.Mesh("Loose", TRIANGLE, ONE_FACE); },
      {"Loose 3 1 - #0 ^- pivot -"}},
     {"keyframer nodes give ids and parents; each pivot is the previous node's",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_MAIN).Open(C3DS_EDITOR);
          w.Mesh("Body", TRIANGLE, ONE_FACE).Mesh("Arm", TRIANGLE, ONE_FACE);
          w.Mesh("Hand", TRIANGLE, ONE_FACE).Close();
@@ -109,7 +112,8 @@ const ReaderCase READER_CASES[] = {
      },
      {"Body 3 1 - #1 ^- pivot -", "Arm 3 1 - #2 ^Body pivot 10", "Hand 3 1 - #3 ^Arm pivot 20"}},
     {"a node without a mesh appends an object that can still be a parent",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_MAIN).Open(C3DS_EDITOR).Mesh("Body", TRIANGLE, ONE_FACE).Close();
          w.Open(C3DS_KEYFRAMER);
          w.ObjectNode(7, "$$$DUMMY", NO_PARENT_NODE, {1, 0, 0});
@@ -118,7 +122,8 @@ const ReaderCase READER_CASES[] = {
      },
      {"Body 3 1 - #8 ^$$$DUMMY pivot 1", "$$$DUMMY - - - #7 ^- pivot -"}},
     {"two nodes of one name update one object, the later wins",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_KEYFRAMER);
          w.ObjectNode(1, "Root", NO_PARENT_NODE, {1, 0, 0});
          w.ObjectNode(2, "$$$DUMMY", 1, {2, 0, 0});
@@ -127,13 +132,15 @@ const ReaderCase READER_CASES[] = {
      },
      {"Root - - - #1 ^- pivot -", "$$$DUMMY - - - #3 ^- pivot 2"}},
     {"node names match mesh names case-sensitively",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_EDITOR).Mesh("Body", TRIANGLE, ONE_FACE).Close();
          w.Open(C3DS_KEYFRAMER).ObjectNode(1, "body", NO_PARENT_NODE, {1, 0, 0}).Close();
      },
      {"Body 3 1 - #0 ^- pivot -", "body - - - #1 ^- pivot -"}},
     {"node id and pivot carry over to a node that lacks its own",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_KEYFRAMER);
          w.ObjectNode(4, "A", NO_PARENT_NODE, {1, 0, 0});
          w.Open(C3DS_OBJECT_NODE).NodeHeader("B", NO_PARENT_NODE).Close();
@@ -141,13 +148,15 @@ const ReaderCase READER_CASES[] = {
      },
      {"A - - - #4 ^- pivot -", "B - - - #4 ^- pivot 1"}},
     {"parent id 0 finds an object that never met a node",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_EDITOR).Mesh("ground", TRIANGLE, ONE_FACE).Mesh("Body", TRIANGLE, ONE_FACE);
          w.Close().Open(C3DS_KEYFRAMER).ObjectNode(1, "Body", 0, {1, 0, 0}).Close();
      },
      {"ground 3 1 - #0 ^- pivot -", "Body 3 1 - #1 ^ground pivot -"}},
     {"a named object holding a light or a camera has no mesh",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_EDITOR);
          w.Open(C3DS_NAMED_OBJECT).Name("Lamp").Open(C3DS_LIGHT).F32(1).F32(2).F32(3).Close();
          w.Close();
@@ -157,7 +166,8 @@ const ReaderCase READER_CASES[] = {
      },
      {"Lamp - - - #0 ^- pivot -", "Eye - - - #0 ^- pivot -"}},
     {"sub-chunks of a face array are walked past, texture coordinates after them found",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_NAMED_OBJECT).Name("Body").Open(C3DS_TRI_OBJECT).PointArray(TRIANGLE);
          w.Open(C3DS_FACE_ARRAY).U16(1).U16(0).U16(1).U16(2).U16(7);
          w.Open(C3DS_MATERIAL_GROUP).Name("red").U16(1).U16(0).Close();
@@ -170,19 +180,22 @@ const ReaderCase READER_CASES[] = {
      },
      {"Body 3 1 3 #0 ^- pivot -"}},
     {"a skipped chunk hides what looks like chunks inside it",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(0xAFFF).Mesh("Hidden", TRIANGLE, ONE_FACE).Close();
          w.Mesh("Seen", TRIANGLE, ONE_FACE);
      },
      {"Seen 3 1 - #0 ^- pivot -"}},
     {"arrays before any object are passed over",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_MAIN).PointArray(TRIANGLE).FaceArray(ONE_FACE).TexVerts(THREE_UVS);
          w.Mesh("First", {{1, 2, 3}}, {}).Close();
      },
      {"First 1 0 - #0 ^- pivot -"}},
     {"a zero length ends the walk; parents are still linked",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_EDITOR).Mesh("Body", TRIANGLE, ONE_FACE).Mesh("Arm", TRIANGLE, ONE_FACE);
          w.Close().Open(C3DS_KEYFRAMER);
          w.ObjectNode(1, "Body", NO_PARENT_NODE, {1, 0, 0}).ObjectNode(2, "Arm", 1, {2, 0, 0});
@@ -190,36 +203,40 @@ const ReaderCase READER_CASES[] = {
      },
      {"Body 3 1 - #1 ^- pivot -", "Arm 3 1 - #2 ^Body pivot 1"}},
     {"a length beyond the whole file ends the walk",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Mesh("Kept", TRIANGLE, ONE_FACE);
          w.Header(C3DS_VERSION, 0xFFFFFFF0u).Mesh("Lost", TRIANGLE, ONE_FACE);
      },
      {"Kept 3 1 - #0 ^- pivot -"}},
     {"a point array that runs past the end ends the walk",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_NAMED_OBJECT).Name("Cut").Open(C3DS_TRI_OBJECT);
          w.Open(C3DS_POINT_ARRAY).U16(100).F32(1).F32(2).F32(3).Close().Close().Close();
      },
      {"Cut - - - #0 ^- pivot -"}},
     {"a face array that runs past the end ends the walk",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_NAMED_OBJECT).Name("Cut").Open(C3DS_TRI_OBJECT).PointArray(TRIANGLE);
          w.Open(C3DS_FACE_ARRAY).U16(2).U16(0).U16(1).U16(2).U16(0).Close().Close().Close();
      },
      {"Cut 3 - - #0 ^- pivot -"}},
     {"a texture array that runs past the end ends the walk",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Open(C3DS_NAMED_OBJECT).Name("Cut").Open(C3DS_TRI_OBJECT).PointArray(TRIANGLE);
          w.Open(C3DS_TEX_VERTS).U16(3).F32(0).F32(0).Close().Close().Close();
      },
      {"Cut 3 - - #0 ^- pivot -"}},
     {"a name without its NUL ends the walk",
-     [](ChunkWriter &w) {
-         w.Mesh("Kept", TRIANGLE, ONE_FACE).Header(C3DS_NAMED_OBJECT, 9).Raw("abc", 3);
-     },
+     [](ChunkWriter &w)
+     { w.Mesh("Kept", TRIANGLE, ONE_FACE).Header(C3DS_NAMED_OBJECT, 9).Raw("abc", 3); },
      {"Kept 3 1 - #0 ^- pivot -"}},
     {"a node header cut inside its parent id ends the walk",
-     [](ChunkWriter &w) {
+     [](ChunkWriter &w)
+     {
          w.Mesh("Body", TRIANGLE, ONE_FACE);
          w.Open(C3DS_NODE_HDR).Name("Body").U16(0).U16(0).U16(1).Close();
          w.Bytes().pop_back();
@@ -408,10 +425,10 @@ TEST_F(ModelReaderTest, SettersChangeOnlyTheNamedObject)
 void ExpectInsideImage(const Model &model, size_t size)
 {
     const unsigned char *begin = model.image, *end = model.image + size;
-    auto inside = [&](const unsigned char *at, size_t count) {
-        return at >= begin && at <= end && count <= (size_t)(end - at);
-    };
-    auto expectArray = [&](const ModelObject *o, const unsigned char *array, size_t recordSize) {
+    auto inside = [&](const unsigned char *at, size_t count)
+    { return at >= begin && at <= end && count <= (size_t)(end - at); };
+    auto expectArray = [&](const ModelObject *o, const unsigned char *array, size_t recordSize)
+    {
         if (array)
         {
             EXPECT_TRUE(inside(array, 2 + recordSize * ReadU16(array))) << o->name;
@@ -473,8 +490,8 @@ TEST_F(ModelReaderTest, EveryGarbledByteStaysInside)
         {
             for (unsigned char value : garbles)
             {
-                SCOPED_TRACE(testing::Message() << "wrapped " << wrapped << ", byte " << at
-                                                << " = " << (int)value);
+                SCOPED_TRACE(testing::Message()
+                             << "wrapped " << wrapped << ", byte " << at << " = " << (int)value);
                 std::vector<unsigned char> garbled = full;
                 garbled[at] = value;
                 ASSERT_EQ(Load(garbled), 1);

@@ -58,7 +58,8 @@ class ProgramTest : public ::testing::Test
             << "no window of class " << CLASS_NAME;
         // Until its first region the window's shape is its whole rectangle.
         ASSERT_TRUE(WaitFor(
-            [&] {
+            [&]
+            {
                 long area = BoundingShape(window).Area();
                 return area > 0 && area < 640 * 480;
             },
@@ -124,11 +125,13 @@ class ProgramTest : public ::testing::Test
     // The shape and the pixels of one moment, with the server held.
     void Capture(ShapeRects *shape, ScreenPixels *pixels)
     {
-        WithServerGrabbed([&] {
-            *shape = BoundingShape(window);
-            WindowPlace place = PlaceOf(window);
-            *pixels = GrabScreen(place.x, place.y, place.width, place.height);
-        });
+        WithServerGrabbed(
+            [&]
+            {
+                *shape = BoundingShape(window);
+                WindowPlace place = PlaceOf(window);
+                *pixels = GrabScreen(place.x, place.y, place.width, place.height);
+            });
     }
 
     // What the row span shows from outside: how far the shape reaches below
@@ -243,7 +246,8 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
     Pause(0.15);
     FakeButton(1, false);
     EXPECT_TRUE(WaitFor(
-        [&] {
+        [&]
+        {
             WindowPlace place = PlaceOf(window);
             return place.x == 31 && place.y == -10;
         },
@@ -280,7 +284,8 @@ TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
     Pause(0.15);
     FakeButton(1, false);
     EXPECT_TRUE(WaitFor(
-        [&] {
+        [&]
+        {
             WindowPlace place = PlaceOf(window);
             return place.x == expectX && place.y == expectY;
         },
@@ -345,20 +350,22 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
     Pause(1.5);
     Reach grown = start;
     bool grew = WaitFor(
-        [&] {
+        [&]
+        {
             grown = MeasureReach();
             return grown.room >= 50 && grown.below >= 30 && grown.below <= 44 &&
                    grown.redShare > 3 * start.redShare + 0.04;
         },
         10);
     FakeKey(XK_2, false);
-    EXPECT_TRUE(grew) << "reach " << grown.below << " with room " << grown.room
-                      << ", red share " << grown.redShare;
+    EXPECT_TRUE(grew) << "reach " << grown.below << " with room " << grown.room << ", red share "
+                      << grown.redShare;
     FakeKey(XK_1, true);
     Pause(1.5);
     Reach back = grown;
     bool shrank = WaitFor(
-        [&] {
+        [&]
+        {
             back = MeasureReach();
             return back.below <= 4 && back.redShare < 0.05;
         },

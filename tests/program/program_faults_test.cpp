@@ -94,8 +94,8 @@ class WindowWatcher
     {
         Display *d = TestDisplay();
         long mark = ++marks;
-        XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_QN_TEST_MARK", False),
-                        XA_INTEGER, 32, PropModeReplace, (unsigned char *)&mark, 1);
+        XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_QN_TEST_MARK", False), XA_INTEGER,
+                        32, PropModeReplace, (unsigned char *)&mark, 1);
         XSync(d, False);
         std::vector<std::string> lines;
         std::string line;

@@ -82,11 +82,13 @@ std::vector<unsigned char> DefaultSettingsBytes(void)
 {
     std::vector<unsigned char> bytes(1348, 0);
     memcpy(&bytes[1024], "127.0.0.1", 9);
-    auto put = [&](size_t offset, uint32_t value) {
+    auto put = [&](size_t offset, uint32_t value)
+    {
         for (int i = 0; i < 4; i++)
             bytes[offset + i] = (unsigned char)(value >> (8 * i));
     };
-    auto putFloat = [&](size_t offset, float value) {
+    auto putFloat = [&](size_t offset, float value)
+    {
         uint32_t bits;
         memcpy(&bits, &value, 4);
         put(offset, bits);

@@ -350,10 +350,9 @@ Window CreatePlainWindow(int x, int y, int width, int height, unsigned rgb)
     attributes.background_pixel = PixelOf(rgb);
     attributes.override_redirect = True;
     attributes.event_mask = ButtonPressMask;
-    Window window =
-        XCreateWindow(d, DefaultRootWindow(d), x, y, (unsigned)width, (unsigned)height, 0,
-                      CopyFromParent, InputOutput, CopyFromParent,
-                      CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
+    Window window = XCreateWindow(d, DefaultRootWindow(d), x, y, (unsigned)width, (unsigned)height,
+                                  0, CopyFromParent, InputOutput, CopyFromParent,
+                                  CWBackPixel | CWOverrideRedirect | CWEventMask, &attributes);
     XMapWindow(d, window);
     XSync(d, False);
     return window;

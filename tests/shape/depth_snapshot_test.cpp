@@ -43,8 +43,8 @@ void Append16(std::vector<uint8_t> &out, uint32_t v)
 // A 5 x 2 image: bottom depth row first, as read back.
 const float ONE_ABOVE = 1.0000001f, ONE_BELOW = 0.99999994f;
 const std::vector<float> KNOWN_DEPTH = {
-    1.0f, NAN, 1.5f, -0.0f, INFINITY,         // depth row 0: the bottom scan line
-    0.25f, 1.0f, ONE_ABOVE, ONE_BELOW, 1.0f, // depth row 1: the top scan line
+    1.0f,  NAN,  1.5f,      -0.0f,     INFINITY, // depth row 0: the bottom scan line
+    0.25f, 1.0f, ONE_ABOVE, ONE_BELOW, 1.0f,     // depth row 1: the top scan line
 };
 
 // The file for KNOWN_DEPTH, written out field by field.
@@ -131,9 +131,9 @@ TEST(DepthSnapshotImage, RowsArePaddedToFourBytes)
         int width, height;
         uint32_t size;
     } cases[] = {
-        {1, 1, 54 + 4}, {2, 3, 54 + 8 * 3}, {3, 2, 54 + 12 * 2}, {4, 1, 54 + 12},
-        {5, 1, 54 + 16}, {640, 480, 921654}, {0, 480, 0}, {640, -1, 0},
-        {46341, 46341, 0}, // past what one write reports
+        {1, 1, 54 + 4},  {2, 3, 54 + 8 * 3}, {3, 2, 54 + 12 * 2},
+        {4, 1, 54 + 12}, {5, 1, 54 + 16},    {640, 480, 921654},
+        {0, 480, 0},     {640, -1, 0},       {46341, 46341, 0}, // past what one write reports
     };
     for (const Case &c : cases)
     {
@@ -145,7 +145,8 @@ TEST(DepthSnapshotImage, RowsArePaddedToFourBytes)
         uint32_t rowSize = (c.size - 54) / (uint32_t)c.height;
         for (int y = 0; y < c.height; y++)
             for (uint32_t i = (uint32_t)c.width * 3; i < rowSize; i++)
-                ASSERT_EQ(0, file[54 + y * rowSize + i]) << "padding of " << c.width << "x" << c.height;
+                ASSERT_EQ(0, file[54 + y * rowSize + i])
+                    << "padding of " << c.width << "x" << c.height;
     }
 }
 

@@ -28,8 +28,12 @@ Polygons ScanPolygons(const DepthImage &image, int rowSpan)
     Polygons polygons;
     polygons.points.resize(MaxShapePoints(image.width, image.height));
     polygons.counts.resize((size_t)image.width * (size_t)image.height);
-    ShapePolygons out = {polygons.points.data(), polygons.counts.data(), polygons.points.size(),
-                         polygons.counts.size(), 0, 0};
+    ShapePolygons out = {polygons.points.data(),
+                         polygons.counts.data(),
+                         polygons.points.size(),
+                         polygons.counts.size(),
+                         0,
+                         0};
     EXPECT_TRUE(BuildShapePolygons(image.depth.data(), image.width, image.height, rowSpan, &out));
     polygons.points.resize(out.pointCount);
     polygons.counts.resize((size_t)out.polygonCount);
@@ -38,7 +42,8 @@ Polygons ScanPolygons(const DepthImage &image, int rowSpan)
 
 std::vector<RECT> PolygonRects(const Polygons &p, int fillMode = WINDING)
 {
-    HRGN region = CreatePolyPolygonRgn(p.points.data(), p.counts.data(), (int)p.counts.size(), fillMode);
+    HRGN region =
+        CreatePolyPolygonRgn(p.points.data(), p.counts.data(), (int)p.counts.size(), fillMode);
     EXPECT_TRUE(region);
     std::vector<RECT> rects = RegionRects(region);
     EXPECT_TRUE(DeleteObject(region));
@@ -97,9 +102,11 @@ TEST_F(RegionTest, KnownPolygonsGiveWin32sRectangles)
         Polygons polygons;
         std::vector<RECT> rects;
     } cases[] = {
-        {"worked example, row span 1", ScanPolygons(DepthImageFromRows(WORKED_EXAMPLE), 1),
+        {"worked example, row span 1",
+         ScanPolygons(DepthImageFromRows(WORKED_EXAMPLE), 1),
          {{1, 0, 3, 1}, {5, 0, 6, 1}, {0, 1, 4, 2}, {3, 2, 5, 3}}},
-        {"worked example, row span 2", ScanPolygons(DepthImageFromRows(WORKED_EXAMPLE), 2),
+        {"worked example, row span 2",
+         ScanPolygons(DepthImageFromRows(WORKED_EXAMPLE), 2),
          {{1, 0, 3, 1}, {5, 0, 6, 1}, {0, 1, 4, 2}, {5, 1, 6, 2}, {0, 2, 3, 3}}},
         {"triangle", Polygon({{0, 0}, {10, 0}, {10, 10}}), triangle},
         {"quadrilateral", Polygon({{2, 5}, {7, 5}, {9, 6}, {0, 6}}), {{2, 5, 7, 6}}},
@@ -152,8 +159,9 @@ TEST_F(RegionTest, SilhouettesCoverWhatXlibsUnionCovers)
     for (int rowSpan : {1, 2, 5, 17, 40})
     {
         for (size_t i = 0; i < shipped.size(); i++)
-            ExpectSameAsXlib(ScanPolygons(shipped[i], rowSpan),
-                             "shipped model frame " + std::to_string(i) + " span " + std::to_string(rowSpan));
+            ExpectSameAsXlib(ScanPolygons(shipped[i], rowSpan), "shipped model frame " +
+                                                                    std::to_string(i) + " span " +
+                                                                    std::to_string(rowSpan));
         for (unsigned pose = 0; pose < 8; pose++)
             ExpectSameAsXlib(ScanPolygons(FigureDepthImage(640, 480, pose), rowSpan),
                              "figure " + std::to_string(pose) + " span " + std::to_string(rowSpan));
@@ -163,8 +171,8 @@ TEST_F(RegionTest, SilhouettesCoverWhatXlibsUnionCovers)
         for (int rowSpan : {1, 3, 9})
         {
             DepthImage image = NoiseDepthImage(120, 90, seed++, meanRun, true);
-            ExpectSameAsXlib(ScanPolygons(image, rowSpan),
-                             "noise run " + std::to_string(meanRun) + " span " + std::to_string(rowSpan));
+            ExpectSameAsXlib(ScanPolygons(image, rowSpan), "noise run " + std::to_string(meanRun) +
+                                                               " span " + std::to_string(rowSpan));
         }
     ExpectSameAsXlib(ScanPolygons(CheckerDepthImage(64, 48), 1), "checkerboard");
     ExpectSameAsXlib(ScanPolygons(StripesDepthImage(64, 48), 3), "stripes");

@@ -27,7 +27,8 @@ Shape Scan(const DepthImage &image, int rowSpan, size_t pointRoom, size_t countR
     shape.points.resize(pointRoom);
     shape.counts.resize(countRoom);
     ShapePolygons out = {shape.points.data(), shape.counts.data(), pointRoom, countRoom, -1, 0};
-    shape.complete = BuildShapePolygons(image.depth.data(), image.width, image.height, rowSpan, &out);
+    shape.complete =
+        BuildShapePolygons(image.depth.data(), image.width, image.height, rowSpan, &out);
     shape.points.resize(out.pointCount);
     shape.counts.resize((size_t)out.polygonCount);
     return shape;
@@ -49,7 +50,8 @@ std::vector<POINT> Points(const std::vector<std::pair<int, int>> &xy)
 
 bool SamePoints(const std::vector<POINT> &a, const std::vector<POINT> &b)
 {
-    return a.size() == b.size() && (a.empty() || memcmp(a.data(), b.data(), a.size() * sizeof(POINT)) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || memcmp(a.data(), b.data(), a.size() * sizeof(POINT)) == 0);
 }
 
 std::string Describe(const std::vector<POINT> &points)
@@ -85,36 +87,98 @@ struct ScanCase
 TEST(ShapePolygons, HandCheckedImagesGiveTheirPolygons)
 {
     const ScanCase cases[] = {
-        {"worked example, row span 1", WORKED_EXAMPLE, 1,
-         {{1, 0}, {3, 0}, {4, 1}, {0, 1}, {5, 0}, {6, 0}, {6, 1}, {5, 1}, {0, 1}, {4, 1},
-          {5, 2}, {3, 2}, {3, 2}, {5, 2}, {5, 3}, {5, 3}, {0, 3}, {1, 3}},
+        {"worked example, row span 1",
+         WORKED_EXAMPLE,
+         1,
+         {{1, 0},
+          {3, 0},
+          {4, 1},
+          {0, 1},
+          {5, 0},
+          {6, 0},
+          {6, 1},
+          {5, 1},
+          {0, 1},
+          {4, 1},
+          {5, 2},
+          {3, 2},
+          {3, 2},
+          {5, 2},
+          {5, 3},
+          {5, 3},
+          {0, 3},
+          {1, 3}},
          {4, 4, 4, 4, 2}},
-        {"worked example, row span 2", WORKED_EXAMPLE, 2,
-         {{1, 0}, {3, 0}, {5, 2}, {3, 2}, {5, 0}, {6, 0}, {6, 2}, {5, 2}, {0, 1}, {4, 1},
-          {1, 3}, {0, 3}, {3, 2}, {5, 2}, {0, 3}, {1, 3}},
+        {"worked example, row span 2",
+         WORKED_EXAMPLE,
+         2,
+         {{1, 0},
+          {3, 0},
+          {5, 2},
+          {3, 2},
+          {5, 0},
+          {6, 0},
+          {6, 2},
+          {5, 2},
+          {0, 1},
+          {4, 1},
+          {1, 3},
+          {0, 3},
+          {3, 2},
+          {5, 2},
+          {0, 3},
+          {1, 3}},
          {4, 4, 4, 2, 2}},
-        {"a run at the right edge is a rectangle whatever row e holds", {"..XX", "X.X."}, 1,
+        {"a run at the right edge is a rectangle whatever row e holds",
+         {"..XX", "X.X."},
+         1,
          {{2, 0}, {4, 0}, {4, 1}, {2, 1}, {0, 1}, {1, 1}, {2, 1}, {3, 1}},
          {4, 2, 2}},
-        {"no model pixel at or right of the walk's stop: (k,e) twice", {"..XX.", "X...."}, 1,
-         {{2, 0}, {4, 0}, {4, 1}, {4, 1}, {0, 1}, {1, 1}}, {4, 2}},
-        {"a run at column 0: the forward walk starts at 0", {"XX...", ".X.XX"}, 1,
-         {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 1}, {2, 1}, {3, 1}, {5, 1}}, {4, 2, 2}},
-        {"the backward walk runs to column 0", {"...X.", "XXXXX"}, 1,
-         {{3, 0}, {4, 0}, {5, 1}, {0, 1}, {0, 1}, {5, 1}}, {4, 2}},
-        {"the partner run may lie wholly to the right", {"X....", "..XX."}, 1,
-         {{0, 0}, {1, 0}, {4, 1}, {2, 1}, {2, 1}, {4, 1}}, {4, 2}},
+        {"no model pixel at or right of the walk's stop: (k,e) twice",
+         {"..XX.", "X...."},
+         1,
+         {{2, 0}, {4, 0}, {4, 1}, {4, 1}, {0, 1}, {1, 1}},
+         {4, 2}},
+        {"a run at column 0: the forward walk starts at 0",
+         {"XX...", ".X.XX"},
+         1,
+         {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 1}, {2, 1}, {3, 1}, {5, 1}},
+         {4, 2, 2}},
+        {"the backward walk runs to column 0",
+         {"...X.", "XXXXX"},
+         1,
+         {{3, 0}, {4, 0}, {5, 1}, {0, 1}, {0, 1}, {5, 1}},
+         {4, 2}},
+        {"the partner run may lie wholly to the right",
+         {"X....", "..XX."},
+         1,
+         {{0, 0}, {1, 0}, {4, 1}, {2, 1}, {2, 1}, {4, 1}},
+         {4, 2}},
         {"above 1.0 inside a run does not end it, at a start it is skipped",
-         {">X>X.>X"}, 1, {{1, 0}, {4, 0}, {6, 0}, {7, 0}}, {2, 2}},
-        {"NaN, minus zero and -inf start runs and end none", {".N.-i..", ".....N."}, 1,
+         {">X>X.>X"},
+         1,
+         {{1, 0}, {4, 0}, {6, 0}, {7, 0}},
+         {2, 2}},
+        {"NaN, minus zero and -inf start runs and end none",
+         {".N.-i..", ".....N."},
+         1,
          {{1, 0}, {2, 0}, {6, 1}, {5, 1}, {3, 0}, {5, 0}, {6, 1}, {5, 1}, {5, 1}, {6, 1}},
          {4, 4, 2}},
-        {"+infinity is background, but no run stop", {"XIX.", "I..X"}, 1,
-         {{0, 0}, {3, 0}, {4, 1}, {3, 1}, {3, 1}, {4, 1}}, {4, 2}},
-        {"runs on the last row span rows have 2 points", {"X.", "X.", "X."}, 2,
-         {{0, 0}, {1, 0}, {1, 2}, {0, 2}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}, {4, 2, 2}},
-        {"a row span at or past the height: every polygon has 2 points", {"XX", ".X"}, 40,
-         {{0, 0}, {2, 0}, {1, 1}, {2, 1}}, {2, 2}},
+        {"+infinity is background, but no run stop",
+         {"XIX.", "I..X"},
+         1,
+         {{0, 0}, {3, 0}, {4, 1}, {3, 1}, {3, 1}, {4, 1}},
+         {4, 2}},
+        {"runs on the last row span rows have 2 points",
+         {"X.", "X.", "X."},
+         2,
+         {{0, 0}, {1, 0}, {1, 2}, {0, 2}, {0, 1}, {1, 1}, {0, 2}, {1, 2}},
+         {4, 2, 2}},
+        {"a row span at or past the height: every polygon has 2 points",
+         {"XX", ".X"},
+         40,
+         {{0, 0}, {2, 0}, {1, 1}, {2, 1}},
+         {2, 2}},
         {"an empty image has no polygon", {"...", "..."}, 1, {}, {}},
     };
     for (const ScanCase &c : cases)
@@ -149,10 +213,12 @@ TEST(ShapePolygons, FastScanMatchesTheLiteralScan)
     {
         for (size_t i = 0; i < shipped.size(); i++)
             ExpectSameAsLiteral(shipped[i], rowSpan,
-                                "shipped model frame " + std::to_string(i) + " span " + std::to_string(rowSpan));
+                                "shipped model frame " + std::to_string(i) + " span " +
+                                    std::to_string(rowSpan));
         for (unsigned pose = 0; pose < 12; pose++)
             ExpectSameAsLiteral(FigureDepthImage(640, 480, pose), rowSpan,
-                                "figure " + std::to_string(pose) + " span " + std::to_string(rowSpan));
+                                "figure " + std::to_string(pose) + " span " +
+                                    std::to_string(rowSpan));
         ExpectSameAsLiteral(StripesDepthImage(641, 60), rowSpan, "stripes");
         ExpectSameAsLiteral(CheckerDepthImage(640, 61), rowSpan, "checkerboard");
     }
@@ -216,7 +282,8 @@ TEST(ShapePolygons, StopsAtTheRoomItHasAndWritesNothingPastIt)
         EXPECT_EQ(sum, out.pointCount);
         EXPECT_EQ(0, memcmp(literal.points.data(), points.data(), out.pointCount * sizeof(POINT)));
         for (size_t i = room; i < points.size(); i++)
-            ASSERT_TRUE(points[i].x == -7 && points[i].y == -7) << "point " << i << " room " << room;
+            ASSERT_TRUE(points[i].x == -7 && points[i].y == -7)
+                << "point " << i << " room " << room;
         for (size_t i = (size_t)out.polygonCount; i < counts.size(); i++)
             ASSERT_EQ(-7, counts[i]) << "count " << i;
     }

@@ -62,7 +62,8 @@ std::vector<RECT> ExpectedShape(const DepthImage &image, int rowSpan)
 
 int LiteralPolygonCount(const DepthImage &image, int rowSpan)
 {
-    return (int)LiteralShapeScan(image.depth.data(), image.width, image.height, rowSpan).counts.size();
+    return (int)LiteralShapeScan(image.depth.data(), image.width, image.height, rowSpan)
+        .counts.size();
 }
 
 class WindowShapeTest : public ::testing::Test
@@ -149,7 +150,8 @@ TEST_F(WindowShapeTest, FramesGiveRegionsAsTheTableSays)
         SetWindowShapeDirectly(&window, MARK);
         Frame(*step.image);
         if (step.expectRegionCall)
-            EXPECT_EQ("", CoverageDifference(ExpectedShape(*step.image, 1), WindowShapeRects(&window)))
+            EXPECT_EQ("",
+                      CoverageDifference(ExpectedShape(*step.image, 1), WindowShapeRects(&window)))
                 << step.what;
         else
             EXPECT_EQ(DescribeRects({MARK}), Shape()) << step.what;
@@ -216,7 +218,8 @@ TEST_F(WindowShapeTest, RowSpanKeysActInEveryFrameWhileHeld)
             Frame(figure);
         EXPECT_EQ(step.rowSpan, g_windowShape.rowSpan) << step.what;
         // The new span already shaped this frame.
-        EXPECT_EQ("", CoverageDifference(ExpectedShape(figure, step.rowSpan), WindowShapeRects(&window)))
+        EXPECT_EQ(
+            "", CoverageDifference(ExpectedShape(figure, step.rowSpan), WindowShapeRects(&window)))
             << step.what;
     }
 }

@@ -56,13 +56,26 @@ DepthImage DepthImageFromRows(const std::vector<std::string> &rows)
             float value = EMPTY;
             switch (rows[(size_t)y][(size_t)x])
             {
-            case 'X': value = 0.5f; break;
-            case '>': value = 1.5f; break;
-            case 'N': value = NAN; break;
-            case '-': value = -0.0f; break;
-            case 'I': value = INFINITY; break;
-            case 'i': value = -INFINITY; break;
-            default: break;
+            case 'X':
+                value = 0.5f;
+                break;
+            case '>':
+                value = 1.5f;
+                break;
+            case 'N':
+                value = NAN;
+                break;
+            case '-':
+                value = -0.0f;
+                break;
+            case 'I':
+                value = INFINITY;
+                break;
+            case 'i':
+                value = -INFINITY;
+                break;
+            default:
+                break;
             }
             At(image, x, y) = value;
         }
@@ -127,8 +140,8 @@ DepthImage NoiseDepthImage(int width, int height, unsigned seed, double meanRun,
     DepthImage image = Blank(width, height);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const float odd[] = {NAN, -NAN, 1.5f, INFINITY, -INFINITY, -0.5f, -0.0f, 0.0f, 0.99999994f,
-                         1.0000001f};
+    const float odd[] = {NAN,   -NAN,  1.5f, INFINITY,    -INFINITY,
+                         -0.5f, -0.0f, 0.0f, 0.99999994f, 1.0000001f};
     bool model = false;
     for (float &pixel : image.depth)
     {

@@ -91,7 +91,9 @@ std::string CoverageDifference(const std::vector<RECT> &a, const std::vector<REC
 {
     // Row by row, as sorted lists of covered columns' span edges.
     std::map<int, std::vector<std::pair<int, int>>> rowsA, rowsB;
-    auto fill = [](const std::vector<RECT> &rects, std::map<int, std::vector<std::pair<int, int>>> &rows) {
+    auto fill =
+        [](const std::vector<RECT> &rects, std::map<int, std::vector<std::pair<int, int>>> &rows)
+    {
         for (const RECT &r : rects)
             for (int y = r.top; y < r.bottom; y++)
                 rows[y].push_back(std::make_pair((int)r.left, (int)r.right));

@@ -24,9 +24,9 @@
 struct BoxDriver
 {
     std::function<void(Window dialog)> act; // what the user does to the box
-    int calls;          // WM_USER messages the owner got while the box was open
-    Window dialog;      // the box as found
-    std::string text;   // its properties as found
+    int calls;                              // WM_USER messages the owner got while the box was open
+    Window dialog;                          // the box as found
+    std::string text;                       // its properties as found
     std::string title;
     std::string wmName;
     Window transientFor;
@@ -70,7 +70,7 @@ static LRESULT CALLBACK OwnerProc(HWND window, UINT message, WPARAM wParam, LPAR
 
 class MessageBoxTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_NE(X11Display(), nullptr) << "the tests need an X server";
@@ -170,7 +170,8 @@ TEST_F(MessageBoxTest, OwnerGetsItsMessagesButNoInputWhileTheBoxIsOpen)
     // open; a drag over the owner meanwhile does not (the owner is disabled,
     // so WindowProc's anchor stays unset), nor do the box's keys.
     EXPECT_EQ(RunBox("Wait.", "Error",
-                     [&](Window) {
+                     [&](Window)
+                     {
                          // The owner's corner, beside the box centred on it.
                          FakePointer(60, 60);
                          FakeButton(1, 1);
@@ -214,7 +215,8 @@ TEST_F(MessageBoxTest, ShowMessageClearsAKeyWhoseReleaseTheBoxTook)
     DispatchPending();
     ASSERT_EQ(g_keyTable['P'], 1);
     g_handledKeys['P'] = 1;
-    driver.act = [](Window) {
+    driver.act = [](Window)
+    {
         FakeKey(XK_p, 0);
         FakeTap(XK_Return);
     };

@@ -23,12 +23,12 @@
 static std::vector<RECT> ShapeOf(HWND window)
 {
     int count = 0, ordering = 0;
-    XRectangle *rects = XShapeGetRectangles(X11Display(), window->xid, ShapeBounding, &count,
-                                            &ordering);
+    XRectangle *rects =
+        XShapeGetRectangles(X11Display(), window->xid, ShapeBounding, &count, &ordering);
     std::vector<RECT> shape;
     for (int i = 0; i < count; i++)
-        shape.push_back({rects[i].x, rects[i].y, rects[i].x + rects[i].width,
-                         rects[i].y + rects[i].height});
+        shape.push_back(
+            {rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height});
     if (rects)
         XFree(rects);
     return shape;
@@ -66,7 +66,7 @@ static LRESULT CALLBACK SessionProc(HWND window, UINT message, WPARAM wParam, LP
 
 class ProgramWindowTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_NE(X11Display(), nullptr) << "the tests need an X server";
@@ -88,9 +88,8 @@ TEST_F(ProgramWindowTest, WholeSessionOnTheLayer)
     EXPECT_EQ(ReadTextProperty(window->xid, "WM_NAME"), "Quorble Nimbol");
 
     // The silhouette of the worked example, polygon by polygon.
-    const POINT points[] = {{1, 0}, {3, 0}, {4, 1}, {0, 1}, {5, 0}, {6, 0}, {6, 1},
-                            {5, 1}, {0, 1}, {4, 1}, {5, 2}, {3, 2}, {3, 2}, {5, 2},
-                            {5, 3}, {5, 3}, {0, 3}, {1, 3}};
+    const POINT points[] = {{1, 0}, {3, 0}, {4, 1}, {0, 1}, {5, 0}, {6, 0}, {6, 1}, {5, 1}, {0, 1},
+                            {4, 1}, {5, 2}, {3, 2}, {3, 2}, {5, 2}, {5, 3}, {5, 3}, {0, 3}, {1, 3}};
     const int counts[] = {4, 4, 4, 4, 2};
     ExpectShapedBy(window, CreatePolyPolygonRgn(points, counts, 5, WINDING));
 

@@ -25,8 +25,8 @@ HWND CreateTestWindow(const char *className, WNDPROC windowProc, int x, int y, i
     windowClass.lpszClassName = className;
     windowClass.hInstance = GetModuleHandleA(0);
     RegisterClassA(&windowClass); // fails harmlessly when registered already
-    return CreateWindowExA(WS_EX_APPWINDOW, className, "test window", WS_POPUP, x, y, width,
-                           height, 0, 0, GetModuleHandleA(0), 0);
+    return CreateWindowExA(WS_EX_APPWINDOW, className, "test window", WS_POPUP, x, y, width, height,
+                           0, 0, GetModuleHandleA(0), 0);
 }
 
 std::vector<RecordedMessage> RecordedOf(UINT message)
@@ -155,9 +155,10 @@ HWND OpenProgramWindow(WNDPROC windowProc)
         return 0;
     RECT rect = {0, 0, 640, 480};
     AdjustWindowRectEx(&rect, WS_POPUP, FALSE, WS_EX_APPWINDOW);
-    HWND window = CreateWindowExA(WS_EX_APPWINDOW, "f_quorblenimbol", "Quorble Nimbol",
-                                  WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                  rect.right - rect.left, rect.bottom - rect.top, 0, 0, instance, 0);
+    HWND window =
+        CreateWindowExA(WS_EX_APPWINDOW, "f_quorblenimbol", "Quorble Nimbol",
+                        WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, rect.right - rect.left,
+                        rect.bottom - rect.top, 0, 0, instance, 0);
     g_glWindow.window = window;
     g_glWindow.instance = instance;
     g_glWindow.dc = window ? GetDC(window) : 0;

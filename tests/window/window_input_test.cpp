@@ -16,7 +16,7 @@
 
 class InputTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_NE(X11Display(), nullptr) << "the tests need an X server";
@@ -69,7 +69,7 @@ TEST_F(InputTest, KeysArriveWithTheirVirtualKeyCodes)
         WPARAM character; // WM_CHAR after TranslateMessage
     };
     const Case cases[] = {
-        {XK_Escape, VK_ESCAPE, 27}, {XK_1, '1', '1'},   {XK_2, '2', '2'},
+        {XK_Escape, VK_ESCAPE, 27}, {XK_1, '1', '1'},    {XK_2, '2', '2'},
         {XK_p, 'P', 'p'},           {XK_F10, VK_F10, 0}, {XK_Left, VK_LEFT, 0},
     };
     for (const Case &c : cases)
@@ -274,7 +274,7 @@ static void DragBy(int fromX, int fromY, int dx, int dy)
 
 class DragTest : public InputTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         InputTest::SetUp();
@@ -299,7 +299,8 @@ TEST_F(DragTest, WindowMovesOneAndAHalfTimesTheMouseTruncated)
         int windowX, windowY; // how far the window goes
     };
     const Case cases[] = {
-        {1, 2, 1, 3}, {3, -1, 4, -1}, {-3, -1, -4, -1}, {2, -3, 3, -4}, {-1, 3, -1, 4}, {0, 0, 0, 0},
+        {1, 2, 1, 3},   {3, -1, 4, -1}, {-3, -1, -4, -1},
+        {2, -3, 3, -4}, {-1, 3, -1, 4}, {0, 0, 0, 0},
     };
     for (const Case &c : cases)
     {

@@ -37,7 +37,7 @@ static std::string ProgramFileName(void)
 
 class WindowTest : public testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_NE(X11Display(), nullptr) << "the tests need an X server";
@@ -463,8 +463,7 @@ TEST_F(WindowTest, PostedMessagesAndInputShareOneQueueInArrivalOrder)
     std::vector<UINT> order;
     while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
         order.push_back(msg.message);
-    EXPECT_EQ(order,
-              (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_KEYUP, WM_QUIT, WM_USER + 2}));
+    EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_KEYDOWN, WM_KEYUP, WM_QUIT, WM_USER + 2}));
     DestroyWindow(window);
     UnregisterClassA("QnQueueTest", 0);
 }

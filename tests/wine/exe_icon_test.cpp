@@ -67,7 +67,8 @@ class ExeIconTest : public ::testing::Test
 // 16-byte entry with the offset replaced by a 2-byte resource number).
 TEST_F(ExeIconTest, GroupHoldsTheThreeImagesOfTheIconFile)
 {
-    Bytes group = ResourceBytes(module, MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */);
+    Bytes group =
+        ResourceBytes(module, MAKEINTRESOURCEA(102), MAKEINTRESOURCEA(14) /* RT_GROUP_ICON */);
     ASSERT_EQ(group.size(), 6u + 3 * 14);
     EXPECT_EQ(U16(&group[2]), 1u) << "an icon group";
     ASSERT_EQ(U16(&group[4]), 3u);

@@ -98,7 +98,8 @@ const char *DescribeExit(int status)
     if (WIFEXITED(status))
         snprintf(text, sizeof text, "exit code %d", WEXITSTATUS(status));
     else if (WIFSIGNALED(status))
-        snprintf(text, sizeof text, "signal %d (%s)", WTERMSIG(status), strsignal(WTERMSIG(status)));
+        snprintf(text, sizeof text, "signal %d (%s)", WTERMSIG(status),
+                 strsignal(WTERMSIG(status)));
     else
         snprintf(text, sizeof text, "wait status 0x%x", status);
     return text;

@@ -6,8 +6,8 @@
 struct SoakChild
 {
     pid_t pid;
-    int exited;   // 1 once its exit was collected
-    int status;   // wait status, valid once exited
+    int exited; // 1 once its exit was collected
+    int status; // wait status, valid once exited
 };
 
 // Starts argv[0] with its arguments in `folder`; 1 on success.

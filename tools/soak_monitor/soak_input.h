@@ -15,13 +15,13 @@ struct SoakInput
     Display *display;
     Window window;
     int pointerX, pointerY;
-    int dragging;       // button 1 held
-    int dragDirection;  // +1 or -1
+    int dragging;         // button 1 held
+    int dragDirection;    // +1 or -1
     int windowX, windowY; // where the window was when the drag began
-    int keyDown;        // keysym held, or 0
+    int keyDown;          // keysym held, or 0
     int dragsTried;
-    int dragsMoved;     // drags after which the window stood elsewhere
-    int dragsMissed;    // cycles with no point on the shape to press
+    int dragsMoved;  // drags after which the window stood elsewhere
+    int dragsMissed; // cycles with no point on the shape to press
 };
 
 void StartInput(SoakInput *input, Display *display, Window window);

@@ -198,8 +198,8 @@ static Window WaitForWindow(Display *display, SoakChild *child, const SoakOption
     return None;
 }
 
-static void SampleSecond(Display *display, SoakChild *child, const XResClient *client,
-                         long second, long shapes, const SoakOptions *options, SoakWatch *watch,
+static void SampleSecond(Display *display, SoakChild *child, const XResClient *client, long second,
+                         long shapes, const SoakOptions *options, SoakWatch *watch,
                          SoakVerdict *verdict)
 {
     long kib = ResidentKib(child->pid);
@@ -257,9 +257,9 @@ static void SampleSecond(Display *display, SoakChild *child, const XResClient *c
              sample.pixmapBytes != watch->baseline.pixmapBytes)
     {
         ++watch->resourceChanges;
-        verdict->Fail("X resources at " + std::to_string(second) + " s: " +
-                      DescribeXResources(&sample) + "; after the warm-up: " +
-                      DescribeXResources(&watch->baseline));
+        verdict->Fail("X resources at " + std::to_string(second) +
+                      " s: " + DescribeXResources(&sample) +
+                      "; after the warm-up: " + DescribeXResources(&watch->baseline));
         watch->baseline = sample; // report each further change once
     }
 }
@@ -359,7 +359,8 @@ int main(int argc, char **argv)
     KillChild(&child);
 
     if (!options.exitOnly && watch.haveBaseline)
-        printf("soak: resident memory at most %ld KiB in the first fifth after the warm-up, %ld..%ld KiB in all\n"
+        printf("soak: resident memory at most %ld KiB in the first fifth after the warm-up, "
+               "%ld..%ld KiB in all\n"
                "soak: X resources after the warm-up: %s (%d changes)\n"
                "soak: %ld shape changes in %ld s watched, %d seconds without one\n",
                watch.baselineKib, watch.minKib, watch.maxKib,
