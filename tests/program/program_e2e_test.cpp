@@ -504,9 +504,15 @@ TEST_F(ProgramTest, LimitFrameRateSettingCapsTheFrameRate)
     printf("frames per second: %.1f unlimited, %.1f limited\n", rate[0], rate[1]);
     ASSERT_GT(rate[1], 5.0) << "frames still run";
     EXPECT_LE(rate[1], 100.0) << "a 10 ms pause after every frame";
-    // The pause lengthens every frame by its 10 ms, whatever the frame costs
-    // on this machine; half of it is asked for, for the noise of timing.
-    EXPECT_GT(1000.0 / rate[1] - 1000.0 / rate[0], 5.0) << "milliseconds added per frame";
+    // Where the program's frame is its own work, the pause lengthens every
+    // frame by its 10 ms; half of it is asked for, for the noise of timing.
+    // A frame slower than the pause (Wine, a small machine) mostly waits for
+    // the X server and the other processes, which work through the pause on
+    // the other cores: there only the cap itself and no speed-up can be seen.
+    if (rate[0] > 100.0)
+        EXPECT_GT(1000.0 / rate[1] - 1000.0 / rate[0], 5.0) << "milliseconds added per frame";
+    else
+        EXPECT_LE(rate[1], rate[0] * 1.1) << "the pause makes nothing faster";
 }
 
 } // namespace

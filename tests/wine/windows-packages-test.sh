@@ -98,12 +98,12 @@ if [ -n "$shortcut" ]; then
     [ "$status" = 0 ] && pass "installer: the shortcut's program ran and quit with 0" ||
         fail "installer: shortcut run '$status'"
 fi
+# Every process of the prefix has ended: `start` may return before the
+# program has written its settings and let go of its files.
+wineserver -w
 [ "$(stat -c %s "$programs/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
     pass "installer: settings written in the programs folder" || fail "installer: no settings file"
 
-# Every process of the prefix has ended (start may return before the program
-# has let go of its file), as when a person uninstalls later.
-wineserver -w
 wine "$programs/uninstall.exe" /S >"$work/uninstall.log" 2>&1
 wineserver -w
 left=$(cd "$programs" 2>/dev/null && ls -A | tr '\n' ' ')
