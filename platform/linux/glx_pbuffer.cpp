@@ -267,12 +267,29 @@ int WINAPI wglReleasePbufferDCARB(HPBUFFERARB pbuffer, HDC dc)
 // Queries and lost contents
 // ============================================================================
 
+// The GLX extension's first event code on the connection, asked once:
+// glXQueryExtension is a round trip to the server, and the program asks
+// about lost contents every frame. 0: no GLX.
+static int GlxEventBase(Display *display)
+{
+    static Display *asked;
+    static int eventBase;
+    if (display != asked)
+    {
+        int errorBase;
+        asked = display;
+        if (!glXQueryExtension(display, &errorBase, &eventBase))
+            eventBase = 0;
+    }
+    return eventBase;
+}
+
 // GLX tells of clobbered contents with GLX_PbufferClobber events on the one
 // connection; take those that are queued and mark their pbuffers lost.
 static void TakeClobberEvents(Display *display)
 {
-    int errorBase, eventBase;
-    if (!glXQueryExtension(display, &errorBase, &eventBase))
+    int eventBase = GlxEventBase(display);
+    if (!eventBase)
         return;
     XEvent event;
     while (XCheckTypedEvent(display, eventBase + GLX_PbufferClobber, &event))
