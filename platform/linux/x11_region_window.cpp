@@ -8,7 +8,6 @@
 #include "platform/common/grow_array.h"
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/x11_display.h"
-#include "platform/linux/x11_unwaited_requests.h"
 #include "platform/linux/x11_window.h"
 
 #include <X11/extensions/shape.h>
@@ -94,14 +93,6 @@ static int ApplyMask(Display *display, Window xid, HRGN region)
     return 1;
 }
 
-static int WindowExists(Display *display, Window xid)
-{
-    Window root;
-    int x, y;
-    unsigned int width, height, border, depth;
-    return XGetGeometry(display, xid, &root, &x, &y, &width, &height, &border, &depth);
-}
-
 static int HasShapeExtension(Display *display)
 {
     int eventBase, errorBase;
@@ -114,11 +105,8 @@ static int HasShapeExtension(Display *display)
 
 // On success the window has the region: the server keeps its own copy of the
 // shape, so the record is released at once and the handle is dead. A region
-// the window refuses (no window, a destroyed one, no region) stays the
-// caller's. A null region gives the window back its whole rectangle. The
-// server redraws what the shape uncovers itself. A server that cannot take
-// the shape (out of memory) says so after the call has returned: the window
-// keeps the shape it had, and the diagnostics report it.
+// the window refuses stays the caller's. A null region gives the window back
+// its whole rectangle. The server redraws what the shape uncovers itself.
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
     (void)redraw;
@@ -130,21 +118,15 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     if (!HasShapeExtension(display))
         return 0;
 
-    // The server's work on a shape is dear (about half a millisecond for a
-    // silhouette): the shape goes out unwaited and the server does that work
-    // while the program presents its frame. Whether the window is still
-    // there is asked before the shape goes, so that the answer does not wait
-    // for that work.
-    X11BeginUnwaited(display);
-    int sent = WindowExists(display, window->xid);
-    if (sent && !region)
+    X11BeginTrap(display);
+    int sent = 1;
+    if (!region)
         XShapeCombineMask(display, window->xid, ShapeBounding, 0, 0, None, ShapeSet);
-    else if (sent && region->count <= RectanglesPerRequest(display))
+    else if (region->count <= RectanglesPerRequest(display))
         sent = ApplyRectangles(display, window->xid, region);
-    else if (sent)
+    else
         sent = ApplyMask(display, window->xid, region);
-    X11EndUnwaited(display);
-    if (!sent)
+    if (X11EndTrap(display) || !sent)
         return 0;
     if (region)
         GdiFreeRegion(region);

@@ -6,14 +6,12 @@
 #include "display/shape_polygons.h"
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/x11_display.h"
-#include "platform/linux/x11_unwaited_requests.h"
 #include "platform/linux/gdi_region.h"
 #include "support/depth_images.h"
 #include "support/region_rects.h"
 #include "support/shape_window.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
 
 #include <string.h>
 
@@ -55,8 +53,7 @@ class WindowRegionTest : public ::testing::Test
         ASSERT_TRUE(SetWindowRgn(window.hwnd, region, TRUE)) << what;
         std::vector<RECT> shape = WindowShapeRects(&window);
         EXPECT_EQ("", CoverageDifference(rects, shape))
-            << what << ": " << rects.size() << " rectangles given, " << shape.size()
-            << " in the shape";
+            << what << ": " << rects.size() << " rectangles given, " << shape.size() << " in the shape";
     }
 
     ShapeTestWindow window;
@@ -144,31 +141,4 @@ TEST_F(WindowRegionTest, ARefusedRegionStaysTheCallers)
     }
     EXPECT_EQ(DescribeRects({{1, 2, 3, 4}}), DescribeRects(WindowShapeRects(&window)));
     EXPECT_TRUE(DeleteObject(region));
-}
-
-// SetWindowRgn does not wait for the server's work on a shape. A shape the
-// server refuses after the call has returned must end no process (Xlib's
-// default handler would), must not fail whichever call traps errors next,
-// and leaves the window the shape it had; errors of other requests still
-// reach their trap.
-TEST_F(WindowRegionTest, AShapeRefusedAfterTheCallEndsNothingAndFailsNoLaterCall)
-{
-    SetWindowShapeDirectly(&window, RECT{1, 2, 3, 4});
-    Display *display = window.record.display;
-    const Pixmap notAPixmap = 0x1FFFFFFF;
-    X11BeginUnwaited(display);
-    XShapeCombineMask(display, window.record.xid, ShapeBounding, 0, 0, notAPixmap, ShapeSet);
-    X11EndUnwaited(display);
-
-    X11BeginTrap(display);
-    XSync(display, False); // the refusal arrives here, inside another call's trap
-    EXPECT_EQ(0, X11EndTrap(display)) << "the refusal failed a later call";
-    EXPECT_EQ(DescribeRects({{1, 2, 3, 4}}), DescribeRects(WindowShapeRects(&window)));
-
-    X11BeginTrap(display);
-    XFreePixmap(display, notAPixmap);
-    EXPECT_NE(0, X11EndTrap(display)) << "an error outside the unwaited requests went missing";
-
-    // And the layer's own call goes on working.
-    ExpectWindowTakes(CreateRectRgn(5, 6, 7, 8), "after a refusal");
 }
