@@ -53,7 +53,8 @@ class WindowRegionTest : public ::testing::Test
         ASSERT_TRUE(SetWindowRgn(window.hwnd, region, TRUE)) << what;
         std::vector<RECT> shape = WindowShapeRects(&window);
         EXPECT_EQ("", CoverageDifference(rects, shape))
-            << what << ": " << rects.size() << " rectangles given, " << shape.size() << " in the shape";
+            << what << ": " << rects.size() << " rectangles given, " << shape.size()
+            << " in the shape";
     }
 
     ShapeTestWindow window;
