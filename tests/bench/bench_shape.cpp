@@ -266,8 +266,8 @@ BENCHMARK(BM_RegionBesideUnion)->Arg(0)->Unit(benchmark::kMicrosecond);
 // ============================================================================
 
 // SetWindowRgn on a mapped window, until the server has done its work (the
-// call does not wait for it, so the benchmark syncs). The checkerboard runs
-// on an unmapped window: Xvfb takes about half a minute to expose a mapped one.
+// call syncs). The checkerboard runs on an unmapped window: Xvfb takes about
+// half a minute to expose a mapped one.
 void BM_SetWindowRgn(benchmark::State &state)
 {
     ShapeCase &c = CaseOf(state);
@@ -286,7 +286,6 @@ void BM_SetWindowRgn(benchmark::State &state)
         state.ResumeTiming();
         if (!SetWindowRgn(window.hwnd, region, TRUE))
             DeleteObject(region);
-        XSync(window.record.display, False);
     }
     DestroyShapeTestWindow(&window);
 }
