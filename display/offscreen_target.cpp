@@ -99,47 +99,48 @@ static int FailTarget(const char *message)
     return 0;
 }
 
+const int TARGET_FORMAT_ATTRIBUTES[] = {WGL_DRAW_TO_PBUFFER_ARB,
+                                        TRUE,
+                                        WGL_BIND_TO_TEXTURE_RGBA_ARB,
+                                        TRUE,
+                                        WGL_BIND_TO_TEXTURE_RECTANGLE_RGBA_NV,
+                                        TRUE,
+                                        WGL_BIND_TO_TEXTURE_DEPTH_NV,
+                                        TRUE,
+                                        WGL_DEPTH_BITS_ARB,
+                                        24,
+                                        WGL_RED_BITS_ARB,
+                                        8,
+                                        WGL_GREEN_BITS_ARB,
+                                        8,
+                                        WGL_BLUE_BITS_ARB,
+                                        8,
+                                        WGL_ALPHA_BITS_ARB,
+                                        8,
+                                        0};
+const FLOAT TARGET_FORMAT_FLOAT_ATTRIBUTES[] = {0.0f};
+const int TARGET_PBUFFER_ATTRIBUTES[] = {WGL_TEXTURE_FORMAT_ARB,
+                                         WGL_TEXTURE_RGBA_ARB,
+                                         WGL_TEXTURE_TARGET_ARB,
+                                         WGL_TEXTURE_RECTANGLE_NV,
+                                         WGL_DEPTH_TEXTURE_FORMAT_NV,
+                                         WGL_TEXTURE_DEPTH_COMPONENT_NV,
+                                         WGL_PBUFFER_LARGEST_ARB,
+                                         TRUE,
+                                         0};
+
 int CreateOffscreenTarget(void)
 {
     DestroyOffscreenTarget();
     const int width = g_viewportSize.width;
     const int height = g_viewportSize.height;
-    const int formatAttributes[] = {WGL_DRAW_TO_PBUFFER_ARB,
-                                    TRUE,
-                                    WGL_BIND_TO_TEXTURE_RGBA_ARB,
-                                    TRUE,
-                                    WGL_BIND_TO_TEXTURE_RECTANGLE_RGBA_NV,
-                                    TRUE,
-                                    WGL_BIND_TO_TEXTURE_DEPTH_NV,
-                                    TRUE,
-                                    WGL_DEPTH_BITS_ARB,
-                                    24,
-                                    WGL_RED_BITS_ARB,
-                                    8,
-                                    WGL_GREEN_BITS_ARB,
-                                    8,
-                                    WGL_BLUE_BITS_ARB,
-                                    8,
-                                    WGL_ALPHA_BITS_ARB,
-                                    8,
-                                    0};
-    const FLOAT floatAttributes[] = {0.0f};
-    const int pbufferAttributes[] = {WGL_TEXTURE_FORMAT_ARB,
-                                     WGL_TEXTURE_RGBA_ARB,
-                                     WGL_TEXTURE_TARGET_ARB,
-                                     WGL_TEXTURE_RECTANGLE_NV,
-                                     WGL_DEPTH_TEXTURE_FORMAT_NV,
-                                     WGL_TEXTURE_DEPTH_COMPONENT_NV,
-                                     WGL_PBUFFER_LARGEST_ARB,
-                                     TRUE,
-                                     0};
-
     // A query that succeeds without a match leaves the format 0, which the
     // pbuffer creation then refuses.
     int format = 0;
     UINT formatCount = 0;
-    if (!g_pbufferEntryPoints.choosePixelFormat(g_glWindow.dc, formatAttributes, floatAttributes, 1,
-                                                &format, &formatCount))
+    if (!g_pbufferEntryPoints.choosePixelFormat(g_glWindow.dc, TARGET_FORMAT_ATTRIBUTES,
+                                                TARGET_FORMAT_FLOAT_ATTRIBUTES, 1, &format,
+                                                &formatCount))
     {
         ShowMessage("wglChoosePixelFormatARB failed.");
         KillGLWindow();
@@ -148,8 +149,8 @@ int CreateOffscreenTarget(void)
 
     SpecifyTargetTexture(width, height);
 
-    g_offscreenTarget.pbuffer =
-        g_pbufferEntryPoints.createPbuffer(g_glWindow.dc, format, width, height, pbufferAttributes);
+    g_offscreenTarget.pbuffer = g_pbufferEntryPoints.createPbuffer(
+        g_glWindow.dc, format, width, height, TARGET_PBUFFER_ATTRIBUTES);
     if (!g_offscreenTarget.pbuffer)
         return FailTarget(PBUFFER_MESSAGE);
     // A pbuffer without a DC or a context to draw with is no target either.

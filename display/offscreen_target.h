@@ -27,7 +27,7 @@ struct OffscreenTarget
 {
     HPBUFFERARB pbuffer;     // null while no target exists
     HDC dc;                  // the pbuffer's DC
-    HGLRC context;           // made on that DC; shares nothing with the window's
+    HGLRC context;           // made on that DC; the program shares no objects with the window's
     int32_t texture;         // the rectangle texture's name; -1 until taken
     int32_t nextTextureName; // where the texture's name is taken from; 1 at start
 };
@@ -35,6 +35,12 @@ struct OffscreenTarget
 // Written only by CreateOffscreenTarget and DestroyOffscreenTarget; RenderFrame
 // reads it.
 extern OffscreenTarget g_offscreenTarget;
+
+// What the target asks of its pixel format (integer and float lists) and of
+// its pbuffer: WGL attribute lists, each ending in 0.
+extern const int TARGET_FORMAT_ATTRIBUTES[];
+extern const FLOAT TARGET_FORMAT_FLOAT_ATTRIBUTES[];
+extern const int TARGET_PBUFFER_ATTRIBUTES[];
 
 // Fetches the eight entry points with the window context current. 0 after the
 // message naming the first one missing; the ones after it stay unfetched.

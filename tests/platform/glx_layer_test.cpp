@@ -5,6 +5,7 @@
 // Runs on a 24-bit and on a 16-bit display (the configs that work differ).
 #include <gtest/gtest.h>
 
+#include "display/offscreen_target.h"
 #include "platform/gl.h"
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/glx_pbuffer.h"
@@ -28,36 +29,9 @@ namespace
 const int W = 64;
 const int H = 48;
 
-// The two attribute lists the program uses.
-const int TARGET_FORMAT_ATTRIBUTES[] = {WGL_DRAW_TO_PBUFFER_ARB,
-                                        TRUE,
-                                        WGL_BIND_TO_TEXTURE_RGBA_ARB,
-                                        TRUE,
-                                        WGL_BIND_TO_TEXTURE_RECTANGLE_RGBA_NV,
-                                        TRUE,
-                                        WGL_BIND_TO_TEXTURE_DEPTH_NV,
-                                        TRUE,
-                                        WGL_DEPTH_BITS_ARB,
-                                        24,
-                                        WGL_RED_BITS_ARB,
-                                        8,
-                                        WGL_GREEN_BITS_ARB,
-                                        8,
-                                        WGL_BLUE_BITS_ARB,
-                                        8,
-                                        WGL_ALPHA_BITS_ARB,
-                                        8,
-                                        0};
-const FLOAT NO_FLOAT_ATTRIBUTES[] = {0.0f};
-const int TARGET_PBUFFER_ATTRIBUTES[] = {WGL_TEXTURE_FORMAT_ARB,
-                                         WGL_TEXTURE_RGBA_ARB,
-                                         WGL_TEXTURE_TARGET_ARB,
-                                         WGL_TEXTURE_RECTANGLE_NV,
-                                         WGL_DEPTH_TEXTURE_FORMAT_NV,
-                                         WGL_TEXTURE_DEPTH_COMPONENT_NV,
-                                         WGL_PBUFFER_LARGEST_ARB,
-                                         TRUE,
-                                         0};
+// The program's own attribute lists (display/offscreen_target.h) make the
+// tests' pbuffers; other lists pass no float attributes either.
+const FLOAT *const NO_FLOAT_ATTRIBUTES = TARGET_FORMAT_FLOAT_ATTRIBUTES;
 
 struct EntryPoints
 {
