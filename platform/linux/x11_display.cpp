@@ -1,4 +1,5 @@
 #include "platform/linux/x11_display.h"
+#include "platform/linux/glx_rasteriser_threads.h"
 #include "platform/linux/x11_diagnostics.h"
 
 static Display *connection;
@@ -22,6 +23,7 @@ Display *X11Display(void)
         return 0;
     if (!connection)
     {
+        GlxChooseRasteriserThreads();
         connection = XOpenDisplay(0);
         X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
                            XDisplayName(0));

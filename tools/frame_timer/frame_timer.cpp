@@ -3,10 +3,10 @@
 // time the whole process spends on a frame (all threads, the software
 // rasteriser's included), then the same frames taken apart stage by stage,
 // each stage finished (glFinish, XSync) before the clock is read, so that its
-// time is its own. Every way the platform can back the offscreen target is
-// timed in the same run, in interleaved rounds, one column each (on Linux:
-// "copy", the GLX pbuffer whose colour is copied, and "framebuffer"); a path
-// name as second argument times that one alone.
+// time is its own. Every way the platform can back and draw the offscreen
+// target is timed in the same run, in interleaved rounds, one column each
+// (target_paths.h; on Linux "copy", "framebuffer" and "shipped", each round a
+// process of its own); a path name as second argument times that one alone.
 //
 //   cd build/release/tools/frame_timer && ../../../../scripts/with-xvfb.sh 24 ./frame_timer 600
 #include "app/main_loop.h"
@@ -21,6 +21,7 @@
 #include "render/entity_list.h"
 #include "render/render_frame.h"
 #include "process_cpu_time.h"
+#include "round_process.h"
 #include "scene/scene.h"
 #include "target_paths.h"
 #include "window_system_finish.h"
@@ -34,6 +35,10 @@
 
 namespace
 {
+
+// The program's window size.
+const int WIDTH = 640;
+const int HEIGHT = 480;
 
 enum Stage
 {
@@ -108,7 +113,7 @@ struct StagedFrames
 {
     std::vector<double> times[STAGE_COUNT];
     std::vector<double> ownDraw;
-    std::vector<int> polygons;
+    std::vector<double> polygons;
     double cpu = 0; // the process's CPU time over the staged frames
 };
 
@@ -181,13 +186,6 @@ struct PathFigures
     StagedFrames staged;
 };
 
-// The target made anew on `path`, with the window context current.
-int UsePath(int path)
-{
-    SelectTargetPath(path);
-    return CreateOffscreenTarget();
-}
-
 void TimeStagedFrames(int frames, StagedFrames *staged, float *depth, ShapePolygons *shape)
 {
     double cpuStart = ProcessCpuMicroseconds();
@@ -198,6 +196,101 @@ void TimeStagedFrames(int frames, StagedFrames *staged, float *depth, ShapePolyg
         TimeOwnDraw(staged);
     }
     staged->cpu += ProcessCpuMicroseconds() - cpuStart;
+}
+
+// ============================================================================
+// A round: the window and target made on one path, its frames timed
+// ============================================================================
+
+struct RoundRequest
+{
+    int path;
+    int frames;
+    int first; // the path's first round: it names the renderer
+};
+
+// A round's figures cross to the parent as numbers: each series as its
+// length and its values, each total as one value.
+void PutSeries(std::vector<double> *out, const std::vector<double> &series)
+{
+    out->push_back((double)series.size());
+    out->insert(out->end(), series.begin(), series.end());
+}
+
+void PutFigures(std::vector<double> *out, const PathFigures &f)
+{
+    PutSeries(out, f.loop.wall);
+    out->push_back(f.loop.cpu);
+    out->push_back(f.loop.totalWall);
+    for (const std::vector<double> &series : f.staged.times)
+        PutSeries(out, series);
+    PutSeries(out, f.staged.ownDraw);
+    PutSeries(out, f.staged.polygons);
+    out->push_back(f.staged.cpu);
+}
+
+// Appends what PutFigures wrote from `*at` on; 0 when the numbers run out.
+int TakeSeries(const std::vector<double> &in, size_t *at, std::vector<double> *series)
+{
+    if (*at >= in.size() || in.size() - *at - 1 < (size_t)in[*at])
+        return 0;
+    size_t count = (size_t)in[(*at)++];
+    series->insert(series->end(), in.begin() + *at, in.begin() + *at + count);
+    *at += count;
+    return 1;
+}
+
+int TakeTotal(const std::vector<double> &in, size_t *at, double *total)
+{
+    if (*at >= in.size())
+        return 0;
+    *total += in[(*at)++];
+    return 1;
+}
+
+int TakeFigures(const std::vector<double> &in, PathFigures *f)
+{
+    size_t at = 0;
+    int taken = TakeSeries(in, &at, &f->loop.wall) && TakeTotal(in, &at, &f->loop.cpu) &&
+                TakeTotal(in, &at, &f->loop.totalWall);
+    for (std::vector<double> &series : f->staged.times)
+        taken = taken && TakeSeries(in, &at, &series);
+    return taken && TakeSeries(in, &at, &f->staged.ownDraw) &&
+           TakeSeries(in, &at, &f->staged.polygons) && TakeTotal(in, &at, &f->staged.cpu) &&
+           at == in.size();
+}
+
+int TimeRound(void *request, std::vector<double> *figures)
+{
+    const RoundRequest *r = (const RoundRequest *)request;
+    SelectTargetPath(r->path);
+    if (!CreateGLWindow(WIDTH, HEIGHT, 32))
+    {
+        fprintf(stderr,
+                "frame_timer: no window and target on path %s (is DISPLAY an X server "
+                "with GLX?)\n",
+                TargetPathName(r->path));
+        return 0;
+    }
+    if (r->first)
+        printf("path %s: renderer %s, %s\n", TargetPathName(r->path),
+               (const char *)glGetString(GL_RENDERER), TargetPathThreads());
+    fflush(stdout);
+    const int w = g_viewportSize.width;
+    const int h = g_viewportSize.height;
+    std::vector<float> depth((size_t)w * h);
+    std::vector<POINT> points(MaxShapePoints(w, h));
+    std::vector<int> counts((size_t)w * h);
+    ShapePolygons shape = {points.data(), counts.data(), points.size(), counts.size(), 0, 0};
+    PathFigures round;
+    LoopFrames warmUp; // the first frames compile shaders and fill caches
+    TimeMainLoop(20, &warmUp);
+    TimeMainLoop(r->frames, &round.loop);
+    TimeStagedFrames(r->frames, &round.staged, depth.data(), &shape);
+    PutFigures(figures, round);
+    DestroyOffscreenTarget();
+    KillGLWindow();
+    return 1;
 }
 
 void PrintRow(const char *name, const std::vector<double> &values)
@@ -231,9 +324,7 @@ void PrintFigures(const std::vector<int> &paths, const std::vector<PathFigures> 
     each("main loop: cores busy (CPU time / wall time)",
          [](const PathFigures &f) { return f.loop.cpu / f.loop.totalWall; });
     each("silhouette polygons per frame",
-         [](const PathFigures &f) {
-             return Median(std::vector<double>(f.staged.polygons.begin(), f.staged.polygons.end()));
-         });
+         [](const PathFigures &f) { return Median(f.staged.polygons); });
     std::vector<double> sums(figures.size(), 0), own(figures.size(), 0);
     for (int s = 0; s < STAGE_COUNT; s++)
     {
@@ -274,23 +365,11 @@ int main(int argc, char **argv)
         fprintf(stderr, "frame_timer: no target path named %s\n", argv[2]);
         return 1;
     }
-    if (!CreateGLWindow(640, 480, 32))
-    {
-        fprintf(stderr, "frame_timer: no window (is DISPLAY an X server with GLX?)\n");
-        return 1;
-    }
     if (!LoadModel("nimbol.3ds", &g_model))
     {
         fprintf(stderr, "frame_timer: nimbol.3ds not found in the working folder\n");
         return 1;
     }
-
-    const int w = g_viewportSize.width;
-    const int h = g_viewportSize.height;
-    std::vector<float> depth((size_t)w * h);
-    std::vector<POINT> points(MaxShapePoints(w, h));
-    std::vector<int> counts((size_t)w * h);
-    ShapePolygons shape = {points.data(), counts.data(), points.size(), counts.size(), 0, 0};
 
     // Rounds of every path in turn, so that what else runs on the machine
     // weighs on each alike.
@@ -300,22 +379,18 @@ int main(int argc, char **argv)
     for (int round = 0; round < ROUNDS; round++)
         for (size_t i = 0; i < paths.size(); i++)
         {
-            if (!UsePath(paths[i]))
+            RoundRequest request = {paths[i], perRound, round == 0};
+            std::vector<double> numbers;
+            if (!RunRound(TimeRound, &request, &numbers) || !TakeFigures(numbers, &figures[i]))
             {
-                fprintf(stderr, "frame_timer: no target on path %s\n", TargetPathName(paths[i]));
+                fprintf(stderr, "frame_timer: round %d of path %s failed\n", round + 1,
+                        TargetPathName(paths[i]));
                 return 1;
             }
-            LoopFrames warmUp; // the first frames compile shaders and fill caches
-            TimeMainLoop(20, &warmUp);
-            TimeMainLoop(perRound, &figures[i].loop);
-            TimeStagedFrames(perRound, &figures[i].staged, depth.data(), &shape);
         }
 
-    printf("frame_timer: %d frames of %dx%d per path in %d rounds, renderer %s\n",
-           perRound * ROUNDS, w, h, ROUNDS, (const char *)glGetString(GL_RENDERER));
+    printf("frame_timer: %d frames of %dx%d per path in %d rounds\n", perRound * ROUNDS, WIDTH,
+           HEIGHT, ROUNDS);
     PrintFigures(paths, figures);
-
-    DestroyOffscreenTarget();
-    KillGLWindow();
     return 0;
 }

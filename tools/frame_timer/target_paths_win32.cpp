@@ -11,3 +11,8 @@ const char *TargetPathName(int)
 }
 
 void SelectTargetPath(int) {}
+
+const char *TargetPathThreads(void)
+{
+    return "";
+}

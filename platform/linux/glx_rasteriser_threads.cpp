@@ -1,0 +1,37 @@
+// The software rasteriser's thread count (see glx_rasteriser_threads.h).
+#include "platform/linux/glx_rasteriser_threads.h"
+
+#include "platform/linux/fault_switch.h"
+
+#include <sched.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+// The processors this process may run on: its affinity (taskset, cgroups'
+// cpusets), which Mesa's own count of online processors does not see.
+static int UsableProcessors(void)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? (int)online : 1;
+}
+
+int GlxRasteriserThreadsFor(int processors)
+{
+    if (processors <= 1)
+        return 0;
+    return processors < RASTERISER_THREADS_MOST ? processors : RASTERISER_THREADS_MOST;
+}
+
+void GlxChooseRasteriserThreads(void)
+{
+    if (PlatformFaultActive("RasteriserThreads") || getenv("LP_NUM_THREADS"))
+        return;
+    char count[16];
+    snprintf(count, sizeof count, "%d", GlxRasteriserThreadsFor(UsableProcessors()));
+    setenv("LP_NUM_THREADS", count, 0);
+}
