@@ -107,7 +107,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
         return FALSE;
     if (glXGetCurrentContext())
         LeaveCurrentDrawable();
-    X11BeginTrap(display, X11_TRAP_NO_SYNC);
+    X11BeginTrap(display);
     Bool made = glXMakeContextCurrent(display, drawable, drawable, context->glx);
     int failed = X11EndTrap(display, X11_TRAP_NO_SYNC) || !made;
     X11DiagnoseFailure(failed, "wglMakeCurrent", "glXMakeContextCurrent failed");

@@ -443,7 +443,7 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
     if (!texture)
         return FALSE;
 
-    X11BeginTrap(display, X11_TRAP_NO_SYNC);
+    X11BeginTrap(display);
     Bool switched, back;
     if (pbuffer->copyDirect)
     {

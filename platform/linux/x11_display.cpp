@@ -53,17 +53,29 @@ enum
 };
 
 static int trapDepth;
-// The first error code caught at each open level, outermost first.
+// The first error code caught at each open level, outermost first, and the
+// serial of the first request made inside each.
 static int trappedError[MAX_TRAP_DEPTH];
+static unsigned long trapStart[MAX_TRAP_DEPTH];
 static int (*previousHandler)(Display *, XErrorEvent *);
 
+// An error belongs to every open level whose requests it answers; one that
+// answers a request made before every open trap goes to the handler of
+// before, as it would have reached it outside the traps.
 static int TrapHandler(Display *display, XErrorEvent *event)
 {
     X11DiagnoseXError(display, event);
     int open = trapDepth < MAX_TRAP_DEPTH ? trapDepth : MAX_TRAP_DEPTH;
+    int caught = 0;
     for (int level = 0; level < open; level++)
-        if (!trappedError[level])
-            trappedError[level] = event->error_code;
+        if (event->serial >= trapStart[level])
+        {
+            caught = 1;
+            if (!trappedError[level])
+                trappedError[level] = event->error_code;
+        }
+    if (!caught && previousHandler)
+        return previousHandler(display, event);
     return 0;
 }
 
@@ -72,15 +84,15 @@ static int TrapLevel(void)
     return (trapDepth < MAX_TRAP_DEPTH ? trapDepth : MAX_TRAP_DEPTH) - 1;
 }
 
-void X11BeginTrap(Display *display, X11TrapSync sync)
+void X11BeginTrap(Display *display)
 {
-    // Errors of earlier requests are not this trap's.
-    if (sync == X11_TRAP_SYNC)
-        XSync(display, False);
     if (trapDepth == 0)
         previousHandler = XSetErrorHandler(TrapHandler);
     trapDepth++;
     trappedError[TrapLevel()] = 0;
+    // Errors of earlier requests are told apart by their serial, so the
+    // trap needs no round trip to flush them out first.
+    trapStart[TrapLevel()] = NextRequest(display);
 }
 
 int X11EndTrap(Display *display, X11TrapSync sync)

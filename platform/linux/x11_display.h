@@ -14,12 +14,15 @@ int X11DisplayLost(void);
 
 // Catch X errors around calls that can raise them:
 //   X11BeginTrap(d); ...calls...; if (X11EndTrap(d)) -> failed
-// X11EndTrap returns the first error code caught since its own X11BeginTrap
-// (0 for none). With X11_TRAP_SYNC (the usual form) both ends sync with the
-// server, so that the errors of the calls inside are all in. X11_TRAP_NO_SYNC
-// is for calls whose errors reach the handler while they run (the per-frame
-// GLX calls of direct rendering: their client library reports them, or they
-// come with a reply the call waits for), where a round trip would be wasted.
+// X11EndTrap returns the first error code caught for the requests made since
+// its own X11BeginTrap (0 for none). The begin costs no round trip: errors are
+// told apart by the serial of the request they answer, and an error of an
+// earlier request goes to the handler that was installed before the traps.
+// With X11_TRAP_SYNC (the usual form) the end syncs with the server, so that
+// the errors of the calls inside are all in. X11_TRAP_NO_SYNC is for calls
+// whose errors reach the handler while they run (the per-frame GLX calls of
+// direct rendering: their client library reports them, or they come with a
+// reply the call waits for), where a round trip would be wasted.
 // Traps nest: an inner trap reports only its own errors, the outer one every
 // error since it began, and the handler that was installed before the
 // outermost trap comes back only when that one ends.
@@ -28,5 +31,5 @@ enum X11TrapSync
     X11_TRAP_NO_SYNC,
     X11_TRAP_SYNC
 };
-void X11BeginTrap(Display *display, X11TrapSync sync = X11_TRAP_SYNC);
+void X11BeginTrap(Display *display);
 int X11EndTrap(Display *display, X11TrapSync sync = X11_TRAP_SYNC);

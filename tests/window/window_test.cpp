@@ -386,15 +386,33 @@ TEST_F(WindowTest, ErrorTrapWithoutRoundTripCatchesOnlyWhatArrivesInside)
     XErrorHandler before = XSetErrorHandler(CallerHandler);
     callerErrors = 0;
     XWindowAttributes attributes;
-    X11BeginTrap(display, X11_TRAP_NO_SYNC);
+    X11BeginTrap(display);
     EXPECT_FALSE(XGetWindowAttributes(display, gone, &attributes));
     EXPECT_EQ(X11EndTrap(display, X11_TRAP_NO_SYNC), BadWindow);
     EXPECT_EQ(callerErrors, 0);
 
-    X11BeginTrap(display, X11_TRAP_NO_SYNC);
+    X11BeginTrap(display);
     XMapWindow(display, gone);
     EXPECT_EQ(X11EndTrap(display, X11_TRAP_NO_SYNC), 0);
     XSync(display, False);
+    EXPECT_EQ(callerErrors, 1);
+    XSetErrorHandler(before);
+}
+
+// A trap begins without a round trip (the shape of every frame is set inside
+// one): an error of a request made before it is not the trap's and reaches
+// the caller's handler, though it arrives while the trap is open.
+TEST_F(WindowTest, ErrorTrapBeginsWithoutRoundTripAndLeavesEarlierErrorsToTheCaller)
+{
+    Display *display = X11Display();
+    Window gone = GoneWindow(display);
+    XErrorHandler before = XSetErrorHandler(CallerHandler);
+    callerErrors = 0;
+    XMapWindow(display, gone);
+    unsigned long next = NextRequest(display);
+    X11BeginTrap(display);
+    EXPECT_EQ(NextRequest(display), next) << "the trap's begin sent a request";
+    EXPECT_EQ(X11EndTrap(display), 0);
     EXPECT_EQ(callerErrors, 1);
     XSetErrorHandler(before);
 }
