@@ -1,6 +1,8 @@
 // A test-only fault switch: tests name a platform call that must fail (or a
-// pbuffer that must report itself lost, or "DPMSPowerDown": a server whose
-// DPMS is on and powers the monitor off after 2 s idle). Nothing in the program sets it; it
+// pbuffer that must report itself lost; "DPMSPowerDown": a server whose DPMS
+// is on and powers the monitor off after 2 s idle; "PbufferFramebuffer": the
+// GLX pbuffer and its copy instead of the framebuffer; "RasteriserThreads":
+// Mesa's own count of rasteriser threads). Nothing in the program sets it; it
 // has no environment variable or command-line form.
 #pragma once
 
