@@ -3,9 +3,11 @@
 
 #include "platform/linux/fault_switch.h"
 
+#include <dirent.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 // The processors this process may run on: its affinity (taskset, cgroups'
@@ -34,4 +36,25 @@ void GlxChooseRasteriserThreads(void)
     char count[16];
     snprintf(count, sizeof count, "%d", GlxRasteriserThreadsFor(UsableProcessors()));
     setenv("LP_NUM_THREADS", count, 0);
+}
+
+int GlxRunningRasteriserThreads(void)
+{
+    DIR *tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    int count = 0;
+    while (struct dirent *entry = readdir(tasks))
+    {
+        char path[300], name[32] = {};
+        snprintf(path, sizeof path, "/proc/self/task/%s/comm", entry->d_name);
+        FILE *comm = fopen(path, "r");
+        if (!comm)
+            continue;
+        if (fgets(name, sizeof name, comm) && strncmp(name, "llvmpipe-", 9) == 0)
+            count++;
+        fclose(comm);
+    }
+    closedir(tasks);
+    return count;
 }

@@ -21,3 +21,7 @@ void GlxChooseRasteriserThreads(void);
 // on the calling thread, as it does by itself on one processor) up to
 // RASTERISER_THREADS_MOST.
 int GlxRasteriserThreadsFor(int processors);
+// The llvmpipe rasteriser threads running in this process, counted by their
+// names (llvmpipe-0, llvmpipe-1, ...); -1 when the process's threads cannot
+// be listed. For the frame tool's report and the tests.
+int GlxRunningRasteriserThreads(void);

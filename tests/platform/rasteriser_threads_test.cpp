@@ -9,8 +9,8 @@
 #include "display/gl_window.h"
 #include "platform/gl.h"
 #include "platform/linux/fault_switch.h"
+#include "platform/linux/glx_rasteriser_threads.h"
 
-#include <dirent.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,7 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <set>
 #include <string>
 
 namespace
@@ -53,27 +52,6 @@ struct ChildReport
     char variable[16]; // LP_NUM_THREADS as the child had it after opening, "-" for none
 };
 
-int CountRasteriserThreads(void)
-{
-    std::set<std::string> names;
-    DIR *tasks = opendir("/proc/self/task");
-    if (!tasks)
-        return -1;
-    while (struct dirent *entry = readdir(tasks))
-    {
-        char path[300], name[32] = {};
-        snprintf(path, sizeof path, "/proc/self/task/%s/comm", entry->d_name);
-        FILE *comm = fopen(path, "r");
-        if (!comm)
-            continue;
-        if (fgets(name, sizeof name, comm) && strncmp(name, "llvmpipe-", 9) == 0)
-            names.insert(name);
-        fclose(comm);
-    }
-    closedir(tasks);
-    return (int)names.size();
-}
-
 int PinToProcessors(int count)
 {
     cpu_set_t usable, pinned;
@@ -104,7 +82,7 @@ ChildReport RunChild(const ThreadCase &c)
     report.llvmpipe = renderer && strstr(renderer, "llvmpipe") != nullptr;
     glClear(GL_COLOR_BUFFER_BIT);
     glFinish();
-    report.threads = CountRasteriserThreads();
+    report.threads = GlxRunningRasteriserThreads();
     const char *variable = getenv("LP_NUM_THREADS");
     snprintf(report.variable, sizeof report.variable, "%s", variable ? variable : "-");
     KillGLWindow();

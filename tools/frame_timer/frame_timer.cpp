@@ -273,8 +273,11 @@ int TimeRound(void *request, std::vector<double> *figures)
         return 0;
     }
     if (r->first)
-        printf("path %s: renderer %s, %s\n", TargetPathName(r->path),
-               (const char *)glGetString(GL_RENDERER), TargetPathThreads());
+    {
+        const char *threads = TargetPathThreads();
+        printf("path %s: renderer %s%s%s\n", TargetPathName(r->path),
+               (const char *)glGetString(GL_RENDERER), *threads ? ", " : "", threads);
+    }
     fflush(stdout);
     const int w = g_viewportSize.width;
     const int h = g_viewportSize.height;
