@@ -22,7 +22,10 @@ static int UsableProcessors(void)
     return online > 0 ? (int)online : 1;
 }
 
-int GlxRasteriserThreadsFor(int processors)
+// The count to ask for with `processors` usable: 0 (Mesa rasterises on the
+// calling thread, as it does by itself on one processor) up to
+// RASTERISER_THREADS_MOST.
+static int RasteriserThreadsFor(int processors)
 {
     if (processors <= 1)
         return 0;
@@ -34,7 +37,7 @@ void GlxChooseRasteriserThreads(void)
     if (PlatformFaultActive("RasteriserThreads") || getenv("LP_NUM_THREADS"))
         return;
     char count[16];
-    snprintf(count, sizeof count, "%d", GlxRasteriserThreadsFor(UsableProcessors()));
+    snprintf(count, sizeof count, "%d", RasteriserThreadsFor(UsableProcessors()));
     setenv("LP_NUM_THREADS", count, 0);
 }
 

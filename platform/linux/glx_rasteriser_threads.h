@@ -17,10 +17,6 @@ enum
 // Mesa reads the variable when it opens its screen for a display, so this
 // runs before the layer's connection is opened.
 void GlxChooseRasteriserThreads(void);
-// The count the layer asks for with `processors` usable: 0 (Mesa rasterises
-// on the calling thread, as it does by itself on one processor) up to
-// RASTERISER_THREADS_MOST.
-int GlxRasteriserThreadsFor(int processors);
 // The llvmpipe rasteriser threads running in this process, counted by their
 // names (llvmpipe-0, llvmpipe-1, ...); -1 when the process's threads cannot
 // be listed. For the frame tool's report and the tests.
