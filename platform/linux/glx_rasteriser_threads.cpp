@@ -10,6 +10,11 @@
 #include <string.h>
 #include <unistd.h>
 
+enum
+{
+    RASTERISER_THREADS_MOST = 4
+};
+
 // The processors this process may run on: its affinity (taskset, cgroups'
 // cpusets), which Mesa's own count of online processors does not see.
 static int UsableProcessors(void)

@@ -9,11 +9,6 @@
 // Mesa's default, for measuring against it.
 #pragma once
 
-enum
-{
-    RASTERISER_THREADS_MOST = 4
-};
-
 // Mesa reads the variable when it opens its screen for a display, so this
 // runs before the layer's connection is opened.
 void GlxChooseRasteriserThreads(void);

@@ -106,15 +106,9 @@ class BadProgramInputTest : public ::testing::Test
     bool StartAndSeeTheFigure(ToyProcess &toy)
     {
         toy.Start();
-        if (!WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10))
+        if ((window = WaitForWindowOfClass(CLASS_NAME, 10)) == None)
             return false;
-        return WaitFor(
-            [&]
-            {
-                long area = BoundingShape(window).Area();
-                return area > 0 && area < 640 * 480;
-            },
-            5);
+        return WaitForOwnShape(window, 5);
     }
 
     // Esc, and the program must end with 0 within 10 s.
@@ -265,7 +259,7 @@ TEST_F(BadProgramInputTest, ModelFilesThatGiveNothingToDraw)
         ToyProcess toy(false);
         WriteFileBytes(toy.Folder().File("nimbol.3ds"), c.model);
         toy.Start();
-        ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10));
+        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None);
         EXPECT_TRUE(WaitFor([&] { return BoundingShape(window).Area() == 0; }, 5))
             << "the window should show nothing";
         EXPECT_EQ(FindMessageBox(nullptr), None);

@@ -54,17 +54,10 @@ class ProgramTest : public ::testing::Test
     void StartAndWaitForShape(ToyProcess &toy)
     {
         toy.Start();
-        ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10))
+        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None)
             << "no window of class " << CLASS_NAME;
         // Until its first region the window's shape is its whole rectangle.
-        ASSERT_TRUE(WaitFor(
-            [&]
-            {
-                long area = BoundingShape(window).Area();
-                return area > 0 && area < 640 * 480;
-            },
-            2))
-            << "the window got no shape within 2 s of showing";
+        ASSERT_TRUE(WaitForOwnShape(window, 2)) << "the window got no shape within 2 s of showing";
         // The first region can come before the first picture reaches the
         // screen (under Wine the swap shows it later): wait for the figure.
         ASSERT_TRUE(WaitFor([&] { return FigureShows(); }, 5)) << "no figure shows in the shape";

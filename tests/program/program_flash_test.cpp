@@ -90,16 +90,9 @@ class ProgramFlashTest : public ::testing::Test
         ToyProcess toy;
         toy.Start();
         Window window = None;
-        ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10))
+        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None)
             << "no window of class " << CLASS_NAME;
-        ASSERT_TRUE(WaitFor(
-            [&]
-            {
-                long area = BoundingShape(window).Area();
-                return area > 0 && area < 640 * 480;
-            },
-            5))
-            << "the window got no shape";
+        ASSERT_TRUE(WaitForOwnShape(window, 5)) << "the window got no shape";
         // A manager stacks its frames by its own rules: the plain window goes
         // to the bottom, under the program's. The series starts once the
         // first picture has come.

@@ -76,7 +76,7 @@ TEST_P(WindowManagerTest, OffersNeitherResizeNorMaximiseAndKeepsTheSize)
     ToyProcess toy;
     toy.Start();
     Window window = None;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowOfClass(CLASS_NAME)) != None; }, 10))
+    ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None)
         << "no window of class " << CLASS_NAME;
     ASSERT_TRUE(WaitFor([&] { return !AllowedActions(window).empty(); }, 5))
         << GetParam() << " names no allowed actions";

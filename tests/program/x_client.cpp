@@ -404,3 +404,21 @@ void SendDeleteWindow(Window window)
 {
     SendCloseRequest(TestDisplay(), window);
 }
+
+Window WaitForWindowOfClass(const char *className, double seconds)
+{
+    Window window = None;
+    WaitFor([&] { return (window = FindWindowOfClass(className)) != None; }, seconds);
+    return window;
+}
+
+bool WaitForOwnShape(Window window, double seconds)
+{
+    return WaitFor(
+        [&]
+        {
+            long area = BoundingShape(window).Area();
+            return area > 0 && area < 640 * 480;
+        },
+        seconds);
+}

@@ -24,6 +24,8 @@ bool UnderWine(void);
 // is none. Under Wine (QN_E2E_WINE set) the program's own window,
 // whatever `className`: Wine names its X windows after the executable.
 Window FindWindowOfClass(const char *className);
+// Polls for FindWindowOfClass(className) up to `seconds`; None when none came.
+Window WaitForWindowOfClass(const char *className, double seconds);
 // The message box of the layer that is open now (it carries its text in
 // _QN_MESSAGE_TEXT); None when none is. Under Wine (QN_E2E_WINE set) the
 // program's dialog titled "Error", its text read by the QN_E2E_BOX_TEXT helper.
@@ -58,6 +60,10 @@ struct ShapeRects
     bool operator==(const ShapeRects &other) const;
 };
 ShapeRects BoundingShape(Window window);
+// Polls up to `seconds` until the program's 640 x 480 `window` has a shape of
+// its own: not empty and less than its whole rectangle, which the window's
+// shape is until the program's first region.
+bool WaitForOwnShape(Window window, double seconds);
 
 // ---- pixels -----------------------------------------------------------------
 // The screen's pixels in a rectangle, as 0xRRGGBB whatever the depth: 16-bit
