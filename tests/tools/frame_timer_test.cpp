@@ -109,4 +109,17 @@ TEST(FrameTimerTest, APathNameTimesThatOneAloneAndAnUnknownOneIsRefused)
     EXPECT_NE(out.find("no target path named nonesuch"), std::string::npos) << out;
 }
 
+// A round that cannot reach a server sends back no figures; the tool says
+// which round failed and exits 1.
+TEST(FrameTimerTest, WithoutAServerTheFirstRoundFailsAndTheToolSaysSo)
+{
+    int status = 0;
+    std::string out = RunCommandOutput(
+        std::string("DISPLAY=:65000 '") + FRAME_TIMER + "' 6 shipped 2>&1", &status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("no window and target on path shipped"), std::string::npos) << out;
+    EXPECT_NE(out.find("round 1 of path shipped failed"), std::string::npos) << out;
+    EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
+}
+
 } // namespace

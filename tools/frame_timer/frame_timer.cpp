@@ -374,6 +374,7 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    HoldDisplayAcrossRounds();
     // Rounds of every path in turn, so that what else runs on the machine
     // weighs on each alike.
     const int ROUNDS = 6;

@@ -1,5 +1,5 @@
 // Where one round of the timing runs. On Linux every round is a process of
-// its own, forked before anything opens the display: the layer chooses the
+// its own, forked before the layer opens the display: the layer chooses the
 // software rasteriser's thread count once a process, and the paths differ in
 // it. On Windows the round runs in this process.
 #pragma once

@@ -14,9 +14,10 @@ static int SendFigures(int fd, const std::vector<double> &figures)
         close(fd);
         return 0;
     }
+    // A round that failed sends a count of none, and no numbers.
     size_t count = figures.size();
     int sent = fwrite(&count, sizeof count, 1, out) == 1 &&
-               fwrite(figures.data(), sizeof(double), count, out) == count;
+               (count == 0 || fwrite(figures.data(), sizeof(double), count, out) == count);
     return fclose(out) == 0 && sent;
 }
 
@@ -34,7 +35,7 @@ static int TakeFigures(int fd, std::vector<double> *figures)
     if (taken)
     {
         figures->resize(start + count);
-        taken = fread(figures->data() + start, sizeof(double), count, in) == count;
+        taken = count == 0 || fread(figures->data() + start, sizeof(double), count, in) == count;
     }
     fclose(in);
     return taken;

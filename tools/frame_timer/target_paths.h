@@ -14,3 +14,6 @@ void SelectTargetPath(int path);
 // The software rasteriser's threads in this process, as a phrase for the
 // report ("4 rasteriser threads"; empty where the count cannot be seen).
 const char *TargetPathThreads(void);
+// Keeps the display open in the tool's own process until it exits, where
+// the platform needs it for the rounds to find their server as they left it.
+void HoldDisplayAcrossRounds(void);

@@ -16,3 +16,5 @@ const char *TargetPathThreads(void)
 {
     return "";
 }
+
+void HoldDisplayAcrossRounds(void) {}

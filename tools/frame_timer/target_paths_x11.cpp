@@ -3,6 +3,7 @@
 #include "platform/linux/fault_switch.h"
 #include "platform/linux/glx_rasteriser_threads.h"
 
+#include <X11/Xlib.h>
 #include <stdio.h>
 
 struct TargetPath
@@ -39,4 +40,14 @@ const char *TargetPathThreads(void)
     static char phrase[48];
     snprintf(phrase, sizeof phrase, "%d rasteriser threads", GlxRunningRasteriserThreads());
     return phrase;
+}
+
+// Each round's process is the display's only client unless this one stays.
+// An X server resets itself when its last client leaves (Xvfb does unless
+// started with -noreset), and a round that connects during the reset is
+// turned away at once. The connection lives until the tool exits.
+void HoldDisplayAcrossRounds(void)
+{
+    static Display *held = XOpenDisplay(0);
+    (void)held;
 }
