@@ -21,6 +21,17 @@
 namespace
 {
 
+// The line up to its newline. Xvfb writes the number and the newline apart,
+// and dies if the pipe is closed in between.
+std::string ReadLine(int fd)
+{
+    std::string line;
+    char c = 0;
+    while (read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
+}
+
 // An Xvfb on a display number it picks itself; its number as "DISPLAY".
 struct OwnServer
 {
@@ -44,13 +55,11 @@ struct OwnServer
             _exit(127);
         }
         close(pipeFds[1]);
-        char number[32] = {};
-        ssize_t got = read(pipeFds[0], number, sizeof number - 1);
+        std::string number = ReadLine(pipeFds[0]);
         close(pipeFds[0]);
-        if (got <= 0)
+        if (number.empty())
             return false;
-        number[strcspn(number, "\n")] = 0;
-        display = std::string(":") + number;
+        display = ":" + number;
         return true;
     }
     void Kill()
