@@ -5,6 +5,7 @@
 #include "platform/crt_file.h"
 #include "platform/path_separator.h"
 
+#include <errno.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
@@ -102,12 +103,33 @@ int SaveSettings(void)
     return SaveSettingsFile(path);
 }
 
-int SaveSettingsFile(const char *path)
+// A new file is written under a name of its own and given the settings
+// file's name only once it holds the whole record: a write that fails (a
+// full disk) or a run ended between the open and the write leaves no empty
+// settings file behind, which the next start would read as all zeros
+// instead of falling back to the defaults.
+static int CreateSettingsFile(const char *path)
 {
-    // No truncation: a longer file keeps its bytes after the record.
-    int fd = _open(path, _O_WRONLY | _O_CREAT | _O_BINARY, _S_IWRITE);
+    char temporary[SETTINGS_PATH_SIZE + 8];
+    snprintf(temporary, sizeof temporary, "%s.new", path);
+    int fd = _open(temporary, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IWRITE);
     if (fd < 0)
         return 0;
+    int written = _write(fd, &g_settings, SETTINGS_SIZE);
+    int closed = _close(fd);
+    if (written == SETTINGS_SIZE && closed == 0 && rename(temporary, path) == 0)
+        return 1;
+    remove(temporary);
+    return 0;
+}
+
+int SaveSettingsFile(const char *path)
+{
+    // An existing file is written in place, without truncation: a longer file
+    // keeps its bytes after the record.
+    int fd = _open(path, _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        return errno == ENOENT && CreateSettingsFile(path);
     int written = _write(fd, &g_settings, SETTINGS_SIZE);
     int closed = _close(fd);
     return written == SETTINGS_SIZE && closed == 0;

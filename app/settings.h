@@ -43,7 +43,10 @@ int LoadSettings(void);
 // Gives the record its defaults; expects it all zero, as start-up leaves it.
 void ApplyDefaultSettings(void);
 // 1 when the whole record was written to the settings file, 0 otherwise.
-// The file is overwritten from its start, not truncated.
+// An existing file is overwritten from its start, not truncated; a missing
+// one is made only with the whole record in it (on a failure no file, not
+// even an empty one, is left; "quorblenimbol.cfg.new" is the name it is
+// written under first).
 int SaveSettings(void);
 
 // The same reads and writes on a file named by its path (the settings tool

@@ -9,14 +9,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh build package
 build=${1:-build/package}
+mkdir -p "$build"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cmake --preset release -B "$build" \
     -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 1; }
-cmake --build "$build" -j "${QN_JOBS:-$(nproc)}" >"$build.build.log" 2>&1 ||
-    { tail -50 "$build.build.log"; exit 1; }
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
+cmake --build "$build" -j "${QN_JOBS:-$(nproc)}" >"$build/build.log" 2>&1 ||
+    { tail -50 "$build/build.log"; exit 1; }
 rm -f "$build"/quorblenimbol_*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 deb=$(ls "$build"/quorblenimbol_*.deb)

@@ -122,6 +122,17 @@ TEST_F(Launcher, LaterStartsKeepTheUsersModelUntilReset)
     EXPECT_EQ(ReadBytesFile(UserFolder() + "/nimbol.3ds"), ReadBytesFile(Shipped()));
 }
 
+// A menu looks Exec up on its own PATH, which holds no prefix's games folder
+// (~/.local/games): the entry names the launcher of its own prefix in full.
+TEST_F(Launcher, TheMenuEntryStartsTheLauncherOfItsPrefix)
+{
+    std::vector<unsigned char> entry =
+        ReadBytesFile(s_prefix->File("share/applications/quorblenimbol.desktop"));
+    std::string text(entry.begin(), entry.end());
+    std::string expected = "\nExec=" + s_prefix->File("games/quorblenimbol") + "\n";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 TEST_F(Launcher, XdgDataHomeChoosesTheFolderWhenAbsolute)
 {
     struct Case
