@@ -31,7 +31,7 @@ add_custom_target(quorblenimbol-desktop-files ALL DEPENDS ${icon_files} ${manual
 # Debian package installs to /usr, `cmake --install --prefix` anywhere).
 set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/quorblenimbol.desktop)
 install(CODE "set(QN_LAUNCHER_PATH \"\${CMAKE_INSTALL_PREFIX}/${QN_INSTALL_GAMESDIR}/quorblenimbol\")
-    configure_file(${linux_dir}/quorblenimbol.desktop.in ${desktop_entry} @ONLY)")
+    configure_file(\"${linux_dir}/quorblenimbol.desktop.in\" \"${desktop_entry}\" @ONLY)")
 install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${linux_dir}/org.example.quorblenimbol.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
