@@ -1,11 +1,12 @@
-// quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]
+// quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE] | --version
 //
 // Shows or changes the toy's settings file (default: quorblenimbol.cfg in
 // the per-user folder that the launcher uses) through the toy's own record
 // and file calls. With no option it prints every field as NAME=VALUE. With
 // --set it changes fields and writes the record back in place: the file is
 // never truncated, and bytes past the record stay as they are. --defaults
-// starts from the toy's defaults instead of the file.
+// starts from the toy's defaults instead of the file. Without FILE, the
+// per-user folder is made when it is not there yet.
 //
 // Every name and value is checked before the file is touched; on any error
 // the file keeps its bytes and the tool exits with 1 (2 for wrong use).
@@ -23,6 +24,7 @@
 struct Request
 {
     std::string path;
+    bool defaultPath = false; // no FILE given: the per-user folder's file
     bool defaults = false;
     std::vector<const char *> assignments; // NAME=VALUE, in order
 };
@@ -34,6 +36,7 @@ struct Request
 static void PrintUsage(FILE *out)
 {
     fprintf(out, "usage: quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]\n"
+                 "       quorblenimbol-settings --help | --version\n"
                  "FILE: the settings file (default: quorblenimbol.cfg in\n"
                  "$XDG_DATA_HOME/quorblenimbol, or ~/.local/share/quorblenimbol)\n"
                  "names:");
@@ -63,8 +66,16 @@ enum ArgumentsResult
     ARGUMENTS_OK,
     ARGUMENTS_WRONG,
     ARGUMENTS_HELP,
+    ARGUMENTS_VERSION,
     ARGUMENTS_NO_HOME // no FILE, and no folder of the user's to look in
 };
+
+// Says which argument is wrong, for the usage that follows.
+static ArgumentsResult WrongArgument(const char *what, const char *argument)
+{
+    fprintf(stderr, "quorblenimbol-settings: %s '%s'\n", what, argument);
+    return ARGUMENTS_WRONG;
+}
 
 static ArgumentsResult ParseArguments(int argc, char **argv, Request *request)
 {
@@ -72,22 +83,30 @@ static ArgumentsResult ParseArguments(int argc, char **argv, Request *request)
     for (int i = 1; i < argc; ++i)
     {
         const char *argument = argv[i];
-        if (!onlyFiles && strcmp(argument, "--help") == 0)
+        bool option = !onlyFiles && argument[0] == '-';
+        if (option && strcmp(argument, "--help") == 0)
             return ARGUMENTS_HELP;
-        if (!onlyFiles && strcmp(argument, "--") == 0)
+        if (option && strcmp(argument, "--version") == 0)
+            return ARGUMENTS_VERSION;
+        if (option && strcmp(argument, "--") == 0)
             onlyFiles = true;
-        else if (!onlyFiles && strcmp(argument, "--defaults") == 0)
+        else if (option && strcmp(argument, "--defaults") == 0)
             request->defaults = true;
-        else if (!onlyFiles && strcmp(argument, "--set") == 0 && i + 1 < argc)
+        else if (option && strcmp(argument, "--set") == 0 && i + 1 < argc)
             request->assignments.push_back(argv[++i]);
-        else if ((!onlyFiles && argument[0] == '-') || files)
-            return ARGUMENTS_WRONG;
+        else if (option && strcmp(argument, "--set") == 0)
+            return WrongArgument("NAME=VALUE missing after", argument);
+        else if (option)
+            return WrongArgument("unknown option", argument);
+        else if (files)
+            return WrongArgument("one FILE only; a second one:", argument);
         else
         {
             request->path = argument;
             files = true;
         }
     }
+    request->defaultPath = !files;
     return files || DefaultSettingsPath(&request->path) ? ARGUMENTS_OK : ARGUMENTS_NO_HOME;
 }
 
@@ -159,6 +178,26 @@ static int LoadRecord(const Request &request, int kind)
     return 1;
 }
 
+// Makes the folders of the per-user file's path that are missing, as the
+// launcher would at the toy's first start, so that a setting can be changed
+// before that start.
+static int MakeUserFolder(const std::string &path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+    {
+        std::string folder = path.substr(0, slash);
+        struct stat status;
+        if (stat(folder.c_str(), &status) != 0 && mkdir(folder.c_str(), 0755) != 0)
+        {
+            fprintf(stderr, "quorblenimbol-settings: cannot make the folder '%s'\n",
+                    folder.c_str());
+            return 0;
+        }
+    }
+    return 1;
+}
+
 static void PrintRecord(const Settings &record)
 {
     for (size_t i = 0; i < g_settingsFieldCount; ++i)
@@ -179,6 +218,9 @@ int main(int argc, char **argv)
         break;
     case ARGUMENTS_HELP:
         PrintUsage(stdout);
+        return 0;
+    case ARGUMENTS_VERSION:
+        printf("quorblenimbol-settings %s\n", QN_VERSION);
         return 0;
     case ARGUMENTS_WRONG:
         PrintUsage(stderr);
@@ -203,6 +245,8 @@ int main(int argc, char **argv)
         PrintRecord(g_settings);
         return fflush(stdout) == 0 ? 0 : 1;
     }
+    if (request.defaultPath && kind == 0 && !MakeUserFolder(request.path))
+        return 1;
     if (!SaveSettingsFile(request.path.c_str()))
     {
         fprintf(stderr, "quorblenimbol-settings: cannot write '%s'\n", request.path.c_str());

@@ -119,6 +119,16 @@ static int ParseInteger(const char *text, long long low, long long high, long lo
     return 1;
 }
 
+// Whether the text names zero itself ("0", "-0.0", "0e5"), not a tiny
+// value that rounds to it.
+static int IsZeroText(const char *text)
+{
+    for (const char *c = text; *c && *c != 'e' && *c != 'E'; ++c)
+        if (*c >= '1' && *c <= '9')
+            return 0;
+    return 1;
+}
+
 static int ParseFloat(const char *text, float *value, std::string *error)
 {
     char *end = NULL;
@@ -129,7 +139,10 @@ static int ParseFloat(const char *text, float *value, std::string *error)
         *error = "not a number";
         return 0;
     }
-    if (errno == ERANGE || isinf(parsed))
+    // strtof flags a subnormal result as a range error too; only a value
+    // that overflows, or one that underflows all the way to zero, is refused.
+    bool underflow = errno == ERANGE && parsed == 0.0f && !IsZeroText(text);
+    if (isinf(parsed) || underflow)
     {
         *error = "out of range for a 32-bit float";
         return 0;
@@ -165,14 +178,41 @@ static int ParseNumber(const SettingsField &field, const char *text, unsigned ch
     return 0;
 }
 
+// A text field's new value: the characters as they are, and \xNN (two hex
+// digits, as FormatText writes them) for any byte; NUL cannot be written.
+static int DecodeText(const char *text, std::string *bytes, std::string *error)
+{
+    for (const char *c = text; *c; ++c)
+    {
+        if (*c != '\\')
+        {
+            *bytes += *c;
+            continue;
+        }
+        unsigned value = 0;
+        if (c[1] != 'x' || !isxdigit((unsigned char)c[2]) || !isxdigit((unsigned char)c[3]) ||
+            sscanf(c + 2, "%2x", &value) != 1 || value == 0)
+        {
+            *error =
+                "not a text: a backslash starts \\xNN, two hex digits for a byte other than 00";
+            return 0;
+        }
+        *bytes += (char)value;
+        c += 3;
+    }
+    return 1;
+}
+
 int ParseSettingsField(const SettingsField &field, const char *text, Settings *record,
                        std::string *error)
 {
     unsigned char *bytes = (unsigned char *)record + field.offset;
     if (field.kind != FIELD_TEXT)
         return ParseNumber(field, text, bytes, error);
-    size_t length = strlen(text);
-    if (length >= field.size)
+    std::string decoded;
+    if (!DecodeText(text, &decoded, error))
+        return 0;
+    if (decoded.size() >= field.size)
     {
         char reason[64];
         snprintf(reason, sizeof reason, "too long (at most %zu characters)", field.size - 1);
@@ -180,6 +220,6 @@ int ParseSettingsField(const SettingsField &field, const char *text, Settings *r
         return 0;
     }
     memset(bytes, 0, field.size);
-    memcpy(bytes, text, length);
+    memcpy(bytes, decoded.data(), decoded.size());
     return 1;
 }

@@ -34,7 +34,8 @@ const SettingsField *FindSettingsField(const char *name);
 std::string FormatSettingsField(const Settings &record, const SettingsField &field);
 
 // Reads `text` as the field's new value into `record`. A text field takes
-// the characters as they are and zeroes the rest of the field. 1 on success;
+// the characters as they are, a \xNN as the byte it names (what
+// FormatSettingsField prints reads back), and zeroes the rest of the field. 1 on success;
 // 0 when the text does not parse or the value does not fit, with the reason
 // in `error` and the record unchanged.
 int ParseSettingsField(const SettingsField &field, const char *text, Settings *record,
