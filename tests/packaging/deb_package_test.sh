@@ -5,7 +5,8 @@
 # runs on this X display with a temporary XDG_DATA_HOME: the window appears,
 # the model is seeded into the per-user folder, Esc ends the toy with status 0
 # and the settings file is written there; --model with a bad file changes
-# nothing; limitFrameRate set with the settings tool survives a run of the toy.
+# nothing and says so in a box as well; limitFrameRate set with the settings
+# tool survives a run of the toy.
 #
 # Usage: deb_package_test.sh SOURCE_DIR WORK_DIR   (on an X display: DISPLAY set)
 set -uo pipefail
@@ -73,15 +74,32 @@ cmp -s "$folder/nimbol.3ds" "$root/usr/share/quorblenimbol/nimbol.3ds" &&
 [ "$(stat -c %s "$folder/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
     pass "settings file written (1348 bytes)" || fail "no settings file of 1348 bytes"
 
-# A bad model changes nothing.
+# A bad model changes nothing; started without a terminal (as from the
+# menu), the launcher says so in a box too, which Return closes.
 before=$(cd "$folder" && sha256sum -- * | sort)
 printf 'not a model' >"$work/bad.3ds"
-"$launcher" --model "$work/bad.3ds" >"$work/bad.log" 2>&1
-bad_status=$?
+"$launcher" --model "$work/bad.3ds" >"$work/bad.log" 2>&1 </dev/null &
+launcher_pid=$!
+box_text=""
+for _ in $(seq 600); do
+    for box in $(xdotool search --name '^Quorble Nimbol$' 2>/dev/null); do
+        box_text=$(xprop -id "$box" -notype _QN_MESSAGE_TEXT 2>/dev/null)
+        case $box_text in *"nothing was changed"*) break 2 ;; esac
+    done
+    sleep 0.1
+done
+xdotool key Return
+for _ in $(seq 600); do kill -0 $launcher_pid 2>/dev/null || break; sleep 0.1; done
+bad_status=0
+wait $launcher_pid || bad_status=$?
 after=$(cd "$folder" && sha256sum -- * | sort)
 [ $bad_status -eq 1 ] && [ "$before" = "$after" ] && grep -q "nothing was changed" "$work/bad.log" &&
     pass "--model with a bad file: status 1, nothing changed" ||
     fail "--model bad: status $bad_status, $(cat "$work/bad.log")"
+case $box_text in
+    *"nothing was changed"*) pass "the failure shown in a box" ;;
+    *) fail "no box with the failure (last seen: '$box_text')" ;;
+esac
 
 # limitFrameRate through the settings tool and a run of the toy.
 "$settings_tool" --set limitFrameRate=1 || fail "settings tool --set"
