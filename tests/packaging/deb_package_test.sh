@@ -27,6 +27,20 @@ grep -E '^[WE]:' "$work/lintian.log" | sed 's/^/  lintian: /'
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
+
+# ===== As a packager ships it =====
+ar t "$deb" | grep -qx 'data.tar.xz' && pass "xz compression" || fail "data not xz: $(ar t "$deb" | tr '\n' ' ')"
+for binary in "$root"/usr/games/quorblenimbol-settings "$root"/usr/libexec/quorblenimbol/*; do
+    readelf -S "$binary" | grep -q '\.comment' && fail "a .comment section in ${binary#"$root"}"
+    grep -q -F -e "$source_dir" -e "$work" "$binary" && fail "a build path in ${binary#"$root"}"
+done
+pass "no .comment section and no build path in the binaries"
+placeholders=$(grep -rl 'example\.org' "$root/usr/share/metainfo" "$root/usr/share/applications" 2>/dev/null)
+[ -z "$placeholders" ] && pass "no placeholder address ships" || fail "placeholder addresses in: $placeholders"
+metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] && pass "the AppStream id names its file" ||
+    fail "AppStream id '$id' in $(basename "$metainfo")"
 desktop-file-validate "$root"/usr/share/applications/quorblenimbol.desktop && pass "desktop-file-validate" ||
     fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 &&

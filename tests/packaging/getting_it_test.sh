@@ -4,7 +4,8 @@
 # Debian part run there in the README's order, exactly as written. As root
 # (as CI runs) that includes the system-wide install: `sudo` is then only
 # "run as this user". The installed toy is then started the way its menu
-# entry starts it, and purged; the purge must leave none of its files.
+# entry starts it, and purged; the purge must leave none of its files. A
+# second checkout elsewhere must give the same package, byte for byte.
 #
 # Not as root, or with the toy already installed on this system, the
 # install is not tried and the test ends as skipped (status 77) once the
@@ -60,6 +61,16 @@ while IFS= read -r command; do
         exit 1
     fi
 done <<<"$commands"
+
+# A second checkout of the same commit, at a path of another length, gives
+# the same package to the byte.
+second="$work/a second checkout, elsewhere"
+git clone --quiet "$source_dir" "$second" &&
+    (cd "$second" && QN_JOBS=${QN_JOBS:-2} bash scripts/package.sh) >"$work/second.log" 2>&1 ||
+    fail "the package from a second checkout: $(tail -5 "$work/second.log")"
+first_deb=$(ls "$clone"/build/package/quorblenimbol_*.deb)
+cmp -s "$first_deb" "$second"/build/package/quorblenimbol_*.deb &&
+    pass "two checkouts give the same package" || fail "two checkouts give different packages"
 
 [ $install_tried -eq 1 ] || { finish_checks && echo "SKIPPED the install: $skip_reason" && exit 77; exit 1; }
 
