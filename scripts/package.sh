@@ -11,17 +11,18 @@ cd "$(dirname "$0")/.."
 scripts/ensure-deps.sh build package
 build=${1:-build/package}
 mkdir -p "$build"
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # The same bytes from any checkout: the files' dates are the changelog's, and
-# no path of the checkout or of the build folder stays in the binaries
-# (dpkg-buildflags maps the checkout, where this runs; the build folder may
-# be anywhere).
+# no path of the checkout or of the build folder stays in the binaries. The
+# maps are our own, not dpkg-buildflags' (which leaves a path with a space
+# unmapped), with spaces escaped for the build's command lines.
+export DEB_BUILD_MAINT_OPTIONS="hardening=+all reproducible=-fixfilepath"
 SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/debian/changelog -S Timestamp)
 export SOURCE_DATE_EPOCH
-map_build="-ffile-prefix-map=$(cd "$build" && pwd)=."
+prefix_map() { printf -- '-ffile-prefix-map=%s=.' "$(cd "$1" && pwd | sed 's/ /\\ /g')"; }
+maps="$(prefix_map "$build") $(prefix_map .)"
 cmake --preset release -B "$build" \
-    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $map_build" \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $map_build" \
+    -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS) $maps" \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS) $maps" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
     -DCMAKE_STRIP="$PWD/packaging/debian/strip-for-package.sh" >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log"; exit 1; }
