@@ -11,7 +11,7 @@
 // Every name and value is checked before the file is touched; on any error
 // the file keeps its bytes and the tool exits with 1 (2 for wrong use).
 #include "app/settings.h"
-#include "settings_fields.h"
+#include "field_values.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -40,8 +40,8 @@ static void PrintUsage(FILE *out)
                  "FILE: the settings file (default: quorblenimbol.cfg in\n"
                  "$XDG_DATA_HOME/quorblenimbol, or ~/.local/share/quorblenimbol)\n"
                  "names:");
-    for (size_t i = 0; i < g_settingsFieldCount; ++i)
-        fprintf(out, "%s%s", i % 6 == 0 ? "\n  " : " ", g_settingsFields[i].name);
+    for (size_t i = 0; i < SETTINGS_FIELD_COUNT; ++i)
+        fprintf(out, "%s%s", i % 6 == 0 ? "\n  " : " ", SETTINGS_FIELDS[i].name);
     fprintf(out, "\n");
 }
 
@@ -119,7 +119,7 @@ static int ApplyAssignment(const char *assignment, Settings *record)
 {
     const char *equals = strchr(assignment, '=');
     std::string name(assignment, equals ? (size_t)(equals - assignment) : strlen(assignment));
-    const SettingsField *field = FindSettingsField(name.c_str());
+    const SettingsFieldInfo *field = FindSettingsField(name.c_str());
     if (!equals || !field)
     {
         fprintf(stderr, "quorblenimbol-settings: %s '%s' (see --help for the names)\n",
@@ -200,9 +200,9 @@ static int MakeUserFolder(const std::string &path)
 
 static void PrintRecord(const Settings &record)
 {
-    for (size_t i = 0; i < g_settingsFieldCount; ++i)
-        printf("%s=%s\n", g_settingsFields[i].name,
-               FormatSettingsField(record, g_settingsFields[i]).c_str());
+    for (size_t i = 0; i < SETTINGS_FIELD_COUNT; ++i)
+        printf("%s=%s\n", SETTINGS_FIELDS[i].name,
+               FormatSettingsField(record, SETTINGS_FIELDS[i]).c_str());
 }
 
 // ============================================================================

@@ -1,4 +1,4 @@
-#include "settings_fields.h"
+#include "field_values.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -8,39 +8,25 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define FIELD(name, kind)                                                                          \
-    {                                                                                              \
-#name, offsetof(Settings, name), sizeof(Settings::name), kind                              \
-    }
-
-const SettingsField g_settingsFields[] = {
-    FIELD(firstText, FIELD_TEXT),       FIELD(addressText, FIELD_TEXT),
-    FIELD(port, FIELD_INT32),           FIELD(setting1284, FIELD_INT32),
-    FIELD(setting1288, FIELD_INT32),    FIELD(resolutionIndex, FIELD_INT32),
-    FIELD(colourBits, FIELD_INT32),     FIELD(fullScreen, FIELD_INT32),
-    FIELD(limitFrameRate, FIELD_INT32), FIELD(setting1308, FIELD_UINT32),
-    FIELD(setting1312, FIELD_UINT32),   FIELD(setting1316, FIELD_FLOAT32),
-    FIELD(setting1320, FIELD_INT32),    FIELD(setting1324, FIELD_FLOAT32),
-    FIELD(setting1328, FIELD_INT32),    FIELD(setting1332, FIELD_INT32),
-    FIELD(setting1336, FIELD_UINT32),   FIELD(setting1340, FIELD_INT32),
-    FIELD(setting1344, FIELD_FLOAT32),
-};
-
-const size_t g_settingsFieldCount = sizeof g_settingsFields / sizeof g_settingsFields[0];
-
-const SettingsField *FindSettingsField(const char *name)
+const SettingsFieldInfo *FindSettingsField(const char *name)
 {
-    for (size_t i = 0; i < g_settingsFieldCount; ++i)
-        if (strcmp(g_settingsFields[i].name, name) == 0)
-            return &g_settingsFields[i];
+    for (size_t i = 0; i < SETTINGS_FIELD_COUNT; ++i)
+        if (strcmp(SETTINGS_FIELDS[i].name, name) == 0)
+            return &SETTINGS_FIELDS[i];
     return NULL;
+}
+
+// Bytes and texts are shown and read alike: characters up to the first NUL.
+static int IsTextField(const SettingsFieldInfo &field)
+{
+    return field.kind == SETTINGS_BYTES || field.kind == SETTINGS_TEXT;
 }
 
 // ============================================================================
 // Showing a value
 // ============================================================================
 
-static const unsigned char *FieldBytes(const Settings &record, const SettingsField &field)
+static const unsigned char *FieldBytes(const Settings &record, const SettingsFieldInfo &field)
 {
     return (const unsigned char *)&record + field.offset;
 }
@@ -63,19 +49,19 @@ static std::string FormatText(const unsigned char *bytes, size_t size)
     return text;
 }
 
-std::string FormatSettingsField(const Settings &record, const SettingsField &field)
+std::string FormatSettingsField(const Settings &record, const SettingsFieldInfo &field)
 {
     const unsigned char *bytes = FieldBytes(record, field);
-    if (field.kind == FIELD_TEXT)
+    if (IsTextField(field))
         return FormatText(bytes, field.size);
     char number[48];
-    if (field.kind == FIELD_INT32)
+    if (field.kind == SETTINGS_INT32)
     {
         int32_t value;
         memcpy(&value, bytes, sizeof value);
         snprintf(number, sizeof number, "%ld", (long)value);
     }
-    else if (field.kind == FIELD_UINT32)
+    else if (field.kind == SETTINGS_UINT32)
     {
         uint32_t value;
         memcpy(&value, bytes, sizeof value);
@@ -151,10 +137,10 @@ static int ParseFloat(const char *text, float *value, std::string *error)
     return 1;
 }
 
-static int ParseNumber(const SettingsField &field, const char *text, unsigned char *bytes,
+static int ParseNumber(const SettingsFieldInfo &field, const char *text, unsigned char *bytes,
                        std::string *error)
 {
-    if (field.kind == FIELD_FLOAT32)
+    if (field.kind == SETTINGS_FLOAT32)
     {
         float value;
         if (!ParseFloat(text, &value, error))
@@ -163,13 +149,13 @@ static int ParseNumber(const SettingsField &field, const char *text, unsigned ch
         return 1;
     }
     long long value;
-    if (field.kind == FIELD_INT32 && ParseInteger(text, INT32_MIN, INT32_MAX, &value, error))
+    if (field.kind == SETTINGS_INT32 && ParseInteger(text, INT32_MIN, INT32_MAX, &value, error))
     {
         int32_t stored = (int32_t)value;
         memcpy(bytes, &stored, sizeof stored);
         return 1;
     }
-    if (field.kind == FIELD_UINT32 && ParseInteger(text, 0, UINT32_MAX, &value, error))
+    if (field.kind == SETTINGS_UINT32 && ParseInteger(text, 0, UINT32_MAX, &value, error))
     {
         uint32_t stored = (uint32_t)value;
         memcpy(bytes, &stored, sizeof stored);
@@ -203,11 +189,11 @@ static int DecodeText(const char *text, std::string *bytes, std::string *error)
     return 1;
 }
 
-int ParseSettingsField(const SettingsField &field, const char *text, Settings *record,
+int ParseSettingsField(const SettingsFieldInfo &field, const char *text, Settings *record,
                        std::string *error)
 {
     unsigned char *bytes = (unsigned char *)record + field.offset;
-    if (field.kind != FIELD_TEXT)
+    if (!IsTextField(field))
         return ParseNumber(field, text, bytes, error);
     std::string decoded;
     if (!DecodeText(text, &decoded, error))
