@@ -12,9 +12,9 @@
 // the file keeps its bytes and the tool exits with 1 (2 for wrong use).
 #include "app/settings.h"
 #include "field_values.h"
+#include "user_file.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -35,30 +35,15 @@ struct Request
 
 static void PrintUsage(FILE *out)
 {
-    fprintf(out, "usage: quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]\n"
-                 "       quorblenimbol-settings --help | --version\n"
-                 "FILE: the settings file (default: quorblenimbol.cfg in\n"
-                 "$XDG_DATA_HOME/quorblenimbol, or ~/.local/share/quorblenimbol)\n"
-                 "names:");
+    fprintf(out,
+            "usage: quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]\n"
+            "       quorblenimbol-settings --help | --version\n"
+            "FILE: the settings file (default: %s)\n"
+            "names:",
+            USER_FILE_WHERE);
     for (size_t i = 0; i < SETTINGS_FIELD_COUNT; ++i)
         fprintf(out, "%s%s", i % 6 == 0 ? "\n  " : " ", SETTINGS_FIELDS[i].name);
     fprintf(out, "\n");
-}
-
-// The per-user folder's settings file; a relative XDG_DATA_HOME is ignored.
-static int DefaultSettingsPath(std::string *path)
-{
-    const char *data = getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/')
-    {
-        *path = std::string(data) + "/quorblenimbol/quorblenimbol.cfg";
-        return 1;
-    }
-    const char *home = getenv("HOME");
-    if (!home || home[0] != '/')
-        return 0;
-    *path = std::string(home) + "/.local/share/quorblenimbol/quorblenimbol.cfg";
-    return 1;
 }
 
 enum ArgumentsResult
@@ -175,26 +160,6 @@ static int LoadRecord(const Request &request, int kind)
     }
     if (kind == 0 || request.defaults)
         ApplyDefaultSettings();
-    return 1;
-}
-
-// Makes the folders of the per-user file's path that are missing, as the
-// launcher would at the toy's first start, so that a setting can be changed
-// before that start.
-static int MakeUserFolder(const std::string &path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-    {
-        std::string folder = path.substr(0, slash);
-        struct stat status;
-        if (stat(folder.c_str(), &status) != 0 && mkdir(folder.c_str(), 0755) != 0)
-        {
-            fprintf(stderr, "quorblenimbol-settings: cannot make the folder '%s'\n",
-                    folder.c_str());
-            return 0;
-        }
-    }
     return 1;
 }
 
