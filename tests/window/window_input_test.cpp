@@ -6,10 +6,10 @@
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/window_proc.h"
-#include "platform/linux/fault_switch.h"
-#include "platform/linux/linux_kernel.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/linux_kernel.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window.h"
 
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
