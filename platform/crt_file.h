@@ -8,5 +8,5 @@
 #include <io.h>
 #include <sys/stat.h>
 #else
-#include "platform/linux/posix_crt_file.h"
+#include "platform/linux/shared/posix_crt_file.h"
 #endif

@@ -5,6 +5,6 @@
 #ifdef _WIN32
 #include <GL/gl.h>
 #else
-#include "platform/linux/linux_wgl.h"
+#include "platform/linux/shared/linux_wgl.h"
 #endif
 #include "platform/wgl_ext.h"

@@ -2,5 +2,5 @@
 #pragma once
 #include "platform/win_types.h"
 #ifndef _WIN32
-#include "platform/linux/linux_kernel.h"
+#include "platform/linux/shared/linux_kernel.h"
 #endif

@@ -3,5 +3,5 @@
 #pragma once
 #include "platform/win_types.h"
 #ifndef _WIN32
-#include "platform/linux/linux_win_region.h"
+#include "platform/linux/shared/linux_win_region.h"
 #endif

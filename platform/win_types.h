@@ -21,5 +21,5 @@
 #define NEAR
 #define FAR
 #else
-#include "platform/linux/linux_win_types.h"
+#include "platform/linux/shared/linux_win_types.h"
 #endif

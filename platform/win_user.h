@@ -4,5 +4,5 @@
 #include "platform/win_types.h"
 #include "platform/win_kernel.h"
 #ifndef _WIN32
-#include "platform/linux/linux_win_user.h"
+#include "platform/linux/shared/linux_win_user.h"
 #endif

@@ -7,7 +7,7 @@
 // Images: 0 the shipped model (a synthetic figure when the model is not
 // there), 1 one-pixel vertical stripes, 2 a one-pixel checkerboard.
 #include "display/shape_polygons.h"
-#include "platform/linux/x11_display.h"
+#include "platform/linux/x11/x11_display.h"
 #include "platform/win_region.h"
 #include "support/depth_images.h"
 #include "support/literal_shape_scan.h"

@@ -7,7 +7,7 @@
 #include "display/key_table.h"
 #include "display/viewport_size.h"
 #include "display/window_shape.h"
-#include "platform/linux/gdi_region.h"
+#include "platform/linux/shared/gdi_region.h"
 #include "support/literal_shape_scan.h"
 
 #include <string.h>

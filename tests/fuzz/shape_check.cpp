@@ -3,7 +3,7 @@
 #include "fuzz_check.h"
 
 #include "display/shape_polygons.h"
-#include "platform/linux/gdi_region.h"
+#include "platform/linux/shared/gdi_region.h"
 #include "platform/win_region.h"
 #include "support/literal_shape_scan.h"
 #include "support/region_rects.h"

@@ -4,7 +4,7 @@
 // here independently of the generator.
 #include "ico_file.h"
 #include "icon_set.h"
-#include "platform/linux/x11_icon_images.h"
+#include "platform/linux/x11/x11_icon_images.h"
 
 #include <gtest/gtest.h>
 
@@ -103,8 +103,9 @@ TEST(IconFilesTest, TreeHoldsWhatTheGeneratorMakesNow)
     EXPECT_TRUE(Bytes(script.begin(), script.end()) == ReadTreeFile("resources/quorblenimbol.rc"))
         << "resources/quorblenimbol.rc " << STALE;
     std::string x11 = X11IconImagesSource(images);
-    EXPECT_TRUE(Bytes(x11.begin(), x11.end()) == ReadTreeFile("platform/linux/x11_icon_images.cpp"))
-        << "platform/linux/x11_icon_images.cpp " << STALE;
+    EXPECT_TRUE(Bytes(x11.begin(), x11.end()) ==
+                ReadTreeFile("platform/linux/x11/x11_icon_images.cpp"))
+        << "platform/linux/x11/x11_icon_images.cpp " << STALE;
 }
 
 // ============================================================================

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gl.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window.h"
 #include "platform/wgl.h"
 #include "platform/win_user.h"
 #include "support/window_descriptor.h"

@@ -7,11 +7,11 @@
 
 #include "display/offscreen_target.h"
 #include "platform/gl.h"
-#include "platform/linux/fault_switch.h"
-#include "platform/linux/glx_pbuffer.h"
-#include "platform/linux/x11_device_context.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/glx_pbuffer.h"
+#include "platform/linux/x11/x11_device_context.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window.h"
 #include "platform/wgl.h"
 #include "support/window_descriptor.h"
 

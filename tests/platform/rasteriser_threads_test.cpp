@@ -8,8 +8,8 @@
 
 #include "display/gl_window.h"
 #include "platform/gl.h"
-#include "platform/linux/fault_switch.h"
-#include "platform/linux/glx_rasteriser_threads.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/glx_rasteriser_threads.h"
 
 #include <sched.h>
 #include <stdio.h>

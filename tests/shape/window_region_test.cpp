@@ -4,9 +4,9 @@
 #include <gtest/gtest.h> // before Xlib, whose None and Bool are macros
 
 #include "display/shape_polygons.h"
-#include "platform/linux/fault_switch.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/gdi_region.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/shared/gdi_region.h"
 #include "support/depth_images.h"
 #include "support/region_rects.h"
 #include "support/shape_window.h"

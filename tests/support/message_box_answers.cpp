@@ -4,8 +4,8 @@
 #include "message_box_answers.h"
 
 #include "display/gl_window.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window.h"
 #include "platform/win_kernel.h"
 #include "platform/win_user.h"
 #include "x_window_queries.h"

@@ -1,6 +1,6 @@
 #include "shape_window.h"
 
-#include "platform/linux/x11_display.h"
+#include "platform/linux/x11/x11_display.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>

@@ -3,7 +3,7 @@
 // the server holds for it.
 #pragma once
 #include "platform/win_region.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/x11/x11_window.h"
 
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/window_proc.h"
-#include "platform/linux/linux_kernel.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/shared/linux_kernel.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window.h"
 
 #include <X11/keysym.h>
 #include <functional>

@@ -5,10 +5,10 @@
 #include "window_driver.h"
 
 #include "display/window_proc.h"
-#include "platform/linux/fault_switch.h"
-#include "platform/linux/linux_kernel.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/linux_kernel.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/scrnsaver.h>

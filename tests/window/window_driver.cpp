@@ -1,7 +1,7 @@
 #include "window_driver.h"
 
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window.h"
 #include "support/x_test_input.h"
 #include "support/x_window_queries.h"
 
@@ -138,7 +138,7 @@ bool HasKeyboard(Window dialog)
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/window_proc.h"
-#include "platform/linux/fault_switch.h"
+#include "platform/linux/shared/fault_switch.h"
 
 HWND OpenProgramWindow(WNDPROC windowProc)
 {

@@ -7,11 +7,11 @@
 #include "display/quit_flag.h"
 #include "display/gl_window.h"
 #include "display/viewport_size.h"
-#include "platform/linux/fault_switch.h"
-#include "platform/linux/x11_display.h"
-#include "platform/linux/x11_icon.h"
-#include "platform/linux/x11_icon_images.h"
-#include "platform/linux/x11_window.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_icon.h"
+#include "platform/linux/x11/x11_icon_images.h"
+#include "platform/linux/x11/x11_window.h"
 
 #include <GL/glx.h>
 #include <X11/Xutil.h>

@@ -1,7 +1,7 @@
 #include "target_paths.h"
 
-#include "platform/linux/fault_switch.h"
-#include "platform/linux/glx_rasteriser_threads.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/glx_rasteriser_threads.h"
 
 #include <X11/Xlib.h>
 #include <stdio.h>

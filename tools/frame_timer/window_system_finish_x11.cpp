@@ -1,6 +1,6 @@
 #include "window_system_finish.h"
 
-#include "platform/linux/x11_display.h"
+#include "platform/linux/x11/x11_display.h"
 
 void FinishWindowSystemWork(void)
 {

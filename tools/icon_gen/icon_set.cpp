@@ -85,7 +85,7 @@ std::string X11IconImagesSource(const std::vector<PaletteImage> &images)
     std::string out = "// The window icon (resource 102) as ARGB pictures, one per image of the\n"
                       "// icon group, the same pixels as resources/quorblenimbol.ico. Written by\n"
                       "// tools/icon_gen; do not edit.\n"
-                      "#include \"platform/linux/x11_icon_images.h\"\n\n";
+                      "#include \"platform/linux/x11/x11_icon_images.h\"\n\n";
     for (int i = 0; i < ICON_IMAGE_COUNT; ++i)
         AppendPixelArray(images[(size_t)i], g_iconFormats[i], &out);
     out += "const LinuxIconImage X11_ICON_IMAGES[X11_ICON_IMAGE_COUNT] = {\n";

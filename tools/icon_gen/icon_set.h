@@ -26,7 +26,7 @@ void BuildIconImages(std::vector<PaletteImage> *images);
 // The resource script that names the .ico as icon 102.
 std::string IconResourceScript(void);
 
-// platform/linux/x11_icon_images.cpp: each image as ARGB pixels, alpha 255
+// platform/linux/x11/x11_icon_images.cpp: each image as ARGB pixels, alpha 255
 // where the figure is and 0 elsewhere, the colours those of the palette.
 std::string X11IconImagesSource(const std::vector<PaletteImage> &images);
 

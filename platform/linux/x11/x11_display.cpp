@@ -1,0 +1,112 @@
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/glx_rasteriser_threads.h"
+#include "platform/linux/x11/x11_diagnostics.h"
+
+static Display *connection;
+static int connectionLost;
+
+// Xlib's own I/O error handler would end the process; this one returns, and
+// Xlib then calls the connection's exit handler below instead of exit(1).
+static int ReturnFromIOError(Display *)
+{
+    return 0;
+}
+
+static void NoteConnectionLost(Display *, void *)
+{
+    connectionLost = 1;
+}
+
+Display *X11Display(void)
+{
+    if (connectionLost)
+        return 0;
+    if (!connection)
+    {
+        GlxChooseRasteriserThreads();
+        connection = XOpenDisplay(0);
+        X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
+                           XDisplayName(0));
+        if (connection)
+        {
+            XSetIOErrorHandler(ReturnFromIOError);
+            XSetIOErrorExitHandler(connection, NoteConnectionLost, 0);
+        }
+    }
+    return connection;
+}
+
+int X11DisplayLost(void)
+{
+    return connectionLost;
+}
+
+// ============================================================================
+// Error trap
+// ============================================================================
+
+enum
+{
+    // Deeper than any nesting in the layer; a deeper trap shares the
+    // innermost level's record.
+    MAX_TRAP_DEPTH = 8
+};
+
+static int trapDepth;
+// The first error code caught at each open level, outermost first, and the
+// serial of the first request made inside each.
+static int trappedError[MAX_TRAP_DEPTH];
+static unsigned long trapStart[MAX_TRAP_DEPTH];
+static int (*previousHandler)(Display *, XErrorEvent *);
+
+// An error belongs to every open level whose requests it answers; one that
+// answers a request made before every open trap goes to the handler of
+// before, as it would have reached it outside the traps.
+static int TrapHandler(Display *display, XErrorEvent *event)
+{
+    X11DiagnoseXError(display, event);
+    int open = trapDepth < MAX_TRAP_DEPTH ? trapDepth : MAX_TRAP_DEPTH;
+    int caught = 0;
+    for (int level = 0; level < open; level++)
+        if (event->serial >= trapStart[level])
+        {
+            caught = 1;
+            if (!trappedError[level])
+                trappedError[level] = event->error_code;
+        }
+    if (!caught && previousHandler)
+        return previousHandler(display, event);
+    return 0;
+}
+
+static int TrapLevel(void)
+{
+    return (trapDepth < MAX_TRAP_DEPTH ? trapDepth : MAX_TRAP_DEPTH) - 1;
+}
+
+void X11BeginTrap(Display *display)
+{
+    if (trapDepth == 0)
+        previousHandler = XSetErrorHandler(TrapHandler);
+    trapDepth++;
+    trappedError[TrapLevel()] = 0;
+    // Errors of earlier requests are told apart by their serial, so the
+    // trap needs no round trip to flush them out first.
+    trapStart[TrapLevel()] = NextRequest(display);
+}
+
+int X11EndTrap(Display *display, X11TrapSync sync)
+{
+    if (trapDepth == 0)
+        return 0;
+    if (sync == X11_TRAP_SYNC)
+        XSync(display, False);
+    int error = trappedError[TrapLevel()];
+    trapDepth--;
+    if (trapDepth == 0)
+    {
+        XSetErrorHandler(previousHandler);
+        previousHandler = 0;
+    }
+    return error;
+}

@@ -1,0 +1,606 @@
+// Windows on X: CreateWindowExA, DestroyWindow, ShowWindow, the foreground
+// and the focus, the window's own DC, and its place and size.
+#include "platform/linux/x11/x11_window.h"
+
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/live_list.h"
+#include "platform/linux/x11/x11_device_context.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_icon.h"
+#include "platform/linux/x11/x11_message_queue.h"
+#include "platform/linux/x11/x11_pointer_update.h"
+#include "platform/linux/x11/x11_window_class.h"
+#include "platform/linux/x11/x11_window_properties.h"
+#include "platform/linux/x11/x11_diagnostics.h"
+
+#include <GL/glx.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <stdlib.h>
+
+static LinuxWindow *liveWindows;
+static HWND foregroundWindow;
+static HWND focusWindow;
+
+// ============================================================================
+// The live windows
+// ============================================================================
+
+LinuxWindow *X11FindWindow(Window xid)
+{
+    for (LinuxWindow *window = liveWindows; window; window = window->next)
+        if (window->xid == xid)
+            return window;
+    return 0;
+}
+
+int X11IsWindow(HWND window)
+{
+    if (!window)
+        return 0;
+    for (LinuxWindow *live = liveWindows; live; live = live->next)
+        if (live == window)
+            return 1;
+    return 0;
+}
+
+void X11QueueCloseToTopLevelWindows(void)
+{
+    for (LinuxWindow *window = liveWindows; window; window = window->next)
+        if (!window->parent)
+            X11QueueMessage(window, WM_CLOSE, 0, 0, 0);
+}
+
+// ============================================================================
+// The GL-capable visual
+// ============================================================================
+
+// Windows can be given any pixel format once they exist; an X window's
+// visual is fixed at creation. So every window gets a visual that has a
+// double-buffered RGBA config with a 24-bit depth and a stencil buffer, as
+// the program's pixel format asks, and the screen's own depth (a deeper ARGB
+// visual would make the window see-through under a compositor).
+static const int GL_VISUAL_ATTRIBUTES[] = {GLX_X_RENDERABLE,
+                                           True,
+                                           GLX_DRAWABLE_TYPE,
+                                           GLX_WINDOW_BIT,
+                                           GLX_RENDER_TYPE,
+                                           GLX_RGBA_BIT,
+                                           GLX_DOUBLEBUFFER,
+                                           True,
+                                           GLX_RED_SIZE,
+                                           1,
+                                           GLX_GREEN_SIZE,
+                                           1,
+                                           GLX_BLUE_SIZE,
+                                           1,
+                                           GLX_DEPTH_SIZE,
+                                           24,
+                                           GLX_STENCIL_SIZE,
+                                           8,
+                                           None};
+
+static int FindGLVisual(Display *display, XVisualInfo *chosen)
+{
+    int screen = DefaultScreen(display);
+    int errorBase, eventBase;
+    if (!glXQueryExtension(display, &errorBase, &eventBase))
+        return 0;
+    int count = 0;
+    GLXFBConfig *configs = glXChooseFBConfig(display, screen, GL_VISUAL_ATTRIBUTES, &count);
+    int found = 0;
+    for (int i = 0; i < count && !found; i++)
+    {
+        XVisualInfo *info = glXGetVisualFromFBConfig(display, configs[i]);
+        if (info && info->depth == DefaultDepth(display, screen))
+        {
+            *chosen = *info;
+            found = 1;
+        }
+        if (info)
+            XFree(info);
+    }
+    if (configs)
+        XFree(configs);
+    return found;
+}
+
+static void ChooseVisual(Display *display, Visual **visual, int *depth)
+{
+    XVisualInfo info;
+    if (FindGLVisual(display, &info))
+    {
+        *visual = info.visual;
+        *depth = info.depth;
+        return;
+    }
+    // Without GLX the window still works; only a pixel format cannot be set.
+    *visual = DefaultVisual(display, DefaultScreen(display));
+    *depth = DefaultDepth(display, DefaultScreen(display));
+}
+
+// ============================================================================
+// Creation
+// ============================================================================
+
+static const long WINDOW_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                                  ButtonReleaseMask | PointerMotionMask | ExposureMask |
+                                  StructureNotifyMask | FocusChangeMask;
+
+static void AskDetectableAutoRepeat(Display *display)
+{
+    // The server then sends a held key's repeats as presses only, as
+    // Windows does; the key layer also folds the release/press pairs of
+    // servers that cannot.
+    static Display *asked;
+    if (asked == display)
+        return;
+    Bool supported = False;
+    XkbSetDetectableAutoRepeat(display, True, &supported);
+    asked = display;
+}
+
+static Window MakeXWindow(LinuxWindow *window, Window parentXid)
+{
+    Display *display = window->display;
+    Visual *visual;
+    int depth;
+    ChooseVisual(display, &visual, &depth);
+
+    // No background: the classes here have no background brush, and a
+    // Win32 window without one is never erased. An X background would be
+    // painted by the server wherever the window is exposed, a new shape
+    // included, and show until the next picture arrives. The layer's own
+    // windows that paint themselves (message boxes) set their colour.
+    XSetWindowAttributes attributes;
+    unsigned long mask = CWBorderPixel | CWBackPixmap | CWEventMask;
+    attributes.border_pixel = 0;
+    attributes.background_pixmap = None;
+    attributes.event_mask = WINDOW_EVENTS;
+    if (visual != DefaultVisual(display, DefaultScreen(display)))
+    {
+        window->colormap = XCreateColormap(display, RootWindow(display, DefaultScreen(display)),
+                                           visual, AllocNone);
+        attributes.colormap = window->colormap;
+        mask |= CWColormap;
+    }
+    return XCreateWindow(display, parentXid, window->x, window->y, (unsigned)window->width,
+                         (unsigned)window->height, 0, depth, InputOutput, visual, mask,
+                         &attributes);
+}
+
+static void FreeXWindow(LinuxWindow *window)
+{
+    X11BeginTrap(window->display);
+    if (window->xid)
+        XDestroyWindow(window->display, window->xid);
+    if (window->colormap)
+        XFreeColormap(window->display, window->colormap);
+    X11EndTrap(window->display);
+}
+
+static LinuxWindow *NewWindowRecord(Display *display, DWORD exStyle, DWORD style, int x, int y,
+                                    int width, int height, HWND parent, WNDPROC windowProc,
+                                    HICON icon)
+{
+    LinuxWindow *window = (LinuxWindow *)calloc(1, sizeof(LinuxWindow));
+    if (!window)
+        return 0;
+    window->display = display;
+    window->windowProc = windowProc;
+    window->icon = icon;
+    window->style = style;
+    window->exStyle = exStyle;
+    window->parent = (style & WS_CHILD) ? parent : 0;
+    window->x = x;
+    window->y = y;
+    // X has no empty windows; a zero size is one pixel on the server.
+    window->width = width > 0 ? width : 1;
+    window->height = height > 0 ? height : 1;
+    return window;
+}
+
+// The X window with everything a window manager reads; 0 on an X error.
+static int RealizeWindow(LinuxWindow *window, LPCSTR windowName)
+{
+    Display *display = window->display;
+    Window parentXid =
+        window->parent ? window->parent->xid : RootWindow(display, DefaultScreen(display));
+    X11BeginTrap(display);
+    window->xid = MakeXWindow(window, parentXid);
+    if (window->xid && !window->parent)
+    {
+        X11SetTopLevelProperties(window, windowName);
+        X11SetWindowIcon(window, window->icon);
+    }
+    if (X11EndTrap(display) || !window->xid)
+    {
+        FreeXWindow(window);
+        return 0;
+    }
+    return 1;
+}
+
+// What Windows sends while it creates a window: WM_CREATE, which may refuse
+// it (-1), and then its size and place, which the caller may rely on before
+// CreateWindowExA returns.
+static int SendCreationMessages(LinuxWindow *window)
+{
+    if (X11SendMessage(window, WM_CREATE, 0, 0) == -1)
+        return 0;
+    if (!X11IsWindow(window))
+        return 0;
+    X11SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->width, window->height));
+    if (X11IsWindow(window))
+        X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(window->x, window->y));
+    return X11IsWindow(window);
+}
+
+HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, WNDPROC windowProc, HICON icon)
+{
+    (void)className; // the class gave its procedure and icon; X sees the program's WM_CLASS
+    Display *display = X11Display();
+    if (!display || !windowProc)
+        return 0;
+    if ((style & WS_CHILD) && !X11IsWindow(parent))
+        return 0;
+    AskDetectableAutoRepeat(display);
+    LinuxWindow *window =
+        NewWindowRecord(display, exStyle, style, x, y, width, height, parent, windowProc, icon);
+    if (!window)
+        return 0;
+    if (!RealizeWindow(window, windowName))
+    {
+        free(window);
+        return 0;
+    }
+    LinkLive(&liveWindows, window);
+
+    if (!SendCreationMessages(window))
+    {
+        if (X11IsWindow(window))
+            DestroyWindow(window);
+        return 0;
+    }
+    if (style & WS_VISIBLE)
+        ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID param)
+{
+    (void)menu;     // no menus in this layer
+    (void)instance; // one module
+    (void)param;    // WM_CREATE carries no creation data here
+    if (PlatformFaultActive("CreateWindowExA"))
+        return 0;
+    const LinuxWindowClass *windowClass = X11FindWindowClass(className);
+    X11DiagnoseFailure(!windowClass, "CreateWindowExA", "no such window class");
+    if (!windowClass)
+        return 0;
+    HWND window = X11CreateWindow(exStyle, windowClass->name, windowName, style, x, y, width,
+                                  height, parent, windowClass->windowProc, windowClass->icon);
+    X11DiagnoseFailure(!window, "CreateWindowExA", "no X window, or its creation failed");
+    return window;
+}
+
+// ============================================================================
+// Destruction
+// ============================================================================
+
+static void DestroyChildren(LinuxWindow *window)
+{
+    for (;;)
+    {
+        LinuxWindow *child = liveWindows;
+        while (child && child->parent != window)
+            child = child->next;
+        if (!child)
+            return;
+        DestroyWindow(child);
+    }
+}
+
+static void ForgetWindow(LinuxWindow *window)
+{
+    if (foregroundWindow == window)
+        foregroundWindow = 0;
+    if (focusWindow == window)
+        focusWindow = 0;
+    X11ForgetWindowMessages(window);
+    X11ForgetPointerWindow(window);
+    UnlinkLive(&liveWindows, window);
+}
+
+BOOL DestroyWindow(HWND window)
+{
+    if (!X11IsWindow(window) || window->destroying)
+        return FALSE;
+    window->destroying = 1;
+    if (window->visible)
+        ShowWindow(window, SW_HIDE);
+    X11SendMessage(window, WM_DESTROY, 0, 0);
+    DestroyChildren(window);
+
+    X11BeginTrap(window->display);
+    XDestroyWindow(window->display, window->xid);
+    if (window->colormap)
+        XFreeColormap(window->display, window->colormap);
+    int failed = X11EndTrap(window->display);
+
+    ForgetWindow(window);
+    free(window->ownDC);
+    free(window);
+    return !failed;
+}
+
+// ============================================================================
+// Showing, foreground and focus
+// ============================================================================
+
+static void Activate(LinuxWindow *window)
+{
+    if (foregroundWindow == window)
+        return;
+    LinuxWindow *previous = foregroundWindow;
+    foregroundWindow = window;
+    if (previous)
+        X11SendMessage(previous, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (foregroundWindow == window)
+        X11SendMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
+BOOL ShowWindow(HWND window, int command)
+{
+    if (!X11IsWindow(window))
+        return FALSE;
+    int wasVisible = window->visible;
+    if (command == SW_HIDE)
+    {
+        if (!wasVisible)
+            return FALSE;
+        X11SendMessage(window, WM_SHOWWINDOW, FALSE, 0);
+        window->visible = 0;
+        if (foregroundWindow == window)
+            foregroundWindow = 0;
+        X11BeginTrap(window->display);
+        XUnmapWindow(window->display, window->xid);
+        X11EndTrap(window->display);
+        return TRUE;
+    }
+    if (!wasVisible)
+    {
+        X11SendMessage(window, WM_SHOWWINDOW, TRUE, 0);
+        if (!X11IsWindow(window))
+            return FALSE;
+        window->visible = 1;
+        X11BeginTrap(window->display);
+        if (!window->parent)
+            X11SetPlacementHints(window, window->width, window->height);
+        XMapRaised(window->display, window->xid);
+        X11EndTrap(window->display);
+    }
+    if (!window->parent)
+        Activate(window);
+    return wasVisible;
+}
+
+static void AskWindowManagerToActivate(LinuxWindow *window)
+{
+    Display *display = window->display;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window->xid;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // the request comes from an application
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, RootWindow(display, DefaultScreen(display)), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+BOOL SetForegroundWindow(HWND window)
+{
+    if (!X11IsWindow(window) || window->parent)
+        return FALSE;
+    X11BeginTrap(window->display);
+    XRaiseWindow(window->display, window->xid);
+    AskWindowManagerToActivate(window);
+    int failed = X11EndTrap(window->display);
+    if (failed)
+        return FALSE;
+    Activate(window);
+    return TRUE;
+}
+
+// Gives the window the keyboard now if the server lets it (it must be
+// viewable); 1 when it did.
+static int TakeFocus(LinuxWindow *window)
+{
+    X11BeginTrap(window->display);
+    XSetInputFocus(window->display, window->xid, RevertToParent, CurrentTime);
+    return X11EndTrap(window->display) == 0;
+}
+
+void X11NoteWindowMapped(LinuxWindow *window)
+{
+    if (window->wantsFocus && TakeFocus(window))
+        window->wantsFocus = 0;
+}
+
+void X11NoteWindowFocus(LinuxWindow *window)
+{
+    focusWindow = window;
+}
+
+HWND SetFocus(HWND window)
+{
+    HWND previous = X11IsWindow(focusWindow) ? focusWindow : 0;
+    if (!window)
+    {
+        focusWindow = 0;
+        return previous;
+    }
+    if (!X11IsWindow(window))
+        return 0;
+    focusWindow = window;
+    // A window manager maps the window in its own time; the focus then
+    // follows when the map arrives.
+    window->wantsFocus = !TakeFocus(window);
+    return previous;
+}
+
+// ============================================================================
+// The window's own DC
+// ============================================================================
+
+HDC GetDC(HWND window)
+{
+    if (PlatformFaultActive("GetDC") || !X11IsWindow(window))
+        return 0;
+    // Every window here has its own DC (CS_OWNDC): the same one each time,
+    // freed with the window.
+    if (!window->ownDC)
+    {
+        window->ownDC = (HDC)calloc(1, sizeof(LinuxDeviceContext));
+        if (!window->ownDC)
+            return 0;
+        window->ownDC->window = window;
+    }
+    return window->ownDC;
+}
+
+int ReleaseDC(HWND window, HDC dc)
+{
+    // An own DC stays with its window; releasing it only checks the pair.
+    return X11IsWindow(window) && dc && dc == window->ownDC;
+}
+
+// ============================================================================
+// Place and size
+// ============================================================================
+
+BOOL GetWindowRect(HWND window, RECT *rect)
+{
+    if (PlatformFaultActive("GetWindowRect") || !X11IsWindow(window) || !rect)
+        return FALSE;
+    Display *display = window->display;
+    Window root, child;
+    int x, y, left, top;
+    unsigned width, height, border, depth;
+    X11BeginTrap(display);
+    Status geometry =
+        XGetGeometry(display, window->xid, &root, &x, &y, &width, &height, &border, &depth);
+    Bool translated =
+        geometry && XTranslateCoordinates(display, window->xid, root, 0, 0, &left, &top, &child);
+    if (X11EndTrap(display) || !geometry || !translated)
+        return FALSE;
+    rect->left = left;
+    rect->top = top;
+    rect->right = left + (int)width;
+    rect->bottom = top + (int)height;
+    return TRUE;
+}
+
+static void Restack(LinuxWindow *window, HWND insertAfter)
+{
+    if (insertAfter == HWND_TOP)
+    {
+        XRaiseWindow(window->display, window->xid);
+        return;
+    }
+    if (!X11IsWindow(insertAfter))
+        return;
+    XWindowChanges changes;
+    changes.sibling = insertAfter->xid;
+    changes.stack_mode = Below;
+    XConfigureWindow(window->display, window->xid, CWSibling | CWStackMode, &changes);
+}
+
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+{
+    if (!X11IsWindow(window))
+        return FALSE;
+    int width = cx > 0 ? cx : 1;
+    int height = cy > 0 ? cy : 1;
+    // The server is asked even for the place the layer last knew: the
+    // window manager may have moved the window since.
+    int moveAsked = !(flags & SWP_NOMOVE);
+    int sizeAsked = !(flags & SWP_NOSIZE);
+    int moves = moveAsked && (x != window->x || y != window->y);
+    int sizes = sizeAsked && (width != window->width || height != window->height);
+
+    Display *display = window->display;
+    X11BeginTrap(display);
+    // A window of fixed size has its new size as its least and greatest
+    // before it asks for it, or a window manager would keep the old one.
+    if (sizes && window->visible && !window->parent)
+        X11SetPlacementHints(window, width, height);
+    if (moveAsked)
+        XMoveWindow(display, window->xid, x, y);
+    if (sizeAsked)
+        XResizeWindow(display, window->xid, (unsigned)width, (unsigned)height);
+    if (!(flags & SWP_NOZORDER))
+        Restack(window, insertAfter);
+    if (X11EndTrap(display))
+        return FALSE;
+
+    if (moves)
+    {
+        window->x = x;
+        window->y = y;
+    }
+    if (sizes)
+    {
+        window->width = width;
+        window->height = height;
+    }
+    // A window manager reads the place of a window it has not mapped yet
+    // from the hints.
+    if ((moves || sizes) && !window->visible && !window->parent)
+    {
+        X11BeginTrap(display);
+        X11SetPlacementHints(window, window->width, window->height);
+        X11EndTrap(display);
+    }
+    // Windows tells the window procedure before SetWindowPos returns; the
+    // ConfigureNotify that follows then finds nothing new.
+    if (moves)
+    {
+        X11NoteWindowMoved(window);
+        X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
+    }
+    if (sizes && X11IsWindow(window))
+        X11SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    return TRUE;
+}
+
+void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int height)
+{
+    if (x != window->x || y != window->y)
+    {
+        window->x = x;
+        window->y = y;
+        X11QueueMessage(window, WM_MOVE, 0, MAKELPARAM(x, y), 0);
+        X11NoteWindowMoved(window);
+    }
+    if (width != window->width || height != window->height)
+    {
+        window->width = width;
+        window->height = height;
+        X11QueueMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height), 0);
+    }
+}
+
+BOOL AdjustWindowRectEx(RECT *rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    (void)style;
+    (void)menu;
+    (void)exStyle;
+    // An X window is all client area: a frame, if any, is the window
+    // manager's and lies outside it. So the outer rectangle is the client's.
+    return rect != 0;
+}
