@@ -52,9 +52,15 @@ done
 for size in 16 32 48 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/quorblenimbol.png"
     seen=$(identify -format '%m %w %h %A' "$icon" 2>/dev/null)
+    decoded=$(convert "$icon" rgba:- 2>/dev/null | wc -c)
     [[ "$seen" == "PNG $size $size "[Bb]lend* || "$seen" == "PNG $size $size True" ]] &&
-        pass "icon ${size}x$size" || fail "icon ${size}x$size: '$seen'"
+        [ "$decoded" = $((size * size * 4)) ] &&
+        pass "icon ${size}x$size" || fail "icon ${size}x$size: '$seen', $decoded bytes decoded"
 done
+
+stored_256=$(stat -c %s "$root/usr/share/icons/hicolor/256x256/apps/quorblenimbol.png")
+[ "$stored_256" -lt 100000 ] && pass "the 256 px icon compressed ($stored_256 bytes)" ||
+    fail "the 256 px icon takes $stored_256 bytes"
 
 # ===== The launcher on X =====
 launcher="$root/usr/games/quorblenimbol"

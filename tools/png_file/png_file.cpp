@@ -1,5 +1,7 @@
 #include "png_file.h"
 
+#include "deflate.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -82,7 +84,7 @@ static std::vector<unsigned char> StoredZlib(const std::vector<unsigned char> &r
 
 // PNG colour types: 2 is RGB, 6 is RGB with alpha.
 static int WritePngPixels(const char *path, const std::vector<unsigned char> &pixels, int width,
-                          int height, int channels)
+                          int height, int channels, bool deflated)
 {
     std::vector<unsigned char> header;
     PutU32(&header, (uint32_t)width);
@@ -102,7 +104,7 @@ static int WritePngPixels(const char *path, const std::vector<unsigned char> &pi
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<unsigned char> file(signature, signature + 8);
     PutChunk(&file, "IHDR", header);
-    PutChunk(&file, "IDAT", StoredZlib(raw));
+    PutChunk(&file, "IDAT", deflated ? DeflateZlib(raw) : StoredZlib(raw));
     PutChunk(&file, "IEND", {});
 
     FILE *out = fopen(path, "wb");
@@ -114,10 +116,16 @@ static int WritePngPixels(const char *path, const std::vector<unsigned char> &pi
 
 int WritePng(const char *path, const std::vector<unsigned char> &rgb, int width, int height)
 {
-    return WritePngPixels(path, rgb, width, height, 3);
+    return WritePngPixels(path, rgb, width, height, 3, false);
 }
 
 int WritePngRgba(const char *path, const std::vector<unsigned char> &rgba, int width, int height)
 {
-    return WritePngPixels(path, rgba, width, height, 4);
+    return WritePngPixels(path, rgba, width, height, 4, false);
+}
+
+int WritePngRgbaDeflated(const char *path, const std::vector<unsigned char> &rgba, int width,
+                         int height)
+{
+    return WritePngPixels(path, rgba, width, height, 4, true);
 }
