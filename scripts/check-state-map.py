@@ -31,8 +31,9 @@ several variables of one file.
 Fails, naming the variable and its file, when a variable is missing from the
 map, and when the map lists a variable that its file does not define.
 
-Usage: scripts/check-state-map.py [BUILD_DIR/compile_commands.json]
-       (default build/ci/compile_commands.json)
+Usage: scripts/check-state-map.py [--root DIR] [BUILD_DIR/compile_commands.json]
+       (default build/ci/compile_commands.json; --root: the source tree to
+       check, this one by default; its own test checks a small fixture tree)
 """
 import concurrent.futures
 import json
@@ -150,7 +151,9 @@ class AstWalk:
         self.found.append((rel, function if scope == "function" else None, name, line))
 
 
-def variables_of(source, flags):
+def variables_of(source, flags, root):
+    global ROOT
+    ROOT = root  # the worker's own copy of the module
     command = [CLANG, "-x", "c++", "-fsyntax-only", "-w", "-Xclang", "-ast-dump=json"] + flags + [source]
     run = subprocess.run(command, capture_output=True, text=True)
     if run.returncode != 0:
@@ -183,7 +186,7 @@ def parse_jobs(compile_commands):
 def run_parses(jobs):
     found, reached, errors = set(), set(), []
     with concurrent.futures.ProcessPoolExecutor(max_workers=min(4, os.cpu_count() or 1)) as pool:
-        results = pool.map(variables_of, [j[0] for j in jobs], [list(j[1]) for j in jobs])
+        results = pool.map(variables_of, [j[0] for j in jobs], [list(j[1]) for j in jobs], [ROOT] * len(jobs))
         for variables, files, error in results:
             if error:
                 errors.append(error)
@@ -225,7 +228,12 @@ def describe(rel, function, name):
 
 
 def main():
-    compile_commands = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build/ci/compile_commands.json")
+    global ROOT
+    args = sys.argv[1:]
+    if args[:1] == ["--root"] and len(args) > 1:
+        ROOT = os.path.realpath(args[1])
+        args = args[2:]
+    compile_commands = args[0] if args else os.path.join(ROOT, "build/ci/compile_commands.json")
     if not os.path.exists(compile_commands):
         print("check-state-map: no %s; configure a build first (cmake --preset ci)" % compile_commands)
         return 2
