@@ -16,10 +16,6 @@ enum
     SETTINGS_PATH_SIZE = 1024
 };
 
-// ============================================================================
-// The file
-// ============================================================================
-
 // The working directory joined with the file name; 0 when the path would not
 // fit its buffer (a working directory longer than 1005 characters).
 static int BuildSettingsPath(char *path)

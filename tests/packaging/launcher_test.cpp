@@ -21,9 +21,7 @@
 namespace
 {
 
-// ============================================================================
-// The installed tree and the runs
-// ============================================================================
+// ---- The installed tree and the runs ----------------------------------------
 
 std::string RunShell(const std::string &command, int *status)
 {
@@ -95,9 +93,7 @@ class Launcher : public ::testing::Test
 
 TempFolder *Launcher::s_prefix = nullptr;
 
-// ============================================================================
-// Models that draw nothing
-// ============================================================================
+// ---- Models that draw nothing -----------------------------------------------
 
 const std::vector<Float3> SQUARE = {{-20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}};
 
@@ -133,9 +129,7 @@ void WriteUndrawableModels(const TempFolder &home)
     SaveModel(home.File("scenery.3ds"), scenery);
 }
 
-// ============================================================================
-// Starting
-// ============================================================================
+// ---- Starting ---------------------------------------------------------------
 
 TEST_F(Launcher, FirstStartSeedsTheModelAndRunsTheProgramInTheUserFolder)
 {
@@ -194,9 +188,7 @@ TEST_F(Launcher, XdgDataHomeChoosesTheFolderWhenAbsolute)
     }
 }
 
-// ============================================================================
-// Choosing a model
-// ============================================================================
+// ---- Choosing a model -------------------------------------------------------
 
 // Names that a shell or cp could take for something else are plain names.
 TEST_F(Launcher, ModelNamesAreTakenAsNames)

@@ -52,9 +52,7 @@ void PutU32(Bytes *bytes, size_t at, uint32_t value)
     memcpy(&(*bytes)[at], &value, 4);
 }
 
-// ============================================================================
-// Changes
-// ============================================================================
+// ---- Changes ----------------------------------------------------------------
 
 TEST(SettingsTool, SetChangesOnlyTheFieldsBytesAndKeepsALongerFilesTail)
 {
@@ -135,9 +133,7 @@ TEST(SettingsTool, PrintedValuesReadBackToTheSameBytes)
     }
 }
 
-// ============================================================================
-// What is refused
-// ============================================================================
+// ---- What is refused --------------------------------------------------------
 
 struct BadRun
 {

@@ -22,9 +22,7 @@ static int IsTextField(const SettingsFieldInfo &field)
     return field.kind == SETTINGS_BYTES || field.kind == SETTINGS_TEXT;
 }
 
-// ============================================================================
-// Showing a value
-// ============================================================================
+// ---- Showing a value --------------------------------------------------------
 
 static const unsigned char *FieldBytes(const Settings &record, const SettingsFieldInfo &field)
 {
@@ -76,9 +74,7 @@ std::string FormatSettingsField(const Settings &record, const SettingsFieldInfo 
     return number;
 }
 
-// ============================================================================
-// Reading a new value
-// ============================================================================
+// ---- Reading a new value ----------------------------------------------------
 
 static int ParseInteger(const char *text, long long low, long long high, long long *value,
                         std::string *error)

@@ -29,9 +29,7 @@ struct Request
     std::vector<const char *> assignments; // NAME=VALUE, in order
 };
 
-// ============================================================================
-// Command line
-// ============================================================================
+// ---- Command line -----------------------------------------------------------
 
 static void PrintUsage(FILE *out)
 {
@@ -95,9 +93,7 @@ static ArgumentsResult ParseArguments(int argc, char **argv, Request *request)
     return files || DefaultSettingsPath(&request->path) ? ARGUMENTS_OK : ARGUMENTS_NO_HOME;
 }
 
-// ============================================================================
-// Changes
-// ============================================================================
+// ---- Changes ----------------------------------------------------------------
 
 // Applies NAME=VALUE to `record`; 0 with a message when it cannot.
 static int ApplyAssignment(const char *assignment, Settings *record)
@@ -130,9 +126,7 @@ static int ApplyAssignments(const Request &request, Settings *record)
     return 1;
 }
 
-// ============================================================================
-// The file
-// ============================================================================
+// ---- The file ---------------------------------------------------------------
 
 // 1 when the path is a regular file, 0 when there is nothing there, -1 (with
 // a message) for anything else: a folder, a pipe, a device.
@@ -170,9 +164,7 @@ static void PrintRecord(const Settings &record)
                FormatSettingsField(record, SETTINGS_FIELDS[i]).c_str());
 }
 
-// ============================================================================
-// Entry
-// ============================================================================
+// ---- Entry ------------------------------------------------------------------
 
 int main(int argc, char **argv)
 {
