@@ -4,6 +4,7 @@
 #include "platform/linux/wayland/wl_message_box.h"
 
 #include "platform/linux/shared/linux_win_user.h"
+#include "platform/linux/shared/message_box_layout.h"
 #include "platform/linux/wayland/wl_message_box_input.h"
 #include "platform/linux/wayland/wl_message_box_record.h"
 
@@ -15,12 +16,6 @@
 
 enum
 {
-    MARGIN = 16,
-    TEXT_GAP = 14,        // between the text and the button
-    MAX_TEXT_WIDTH = 560, // longer lines wrap
-    MIN_BOX_WIDTH = 180,
-    BUTTON_WIDTH = 80,
-    BUTTON_HEIGHT = 26,
     FONT_PIXELS = 13,
     WAIT_SLICE_MS = 100
 };
@@ -35,15 +30,15 @@ static const uint32_t SHADOW = 0xFF808080u; // the button's lower edge
 
 static void ButtonRect(const LinuxMessageBox *box, int *x, int *y)
 {
-    *x = (box->width - BUTTON_WIDTH) / 2;
-    *y = box->height - MARGIN - BUTTON_HEIGHT;
+    *x = (box->width - BOX_BUTTON_WIDTH) / 2;
+    *y = box->height - BOX_MARGIN - BOX_BUTTON_HEIGHT;
 }
 
 int WlInsideBoxButton(const LinuxMessageBox *box, int x, int y)
 {
     int left, top;
     ButtonRect(box, &left, &top);
-    return x >= left && y >= top && x < left + BUTTON_WIDTH && y < top + BUTTON_HEIGHT;
+    return x >= left && y >= top && x < left + BOX_BUTTON_WIDTH && y < top + BOX_BUTTON_HEIGHT;
 }
 
 static void FillRect(LinuxBoxPixels *target, int x, int y, int width, int height, uint32_t colour)
@@ -58,25 +53,25 @@ static void PaintButton(LinuxMessageBox *box, LinuxBoxPixels *target)
 {
     int x, y;
     ButtonRect(box, &x, &y);
-    FillRect(target, x, y, BUTTON_WIDTH, 1, INK);
-    FillRect(target, x, y + BUTTON_HEIGHT - 1, BUTTON_WIDTH, 1, INK);
-    FillRect(target, x, y, 1, BUTTON_HEIGHT, INK);
-    FillRect(target, x + BUTTON_WIDTH - 1, y, 1, BUTTON_HEIGHT, INK);
-    FillRect(target, x + 1, y + BUTTON_HEIGHT - 2, BUTTON_WIDTH - 2, 1, SHADOW);
+    FillRect(target, x, y, BOX_BUTTON_WIDTH, 1, INK);
+    FillRect(target, x, y + BOX_BUTTON_HEIGHT - 1, BOX_BUTTON_WIDTH, 1, INK);
+    FillRect(target, x, y, 1, BOX_BUTTON_HEIGHT, INK);
+    FillRect(target, x + BOX_BUTTON_WIDTH - 1, y, 1, BOX_BUTTON_HEIGHT, INK);
+    FillRect(target, x + 1, y + BOX_BUTTON_HEIGHT - 2, BOX_BUTTON_WIDTH - 2, 1, SHADOW);
     int labelWidth = WlTextWidth(&box->font, "OK", 2);
-    int top = y + (BUTTON_HEIGHT - box->font.lineHeight) / 2;
-    WlDrawTextLine(&box->font, target, x + (BUTTON_WIDTH - labelWidth) / 2, top, "OK", 2, INK);
+    int top = y + (BOX_BUTTON_HEIGHT - box->font.lineHeight) / 2;
+    WlDrawTextLine(&box->font, target, x + (BOX_BUTTON_WIDTH - labelWidth) / 2, top, "OK", 2, INK);
 }
 
 static void PaintBox(LinuxMessageBox *box, LinuxBoxPixels *target)
 {
     FillRect(target, 0, 0, box->width, box->height, FACE);
-    int top = MARGIN;
+    int top = BOX_MARGIN;
     int length;
     for (const char *line = box->text; line; top += box->font.lineHeight)
     {
-        const char *next = WlNextTextLine(&box->font, line, MAX_TEXT_WIDTH, &length);
-        WlDrawTextLine(&box->font, target, MARGIN, top, line, length, INK);
+        const char *next = WlNextTextLine(&box->font, line, BOX_MAX_TEXT_WIDTH, &length);
+        WlDrawTextLine(&box->font, target, BOX_MARGIN, top, line, length, INK);
         line = next;
     }
     PaintButton(box, target);
@@ -85,10 +80,11 @@ static void PaintBox(LinuxMessageBox *box, LinuxBoxPixels *target)
 static void MeasureBox(LinuxMessageBox *box)
 {
     int textWidth, lines;
-    WlMeasureText(&box->font, box->text, MAX_TEXT_WIDTH, &textWidth, &lines);
-    int width = textWidth + 2 * MARGIN;
-    box->width = width > MIN_BOX_WIDTH ? width : MIN_BOX_WIDTH;
-    box->height = MARGIN + lines * box->font.lineHeight + TEXT_GAP + BUTTON_HEIGHT + MARGIN;
+    WlMeasureText(&box->font, box->text, BOX_MAX_TEXT_WIDTH, &textWidth, &lines);
+    int width = textWidth + 2 * BOX_MARGIN;
+    box->width = width > BOX_MIN_WIDTH ? width : BOX_MIN_WIDTH;
+    box->height =
+        BOX_MARGIN + lines * box->font.lineHeight + BOX_TEXT_GAP + BOX_BUTTON_HEIGHT + BOX_MARGIN;
 }
 
 // ============================================================================

@@ -3,6 +3,8 @@
 // coverage and blended into the box's pixels.
 #include "platform/linux/wayland/wl_message_box_text.h"
 
+#include "platform/linux/shared/message_box_layout.h"
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -122,8 +124,9 @@ int WlTextWidth(LinuxBoxFont *font, const char *text, int length)
 // The longest start of the paragraph that fits maxWidth, broken after a word
 // where possible (in the middle of a word too long for a line); at least one
 // character, so that every line makes progress.
-static int FittingLength(LinuxBoxFont *font, const char *text, int length, int maxWidth)
+static int FittingLength(void *fontRecord, const char *text, int length, int maxWidth)
 {
+    LinuxBoxFont *font = (LinuxBoxFont *)fontRecord;
     int width = 0;
     int lastSpace = 0;
     int at = 0;
@@ -145,22 +148,7 @@ static int FittingLength(LinuxBoxFont *font, const char *text, int length, int m
 
 const char *WlNextTextLine(LinuxBoxFont *font, const char *line, int maxWidth, int *length)
 {
-    const char *end = line;
-    while (*end && *end != '\n')
-        end++;
-    int paragraph = (int)(end - line);
-    if (paragraph > 0 && line[paragraph - 1] == '\r')
-        paragraph--;
-    int fit = FittingLength(font, line, paragraph, maxWidth);
-    *length = fit;
-    if (fit < paragraph)
-    {
-        const char *next = line + fit;
-        while (*next == ' ')
-            next++;
-        return next;
-    }
-    return *end ? end + 1 : 0;
+    return PlatformNextBoxLine(line, FittingLength, font, maxWidth, length);
 }
 
 void WlMeasureText(LinuxBoxFont *font, const char *text, int maxWidth, int *width, int *lines)
