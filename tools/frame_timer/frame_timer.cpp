@@ -12,11 +12,10 @@
 #include "app/main_loop.h"
 #include "app/message_pump.h"
 #include "display/gl_window.h"
+#include "display/frame_marks.h"
 #include "display/offscreen_target.h"
-#include "display/shape_polygons.h"
-#include "display/viewport_size.h"
+#include "display/window_shape.h"
 #include "platform/gl.h"
-#include "platform/win_region.h"
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
 #include "render/render_frame.h"
@@ -128,50 +127,53 @@ void TimeOwnDraw(StagedFrames *out)
     wglMakeCurrent(g_glWindow.dc, g_glWindow.context);
 }
 
-// One frame as RenderFrame and UpdateWindowShape make it, with a clock
-// between the stages.
-void TimeOneFrame(StagedFrames *out, float *depth, ShapePolygons *shape)
+// The staged frame's clock, read at each of the program's own frame marks:
+// the time since the mark before goes to the mark's stage. Before a stage's
+// clock is read its work is finished (glFinish, the window system's), so that
+// every stage's time is its own; the draw's mark splits the submit from the
+// rasteriser's work on it.
+Clock::time_point lastMark;
+double stageTimes[STAGE_COUNT];
+
+const Stage STAGE_OF_MARK[FRAME_MARK_COUNT] = {
+    STAGE_COUNT,    SCENE_UPDATE, DRAW_SUBMIT, DEPTH_READ_BACK, SCAN, REGION_BUILD,
+    SET_WINDOW_RGN, PRESENTATION, SWAP,
+};
+
+void CloseStage(Stage stage)
 {
-    const int w = g_viewportSize.width;
-    const int h = g_viewportSize.height;
-    Clock::time_point t[STAGE_COUNT + 1];
-    t[0] = Clock::now();
-    UpdateScene();
-    t[1] = Clock::now();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    wglMakeCurrent(g_offscreenTarget.dc, g_offscreenTarget.context);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    g_brightness = 1.0f;
-    glColor4f(1, 1, 1, 1);
-    DrawEntityList();
-    FreeLightList();
-    t[2] = Clock::now();
-    glFinish();
-    t[3] = Clock::now();
-    glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
-    t[4] = Clock::now();
-    shape->polygonCount = 0;
-    shape->pointCount = 0;
-    BuildShapePolygons(depth, w, h, 1, shape);
-    t[5] = Clock::now();
-    HRGN region = shape->polygonCount ? CreatePolyPolygonRgn(shape->points, shape->counts,
-                                                             shape->polygonCount, WINDING)
-                                      : CreateRectRgn(0, 0, 0, 0);
-    t[6] = Clock::now();
-    if (!SetWindowRgn(g_glWindow.window, region, TRUE))
-        DeleteObject(region);
-    FinishWindowSystemWork();
-    t[7] = Clock::now();
-    wglMakeCurrent(g_glWindow.dc, g_glWindow.context);
-    PresentOffscreenTarget();
-    glFinish();
-    t[8] = Clock::now();
-    SwapBuffers(g_glWindow.dc);
-    glFinish();
-    t[9] = Clock::now();
+    Clock::time_point now = Clock::now();
+    if (stage < STAGE_COUNT)
+        stageTimes[stage] = Microseconds(lastMark, now);
+    lastMark = now;
+}
+
+void TakeFrameMark(FrameMark mark)
+{
+    if (mark == FRAME_MARK_REGION_SET)
+        FinishWindowSystemWork();
+    else if (mark == FRAME_MARK_PRESENTED || mark == FRAME_MARK_SWAPPED)
+        glFinish();
+    CloseStage(STAGE_OF_MARK[mark]);
+    if (mark == FRAME_MARK_DRAWN)
+    {
+        glFinish();
+        CloseStage(DRAW_RASTER);
+    }
+}
+
+// One frame of the program's own, RunFrame, with the clock at its marks; a
+// stage the frame skips (an empty shape given again, a lost target) takes 0.
+void TimeOneFrame(StagedFrames *out)
+{
+    for (double &time : stageTimes)
+        time = 0;
+    g_frameMarkListener = TakeFrameMark;
+    RunFrame();
+    g_frameMarkListener = 0;
     for (int s = 0; s < STAGE_COUNT; s++)
-        out->times[s].push_back(Microseconds(t[s], t[s + 1]));
-    out->polygons.push_back(shape->polygonCount);
+        out->times[s].push_back(stageTimes[s]);
+    out->polygons.push_back(g_windowShape.lastPolygonCount);
 }
 
 double Median(std::vector<double> values)
@@ -186,13 +188,13 @@ struct PathFigures
     StagedFrames staged;
 };
 
-void TimeStagedFrames(int frames, StagedFrames *staged, float *depth, ShapePolygons *shape)
+void TimeStagedFrames(int frames, StagedFrames *staged)
 {
     double cpuStart = ProcessCpuMicroseconds();
     for (int i = 0; i < frames; i++)
     {
         DrainMessages();
-        TimeOneFrame(staged, depth, shape);
+        TimeOneFrame(staged);
         TimeOwnDraw(staged);
     }
     staged->cpu += ProcessCpuMicroseconds() - cpuStart;
@@ -209,55 +211,59 @@ struct RoundRequest
     int first; // the path's first round: it names the renderer
 };
 
-// A round's figures cross to the parent as numbers: each series as its
-// length and its values, each total as one value.
-void PutSeries(std::vector<double> *out, const std::vector<double> &series)
+// A round's figures cross to the parent as numbers, in the order of this
+// one list: each series as its length and its values, each total as one
+// value. The parent adds a round's numbers to the path's figures.
+struct FigureField
 {
-    out->push_back((double)series.size());
-    out->insert(out->end(), series.begin(), series.end());
+    std::vector<double> *series; // or null, for a total
+    double *total;
+};
+
+std::vector<FigureField> FigureFields(PathFigures *f)
+{
+    std::vector<FigureField> fields = {
+        {&f->loop.wall, 0}, {0, &f->loop.cpu}, {0, &f->loop.totalWall}};
+    for (std::vector<double> &series : f->staged.times)
+        fields.push_back({&series, 0});
+    fields.push_back({&f->staged.ownDraw, 0});
+    fields.push_back({&f->staged.polygons, 0});
+    fields.push_back({0, &f->staged.cpu});
+    return fields;
 }
 
-void PutFigures(std::vector<double> *out, const PathFigures &f)
+void PutFigures(std::vector<double> *out, PathFigures *f)
 {
-    PutSeries(out, f.loop.wall);
-    out->push_back(f.loop.cpu);
-    out->push_back(f.loop.totalWall);
-    for (const std::vector<double> &series : f.staged.times)
-        PutSeries(out, series);
-    PutSeries(out, f.staged.ownDraw);
-    PutSeries(out, f.staged.polygons);
-    out->push_back(f.staged.cpu);
+    for (const FigureField &field : FigureFields(f))
+        if (field.series)
+        {
+            out->push_back((double)field.series->size());
+            out->insert(out->end(), field.series->begin(), field.series->end());
+        }
+        else
+            out->push_back(*field.total);
 }
 
-// Appends what PutFigures wrote from `*at` on; 0 when the numbers run out.
-int TakeSeries(const std::vector<double> &in, size_t *at, std::vector<double> *series)
-{
-    if (*at >= in.size() || in.size() - *at - 1 < (size_t)in[*at])
-        return 0;
-    size_t count = (size_t)in[(*at)++];
-    series->insert(series->end(), in.begin() + *at, in.begin() + *at + count);
-    *at += count;
-    return 1;
-}
-
-int TakeTotal(const std::vector<double> &in, size_t *at, double *total)
-{
-    if (*at >= in.size())
-        return 0;
-    *total += in[(*at)++];
-    return 1;
-}
-
+// 0 when the numbers run out before the list does, or outlast it.
 int TakeFigures(const std::vector<double> &in, PathFigures *f)
 {
     size_t at = 0;
-    int taken = TakeSeries(in, &at, &f->loop.wall) && TakeTotal(in, &at, &f->loop.cpu) &&
-                TakeTotal(in, &at, &f->loop.totalWall);
-    for (std::vector<double> &series : f->staged.times)
-        taken = taken && TakeSeries(in, &at, &series);
-    return taken && TakeSeries(in, &at, &f->staged.ownDraw) &&
-           TakeSeries(in, &at, &f->staged.polygons) && TakeTotal(in, &at, &f->staged.cpu) &&
-           at == in.size();
+    for (const FigureField &field : FigureFields(f))
+    {
+        if (at >= in.size())
+            return 0;
+        double value = in[at++];
+        if (!field.series)
+        {
+            *field.total += value;
+            continue;
+        }
+        if (value < 0 || in.size() - at < (size_t)value)
+            return 0;
+        field.series->insert(field.series->end(), in.begin() + at, in.begin() + at + (size_t)value);
+        at += (size_t)value;
+    }
+    return at == in.size();
 }
 
 int TimeRound(void *request, std::vector<double> *figures)
@@ -279,18 +285,12 @@ int TimeRound(void *request, std::vector<double> *figures)
                (const char *)glGetString(GL_RENDERER), *threads ? ", " : "", threads);
     }
     fflush(stdout);
-    const int w = g_viewportSize.width;
-    const int h = g_viewportSize.height;
-    std::vector<float> depth((size_t)w * h);
-    std::vector<POINT> points(MaxShapePoints(w, h));
-    std::vector<int> counts((size_t)w * h);
-    ShapePolygons shape = {points.data(), counts.data(), points.size(), counts.size(), 0, 0};
     PathFigures round;
     LoopFrames warmUp; // the first frames compile shaders and fill caches
     TimeMainLoop(20, &warmUp);
     TimeMainLoop(r->frames, &round.loop);
-    TimeStagedFrames(r->frames, &round.staged, depth.data(), &shape);
-    PutFigures(figures, round);
+    TimeStagedFrames(r->frames, &round.staged);
+    PutFigures(figures, &round);
     DestroyOffscreenTarget();
     KillGLWindow();
     return 1;
