@@ -60,9 +60,14 @@ int UsableProcessors()
 }
 
 const char *const ROWS[] = {
-    "main loop, unthrottled: frames per second",    "main loop: wall time per frame",
-    "main loop: process CPU time per frame (mean)", "depth read-back",
-    "presentation (textured quad, glFinish)",       "sum of the stages",
+    "main loop: frames per second",
+    "main loop: frame period (wall time per frame)",
+    "main loop: frame period, 99th percentile",
+    "main loop: cores busy (CPU time / wall time)",
+    "main loop: process CPU time per frame (mean)",
+    "depth read-back",
+    "presentation (textured quad, glFinish)",
+    "sum of the stages",
 };
 
 TEST(FrameTimerTest, EveryPathGivesAColumnOfItsOwnWithItsThreads)
@@ -75,7 +80,7 @@ TEST(FrameTimerTest, EveryPathGivesAColumnOfItsOwnWithItsThreads)
     for (const char *row : ROWS)
     {
         std::vector<double> values = RowValues(out, row);
-        ASSERT_EQ(values.size(), 3u) << row << "\n" << out;
+        ASSERT_EQ(values.size(), 5u) << row << "\n" << out;
         for (double v : values)
             EXPECT_GT(v, 0) << row;
     }
@@ -88,7 +93,8 @@ TEST(FrameTimerTest, EveryPathGivesAColumnOfItsOwnWithItsThreads)
     EXPECT_EQ(PathThreads(out, "framebuffer"), own) << out;
     if (usable > 1)
     {
-        EXPECT_EQ(PathThreads(out, "shipped"), usable < 4 ? usable : 4) << out;
+        for (const char *path : {"unpaced", "shipped", "shipped-144"})
+            EXPECT_EQ(PathThreads(out, path), usable < 4 ? usable : 4) << path << "\n" << out;
     }
     if (usable > 4)
     {
@@ -101,7 +107,7 @@ TEST(FrameTimerTest, APathNameTimesThatOneAloneAndAnUnknownOneIsRefused)
     int status = 0;
     std::string out = RunFrameTimer("6 shipped", &status);
     ASSERT_EQ(status, 0) << out;
-    EXPECT_EQ(RowValues(out, "main loop: wall time per frame").size(), 1u) << out;
+    EXPECT_EQ(RowValues(out, "main loop: frames per second").size(), 1u) << out;
     EXPECT_EQ(out.find("path copy:"), std::string::npos) << out;
 
     out = RunFrameTimer("6 nonesuch", &status);

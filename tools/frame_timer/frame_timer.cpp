@@ -1,12 +1,14 @@
 // Times the program's frames on a real X server and GL: first the real main
-// loop (messages, scene, frame render, swap) for the frame rate and the CPU
-// time the whole process spends on a frame (all threads, the software
-// rasteriser's included), then the same frames taken apart stage by stage,
-// each stage finished (glFinish, XSync) before the clock is read, so that its
-// time is its own. Every way the platform can back and draw the offscreen
+// loop (messages, scene, frame render, swap) for the frame rate, the frame
+// period and the CPU time the whole process spends on a frame (all threads,
+// the software rasteriser's included), then the program's own frames again,
+// stage by stage at its frame marks (display/frame_marks.h), each stage
+// finished (glFinish, XSync) before the clock is read, so that its time is
+// its own. Every way the platform can back, draw and swap the offscreen
 // target is timed in the same run, in interleaved rounds, one column each
-// (target_paths.h; on Linux "copy", "framebuffer" and "shipped", each round a
-// process of its own); a path name as second argument times that one alone.
+// (target_paths.h; on Linux "copy", "framebuffer", "unpaced", "shipped" and
+// "shipped-144", each round a process of its own); a path name as second
+// argument times that one alone.
 //
 //   cd build/release/tools/frame_timer && ../../../../scripts/with-xvfb.sh 24 ./frame_timer 600
 #include "app/main_loop.h"
@@ -66,7 +68,7 @@ const char *const STAGE_NAMES[STAGE_COUNT] = {
     "region build (CreatePolyPolygonRgn)",
     "SetWindowRgn with the window system's work",
     "presentation (textured quad, glFinish)",
-    "swap (glFinish)",
+    "swap (glFinish; with the pacing wait when paced)",
 };
 
 using Clock = std::chrono::steady_clock;
@@ -176,10 +178,15 @@ void TimeOneFrame(StagedFrames *out)
     out->polygons.push_back(g_windowShape.lastPolygonCount);
 }
 
-double Median(std::vector<double> values)
+double Percentile(std::vector<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return values.empty() ? 0 : values[(size_t)(fraction * (values.size() - 1) + 0.5)];
+}
+
+double Median(const std::vector<double> &values)
+{
+    return Percentile(values, 0.5);
 }
 
 struct PathFigures
@@ -318,10 +325,12 @@ void PrintFigures(const std::vector<int> &paths, const std::vector<PathFigures> 
             row.push_back(value(f));
         PrintRow(name, row);
     };
-    each("main loop, unthrottled: frames per second",
+    each("main loop: frames per second",
          [](const PathFigures &f) { return f.loop.wall.size() / (f.loop.totalWall / 1e6); });
-    each("main loop: wall time per frame",
+    each("main loop: frame period (wall time per frame)",
          [](const PathFigures &f) { return Median(f.loop.wall); });
+    each("main loop: frame period, 99th percentile",
+         [](const PathFigures &f) { return Percentile(f.loop.wall, 0.99); });
     each("main loop: process CPU time per frame (mean)",
          [](const PathFigures &f) { return f.loop.cpu / f.loop.wall.size(); });
     each("main loop: cores busy (CPU time / wall time)",

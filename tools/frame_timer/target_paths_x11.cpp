@@ -2,6 +2,8 @@
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/glx_rasteriser_threads.h"
+#include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <X11/Xlib.h>
 #include <stdio.h>
@@ -11,13 +13,16 @@ struct TargetPath
     const char *name;
     int copy;        // the GLX pbuffer and its copy
     int mesaThreads; // Mesa's own count of rasteriser threads
+    int unpaced;     // swaps as fast as the frames come
+    int hertz;       // the display's refresh, a RandR mode made for the round
 };
 
 static const TargetPath PATHS[] = {
-    {"copy", 1, 1},
-    {"framebuffer", 0, 1},
-    {"shipped", 0, 0},
+    {"copy", 1, 1, 1, 60},    {"framebuffer", 0, 1, 1, 60},  {"unpaced", 0, 0, 1, 60},
+    {"shipped", 0, 0, 0, 60}, {"shipped-144", 0, 0, 0, 144},
 };
+
+static int selectedPath;
 
 int TargetPathCount(void)
 {
@@ -33,12 +38,18 @@ void SelectTargetPath(int path)
 {
     PlatformSetFault("PbufferFramebuffer", PATHS[path].copy);
     PlatformSetFault("RasteriserThreads", PATHS[path].mesaThreads);
+    PlatformSetFault("SwapPacing", PATHS[path].unpaced);
+    selectedPath = path;
+    if (!X11UseRefreshMode(X11Display(), PATHS[path].hertz))
+        fprintf(stderr, "frame_timer: the display took no %d Hz mode\n", PATHS[path].hertz);
 }
 
 const char *TargetPathThreads(void)
 {
-    static char phrase[48];
-    snprintf(phrase, sizeof phrase, "%d rasteriser threads", GlxRunningRasteriserThreads());
+    static char phrase[96];
+    const TargetPath *path = &PATHS[selectedPath];
+    snprintf(phrase, sizeof phrase, "%d rasteriser threads, display at %d Hz, swaps %s",
+             GlxRunningRasteriserThreads(), path->hertz, path->unpaced ? "unpaced" : "paced");
     return phrase;
 }
 

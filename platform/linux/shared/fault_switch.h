@@ -5,9 +5,10 @@
 // (tools/frame_timer), which measures one choice against another:
 // "PbufferFramebuffer" backs a pbuffer with the GLX pbuffer and its copy
 // instead of the framebuffer; "RasteriserThreads" leaves Mesa's own count of
-// rasteriser threads. Nothing in the program sets it; it has no environment
-// variable or command-line form, so a user always gets the layer's own
-// choices.
+// rasteriser threads; "SwapPacing" leaves the swaps unpaced (the frames as
+// fast as they come); "DriverPacedSwaps" stands in for a driver that waits
+// for the display itself, so the layer adds no wait. Nothing in the program sets it; it has no
+// environment variable or command-line form, so a user always gets the layer's own choices.
 #pragma once
 
 // Makes every later call of `callName` fail until cleared (active 0).
