@@ -195,6 +195,6 @@ void X11TranslateKeyEvent(LinuxWindow *window, XKeyEvent *event)
     UINT message =
         released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     X11NotePointer(event->x_root, event->y_root);
-    X11QueueMessage(window, message, (WPARAM)key, KeyLParam(event, altDown, wasDown, released),
-                    (DWORD)event->time);
+    X11QueueInput(window, message, (WPARAM)key, KeyLParam(event, altDown, wasDown, released),
+                  (DWORD)event->time);
 }

@@ -3,6 +3,7 @@
 #include "platform/linux/x11/x11_message_queue.h"
 
 #include "platform/linux/shared/linux_kernel.h"
+#include "platform/linux/shared/mouse_move_merge.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_events.h"
 #include "platform/linux/x11/x11_keys.h"
@@ -21,7 +22,7 @@ enum
     ROOM_FOR_ONE_EVENT = 2
 };
 
-static MSG queue[QUEUE_CAPACITY];
+static LinuxQueuedMessage queue[QUEUE_CAPACITY];
 static int queueStart;
 static int queueCount;
 static POINT pointer;
@@ -30,29 +31,47 @@ static POINT pointer;
 // The queue
 // ============================================================================
 
-static MSG *QueueAt(int index)
+static LinuxQueuedMessage *QueueAt(int index)
 {
     return &queue[(queueStart + index) % QUEUE_CAPACITY];
 }
 
-static void FillMessage(MSG *msg, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                        DWORD time)
+static MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
 {
-    msg->hwnd = window;
-    msg->message = message;
-    msg->wParam = wParam;
-    msg->lParam = lParam;
-    msg->time = time ? time : GetTickCount();
-    msg->pt = pointer;
+    MSG msg;
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = time ? time : GetTickCount();
+    msg.pt = pointer;
+    return msg;
+}
+
+static int Append(const MSG *msg, int input)
+{
+    if (queueCount == QUEUE_CAPACITY)
+        return 0;
+    QueueAt(queueCount)->msg = *msg;
+    QueueAt(queueCount)->input = input;
+    queueCount++;
+    return 1;
 }
 
 int X11QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
 {
-    if (queueCount == QUEUE_CAPACITY)
-        return 0;
-    FillMessage(QueueAt(queueCount), window, message, wParam, lParam, time);
-    queueCount++;
-    return 1;
+    MSG msg = MakeMessage(window, message, wParam, lParam, time);
+    return Append(&msg, 0);
+}
+
+int X11QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
+{
+    MSG msg = MakeMessage(window, message, wParam, lParam, time);
+    if (X11IsMouseMessage(message))
+        X11NoteMouseHeard(&msg);
+    if (message == WM_MOUSEMOVE && PlatformMergeMouseMove(QueueAt, queueCount, &msg))
+        return 1;
+    return Append(&msg, 1);
 }
 
 int X11QueueMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -61,7 +80,8 @@ int X11QueueMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     queueStart = (queueStart + QUEUE_CAPACITY - 1) % QUEUE_CAPACITY;
     queueCount++;
-    FillMessage(QueueAt(0), window, message, wParam, lParam, 0);
+    QueueAt(0)->msg = MakeMessage(window, message, wParam, lParam, 0);
+    QueueAt(0)->input = 0;
     return 1;
 }
 
@@ -82,7 +102,7 @@ static void RemoveAt(int index)
 void X11ForgetWindowMessages(HWND window)
 {
     for (int i = 0; i < queueCount;)
-        if (QueueAt(i)->hwnd == window)
+        if (QueueAt(i)->msg.hwnd == window)
             RemoveAt(i);
         else
             i++;
@@ -92,6 +112,11 @@ void X11NotePointer(int x, int y)
 {
     pointer.x = x;
     pointer.y = y;
+}
+
+POINT X11LastPointer(void)
+{
+    return pointer;
 }
 
 // ============================================================================
@@ -164,31 +189,16 @@ BOOL PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT re
     }
     if (X11DisplayLost())
         CloseWindowsOfLostDisplay();
-    // A window that moved under the pointer hears of it first: the mouse
-    // messages queued behind were made before it moved.
-    if (X11PeekPointerUpdate(msg) && Matches(msg, window, filterMin, filterMax))
-    {
-        if (removeMessage & PM_REMOVE)
-        {
-            X11TakePointerUpdate();
-            X11NoteMouseTaken(msg);
-        }
-        return TRUE;
-    }
     for (int i = 0; i < queueCount; i++)
     {
-        if (!Matches(QueueAt(i), window, filterMin, filterMax))
+        if (!Matches(&QueueAt(i)->msg, window, filterMin, filterMax))
             continue;
-        *msg = *QueueAt(i);
+        *msg = QueueAt(i)->msg;
         int mouse = X11IsMouseMessage(msg->message) && X11IsWindow(msg->hwnd);
         if (mouse && !msg->hwnd->parent)
             msg->lParam = X11ClientPointer(msg->hwnd, msg->pt);
         if (removeMessage & PM_REMOVE)
-        {
             RemoveAt(i);
-            if (mouse)
-                X11NoteMouseTaken(msg);
-        }
         return TRUE;
     }
     return FALSE;

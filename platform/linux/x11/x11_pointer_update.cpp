@@ -2,25 +2,22 @@
 // messages' client positions taken from their screen positions.
 #include "platform/linux/x11/x11_pointer_update.h"
 
-#include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_events.h"
+#include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_window.h"
 
 #include <stdint.h>
 
-// The pointer as the thread knows it: where the last mouse message it took
-// was, which window had it and which buttons and keys were down.
+// The mouse as the thread last heard of it: which window the last mouse
+// message queued was for and which buttons and keys were down. The place is
+// the queue's own last known pointer.
 static struct
 {
     int known;
     HWND window;
-    POINT pt;
     WPARAM keys;
-} taken;
-
-// The window owed a WM_MOUSEMOVE; null when none is.
-static HWND owed;
+} heard;
 
 enum
 {
@@ -39,12 +36,11 @@ LPARAM X11ClientPointer(HWND window, POINT pt)
     return MAKELPARAM((WORD)(int16_t)x, (WORD)(int16_t)y);
 }
 
-void X11NoteMouseTaken(const MSG *msg)
+void X11NoteMouseHeard(const MSG *msg)
 {
-    taken.known = 1;
-    taken.window = msg->hwnd;
-    taken.pt = msg->pt;
-    taken.keys = msg->wParam;
+    heard.known = 1;
+    heard.window = msg->hwnd;
+    heard.keys = msg->wParam;
 }
 
 // Before the first mouse message the server says where the pointer is.
@@ -58,11 +54,10 @@ static int LearnPointer(Display *display)
                               &x, &y, &state);
     if (X11EndTrap(display) || !same)
         return 0;
-    taken.known = 1;
-    taken.window = 0;
-    taken.pt.x = rootX;
-    taken.pt.y = rootY;
-    taken.keys = X11MouseKeys(state);
+    heard.known = 1;
+    heard.window = 0;
+    heard.keys = X11MouseKeys(state);
+    X11NotePointer(rootX, rootY);
     return 1;
 }
 
@@ -70,10 +65,11 @@ static int LearnPointer(Display *display)
 // stays with the window it was pressed in (X's implicit grab).
 static int PointerBelongsTo(HWND window)
 {
-    if (taken.window == window && (taken.keys & MOUSE_BUTTONS))
+    if (heard.window == window && (heard.keys & MOUSE_BUTTONS))
         return 1;
-    return taken.pt.x >= window->x && taken.pt.x < window->x + window->width &&
-           taken.pt.y >= window->y && taken.pt.y < window->y + window->height;
+    POINT pt = X11LastPointer();
+    return pt.x >= window->x && pt.x < window->x + window->width && pt.y >= window->y &&
+           pt.y < window->y + window->height;
 }
 
 void X11NoteWindowMoved(HWND window)
@@ -82,34 +78,15 @@ void X11NoteWindowMoved(HWND window)
     // input, this included.
     if (!X11IsWindow(window) || window->parent || !window->visible || window->disabled)
         return;
-    if (!taken.known && !LearnPointer(window->display))
+    if (!heard.known && !LearnPointer(window->display))
         return;
     if (PointerBelongsTo(window))
-        owed = window;
-}
-
-int X11PeekPointerUpdate(MSG *msg)
-{
-    if (!X11IsWindow(owed))
-        return 0;
-    msg->hwnd = owed;
-    msg->message = WM_MOUSEMOVE;
-    msg->wParam = taken.keys;
-    msg->lParam = X11ClientPointer(owed, taken.pt);
-    msg->time = GetTickCount();
-    msg->pt = taken.pt;
-    return 1;
-}
-
-void X11TakePointerUpdate(void)
-{
-    owed = 0;
+        X11QueueInput(window, WM_MOUSEMOVE, heard.keys, X11ClientPointer(window, X11LastPointer()),
+                      0);
 }
 
 void X11ForgetPointerWindow(HWND window)
 {
-    if (owed == window)
-        owed = 0;
-    if (taken.window == window)
-        taken.window = 0;
+    if (heard.window == window)
+        heard.window = 0;
 }
