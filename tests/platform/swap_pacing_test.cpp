@@ -10,7 +10,6 @@
 #include "display/gl_window.h"
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/posix_swap_pacing.h"
-#include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_refresh_rate.h"
 #include "platform/wgl.h"
 
@@ -102,7 +101,7 @@ std::vector<int64_t> SwapTimes(const PacingCase &c)
 TEST_P(SwapPacingTest, SwapsKeepToTheDisplaysRefresh)
 {
     const PacingCase &c = GetParam();
-    ASSERT_TRUE(X11UseRefreshMode(X11Display(), c.hertz)) << "the server took no mode";
+    ASSERT_TRUE(X11UseRefreshMode(c.hertz)) << "the server took no mode";
     if (c.fault)
         PlatformSetFault(c.fault, 1);
     ASSERT_TRUE(CreateGLWindow(64, 48, 32));

@@ -87,14 +87,16 @@ TEST(FrameTimerTest, EveryPathGivesAColumnOfItsOwnWithItsThreads)
     if (out.find("llvmpipe") == std::string::npos)
         GTEST_SKIP() << "the renderer is not llvmpipe";
     // "copy" and "framebuffer" run with Mesa's own count, one thread per
-    // usable processor; the toy's is at most four.
+    // usable processor; the toy's is the layer's, by the display's rate.
     int usable = UsableProcessors();
     int own = PathThreads(out, "copy");
     EXPECT_EQ(PathThreads(out, "framebuffer"), own) << out;
     if (usable > 1)
     {
-        for (const char *path : {"unpaced", "shipped", "shipped-144"})
-            EXPECT_EQ(PathThreads(out, path), usable < 4 ? usable : 4) << path << "\n" << out;
+        // Two on the 60 Hz paths' display, four on the 144 Hz one.
+        EXPECT_EQ(PathThreads(out, "unpaced"), usable < 2 ? usable : 2) << out;
+        EXPECT_EQ(PathThreads(out, "shipped"), usable < 2 ? usable : 2) << out;
+        EXPECT_EQ(PathThreads(out, "shipped-144"), usable < 4 ? usable : 4) << out;
     }
     if (usable > 4)
     {

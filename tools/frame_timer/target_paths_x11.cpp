@@ -2,7 +2,6 @@
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/glx_rasteriser_threads.h"
-#include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <X11/Xlib.h>
@@ -40,7 +39,8 @@ void SelectTargetPath(int path)
     PlatformSetFault("RasteriserThreads", PATHS[path].mesaThreads);
     PlatformSetFault("SwapPacing", PATHS[path].unpaced);
     selectedPath = path;
-    if (!X11UseRefreshMode(X11Display(), PATHS[path].hertz))
+    // Before the layer's connection opens: it chooses the threads by the rate.
+    if (!X11UseRefreshMode(PATHS[path].hertz))
         fprintf(stderr, "frame_timer: the display took no %d Hz mode\n", PATHS[path].hertz);
 }
 

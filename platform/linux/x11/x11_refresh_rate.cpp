@@ -34,11 +34,10 @@ static int ModeMilliHertz(const XRRScreenResources *resources, RRMode id)
     return 0;
 }
 
-// The rate of the CRTC that holds (x, y), else of the first one that shows
-// anything.
+// The rate of the CRTC that holds (x, y), else the fastest one's.
 static int CrtcMilliHertz(Display *display, XRRScreenResources *resources, int x, int y)
 {
-    int first = 0;
+    int fastest = 0;
     for (int i = 0; i < resources->ncrtc; i++)
     {
         XRRCrtcInfo *crtc = XRRGetCrtcInfo(display, resources, resources->crtcs[i]);
@@ -50,10 +49,10 @@ static int CrtcMilliHertz(Display *display, XRRScreenResources *resources, int x
         XRRFreeCrtcInfo(crtc);
         if (rate && holds)
             return rate;
-        if (rate && !first)
-            first = rate;
+        if (rate > fastest)
+            fastest = rate;
     }
-    return first;
+    return fastest;
 }
 
 int X11RefreshMilliHertz(Display *display, Window window)
@@ -61,9 +60,10 @@ int X11RefreshMilliHertz(Display *display, Window window)
     if (!HasRandr13(display))
         return 0;
     Window root = DefaultRootWindow(display), child = None;
-    int x = 0, y = 0;
+    int x = -1, y = -1;
     X11BeginTrap(display);
-    XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+    if (window != None)
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
     XRRScreenResources *resources = XRRGetScreenResourcesCurrent(display, root);
     int rate = resources ? CrtcMilliHertz(display, resources, x, y) : 0;
     if (resources)
@@ -113,9 +113,9 @@ static int SetFirstCrtcMode(Display *display, XRRScreenResources *resources, int
     return !X11EndTrap(display) && set == RRSetConfigSuccess;
 }
 
-int X11UseRefreshMode(Display *display, int hertz)
+static int UseRefreshMode(Display *display, int hertz)
 {
-    if (!display || hertz < 0 || !HasRandr13(display))
+    if (hertz < 0 || !HasRandr13(display))
         return 0;
     X11BeginTrap(display);
     XRRScreenResources *resources =
@@ -125,4 +125,14 @@ int X11UseRefreshMode(Display *display, int hertz)
     if (resources)
         XRRFreeScreenResources(resources);
     return set;
+}
+
+int X11UseRefreshMode(int hertz)
+{
+    Display *own = XOpenDisplay(0);
+    if (!own)
+        return 0;
+    int used = UseRefreshMode(own, hertz);
+    XCloseDisplay(own);
+    return used;
 }
