@@ -306,8 +306,9 @@ int TimeRound(void *request, std::vector<double> *figures)
 void PrintRow(const char *name, const std::vector<double> &values)
 {
     printf("%-56s", name);
+    // Small figures (cores busy) with two decimals, times in whole tenths.
     for (double v : values)
-        printf(" %12.1f", v);
+        printf(v < 10 ? " %12.2f" : " %12.1f", v);
     printf("\n");
 }
 
