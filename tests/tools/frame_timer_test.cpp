@@ -93,8 +93,9 @@ TEST(FrameTimerTest, EveryPathGivesAColumnOfItsOwnWithItsThreads)
     EXPECT_EQ(PathThreads(out, "framebuffer"), own) << out;
     if (usable > 1)
     {
-        // Two on the 60 Hz paths' display, four on the 144 Hz one.
-        EXPECT_EQ(PathThreads(out, "unpaced"), usable < 2 ? usable : 2) << out;
+        // Two on the 60 Hz display, four on the 144 Hz one; the toy as it
+        // was, four.
+        EXPECT_EQ(PathThreads(out, "unpaced"), 4) << out;
         EXPECT_EQ(PathThreads(out, "shipped"), usable < 2 ? usable : 2) << out;
         EXPECT_EQ(PathThreads(out, "shipped-144"), usable < 4 ? usable : 4) << out;
     }

@@ -2,11 +2,12 @@
 // for timing them side by side in one run. On Linux: "copy", the GLX pbuffer
 // whose colour is copied, and "framebuffer", the layer's framebuffer (no
 // copy, float depth), both with Mesa's own count of rasteriser threads and
-// unpaced swaps; "unpaced", the framebuffer with the layer's thread count and
-// unpaced swaps; "shipped", that with the swaps paced to a 60 Hz display, as
-// the toy runs, and "shipped-144" on a 144 Hz display. Chosen through the
-// layer's fault switch, the display's rate through a RandR mode made for the
-// round. On Windows the driver's one.
+// unpaced swaps; "unpaced", the toy as it was before its swaps were paced
+// (the framebuffer, four threads, unpaced swaps); "shipped", the layer's
+// thread count and the swaps paced to a 60 Hz display, as the toy runs, and
+// "shipped-144" on a 144 Hz display. Chosen through the layer's fault
+// switch, the display's rate through a RandR mode made for the round. On
+// Windows the driver's one.
 #pragma once
 
 int TargetPathCount(void);

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 struct TargetPath
 {
@@ -39,6 +40,8 @@ void SelectTargetPath(int path)
     PlatformSetFault("RasteriserThreads", PATHS[path].mesaThreads);
     PlatformSetFault("SwapPacing", PATHS[path].unpaced);
     selectedPath = path;
+    if (PATHS[path].ownThreads)
+        setenv("LP_NUM_THREADS", PATHS[path].ownThreads, 1);
     // Before the layer's connection opens: it chooses the threads by the rate.
     if (!X11UseRefreshMode(PATHS[path].hertz))
         fprintf(stderr, "frame_timer: the display took no %d Hz mode\n", PATHS[path].hertz);
