@@ -11,15 +11,17 @@
 struct TargetPath
 {
     const char *name;
-    int copy;        // the GLX pbuffer and its copy
-    int mesaThreads; // Mesa's own count of rasteriser threads
-    int unpaced;     // swaps as fast as the frames come
-    int hertz;       // the display's refresh, a RandR mode made for the round
+    int copy;               // the GLX pbuffer and its copy
+    int mesaThreads;        // Mesa's own count of rasteriser threads
+    int unpaced;            // swaps as fast as the frames come
+    int hertz;              // the display's refresh, a RandR mode made for the round
+    const char *ownThreads; // LP_NUM_THREADS set as a user sets it, or null
 };
 
+// "unpaced" is the toy as it was before its swaps were paced: four threads.
 static const TargetPath PATHS[] = {
-    {"copy", 1, 1, 1, 60},    {"framebuffer", 0, 1, 1, 60},  {"unpaced", 0, 0, 1, 60},
-    {"shipped", 0, 0, 0, 60}, {"shipped-144", 0, 0, 0, 144},
+    {"copy", 1, 1, 1, 60, 0},    {"framebuffer", 0, 1, 1, 60, 0},  {"unpaced", 0, 0, 1, 60, "4"},
+    {"shipped", 0, 0, 0, 60, 0}, {"shipped-144", 0, 0, 0, 144, 0},
 };
 
 static int selectedPath;
