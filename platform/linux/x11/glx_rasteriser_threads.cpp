@@ -43,13 +43,13 @@ static int RasteriserThreadsFor(int processors, int refreshMilliHertz)
     return processors < most ? processors : most;
 }
 
-void GlxChooseRasteriserThreads(Display *display)
+void GlxChooseRasteriserThreads(void)
 {
     if (PlatformFaultActive("RasteriserThreads") || getenv("LP_NUM_THREADS"))
         return;
     char count[16];
     snprintf(count, sizeof count, "%d",
-             RasteriserThreadsFor(UsableProcessors(), X11RefreshMilliHertz(display, None)));
+             RasteriserThreadsFor(UsableProcessors(), X11FastestRefreshMilliHertz()));
     setenv("LP_NUM_THREADS", count, 0);
 }
 

@@ -12,13 +12,12 @@
 // that do not read it. The fault "RasteriserThreads" makes the layer leave
 // Mesa's default, for measuring against it.
 #pragma once
-#include <X11/Xlib.h>
 
-// Mesa reads the variable when it opens its screen for a display, at the
-// first GLX call, so this runs as soon as the layer's connection is open and
-// before anything of GLX: the rate is the fastest monitor's (the window may
-// go to any), 60 Hz where none gives one.
-void GlxChooseRasteriserThreads(Display *display);
+// Mesa reads the variable when it opens its screen for a display, so this
+// runs before the layer's connection is opened; the rate is the fastest
+// monitor's (the window may go to any), asked on a connection of its own,
+// 60 Hz where none gives one.
+void GlxChooseRasteriserThreads(void);
 // The llvmpipe rasteriser threads running in this process, counted by their
 // names (llvmpipe-0, llvmpipe-1, ...); -1 when the process's threads cannot
 // be listed. For the frame tool's report and the tests.

@@ -23,6 +23,7 @@ Display *X11Display(void)
         return 0;
     if (!connection)
     {
+        GlxChooseRasteriserThreads();
         connection = XOpenDisplay(0);
         X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
                            XDisplayName(0));
@@ -30,7 +31,6 @@ Display *X11Display(void)
         {
             XSetIOErrorHandler(ReturnFromIOError);
             XSetIOErrorExitHandler(connection, NoteConnectionLost, 0);
-            GlxChooseRasteriserThreads(connection);
         }
     }
     return connection;

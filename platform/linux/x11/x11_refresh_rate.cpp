@@ -71,6 +71,16 @@ int X11RefreshMilliHertz(Display *display, Window window)
     return X11EndTrap(display) ? 0 : rate;
 }
 
+int X11FastestRefreshMilliHertz(void)
+{
+    Display *own = XOpenDisplay(0);
+    if (!own)
+        return 0;
+    int rate = X11RefreshMilliHertz(own, None);
+    XCloseDisplay(own);
+    return rate;
+}
+
 // ============================================================================
 // A mode of a chosen rate (frame tool and tests)
 // ============================================================================

@@ -9,6 +9,11 @@
 // none). One query of the server's resources: not for every frame.
 int X11RefreshMilliHertz(Display *display, Window window);
 
+// The fastest CRTC's rate, asked on a connection of its own to $DISPLAY,
+// closed again: for choices made before the layer's connection opens (the
+// rasteriser threads). 0 as above, or when no connection opens.
+int X11FastestRefreshMilliHertz(void);
+
 // For the frame tool and the tests: gives the screen's first output a mode
 // of the screen's size at `hertz` and makes it current; at 0 Hz a mode that
 // gives no rate, as Xvfb's own. On a connection of its own to $DISPLAY,
