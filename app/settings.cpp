@@ -9,10 +9,6 @@
 #include <stdio.h>
 #include <string.h>
 
-// ============================================================================
-// The record's layout is the file's layout
-// ============================================================================
-
 static_assert(sizeof(Settings) == SETTINGS_SIZE, "the settings file is 1348 bytes");
 static_assert(offsetof(Settings, firstText) == 0, "firstText");
 static_assert(offsetof(Settings, addressText) == 1024, "addressText");
@@ -40,10 +36,6 @@ enum
 {
     SETTINGS_PATH_SIZE = 1024
 };
-
-// ============================================================================
-// The file
-// ============================================================================
 
 // The working directory joined with the file name; 0 when the path would not
 // fit its buffer (a working directory longer than 1005 characters).

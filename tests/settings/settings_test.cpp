@@ -18,9 +18,7 @@
 namespace
 {
 
-// ============================================================================
-// Helpers
-// ============================================================================
+// ---- Helpers ----------------------------------------------------------------
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -103,9 +101,7 @@ class SettingsTest : public ::testing::Test
     TempFolder folder;
 };
 
-// ============================================================================
-// Reading and writing back
-// ============================================================================
+// ---- Reading and writing back -----------------------------------------------
 
 TEST_F(SettingsTest, NoFileGivesTheDefaultsAndSavingCreatesThem)
 {
@@ -189,9 +185,7 @@ TEST_F(SettingsTest, UnusedFieldsAreCarriedThrough)
     EXPECT_EQ(ReadBytesFile(SettingsPath()), file);
 }
 
-// ============================================================================
-// Silent failures
-// ============================================================================
+// ---- Silent failures --------------------------------------------------------
 
 TEST_F(SettingsTest, ReadOnlyFileLoadsAndIsLeftAsItWas)
 {

@@ -4,10 +4,6 @@
 #include <stdio.h>
 #include <string.h>
 
-// ============================================================================
-// Checksums
-// ============================================================================
-
 static uint32_t Crc32(const unsigned char *bytes, size_t count, uint32_t crc = 0)
 {
     static uint32_t table[256];
@@ -35,10 +31,6 @@ static uint32_t Adler32(const std::vector<unsigned char> &bytes)
     }
     return (b << 16) | a;
 }
-
-// ============================================================================
-// Chunks
-// ============================================================================
 
 static void PutU32(std::vector<unsigned char> *out, uint32_t value)
 {
@@ -75,10 +67,6 @@ static std::vector<unsigned char> StoredZlib(const std::vector<unsigned char> &r
     PutU32(&z, Adler32(raw));
     return z;
 }
-
-// ============================================================================
-// The file
-// ============================================================================
 
 // PNG colour types: 2 is RGB, 6 is RGB with alpha.
 static int WritePngPixels(const char *path, const std::vector<unsigned char> &pixels, int width,

@@ -139,8 +139,8 @@ static void RestoreBinding(Display *display, const CurrentBinding &b)
         glXMakeContextCurrent(display, None, None, 0);
 }
 
-static int MakeImages(PbufferFramebuffer *f, GLenum colourFormat, int depthBits, int stencilBits,
-                      int width, int height)
+static int MakeImages(LinuxPbufferFramebuffer *f, GLenum colourFormat, int depthBits,
+                      int stencilBits, int width, int height)
 {
     f->colour = nextOwnName--;
     // Given as BGRA, the texture takes the layout of the GL's own window
@@ -164,7 +164,7 @@ static int MakeImages(PbufferFramebuffer *f, GLenum colourFormat, int depthBits,
     return glGetError() == GL_NO_ERROR;
 }
 
-static void AttachImages(const PbufferFramebuffer *f)
+static void AttachImages(const LinuxPbufferFramebuffer *f)
 {
     gl3.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, f->target, f->colour, 0);
     if (f->depth)
@@ -173,7 +173,7 @@ static void AttachImages(const PbufferFramebuffer *f)
 
 // The images must make a complete framebuffer; they start cleared, as
 // nothing ever reads undefined pixels from them.
-static int CheckAndClear(const PbufferFramebuffer *f, int width, int height)
+static int CheckAndClear(const LinuxPbufferFramebuffer *f, int width, int height)
 {
     GLuint framebuffer = 0;
     gl3.genFramebuffers(1, &framebuffer);
@@ -194,7 +194,7 @@ static int CheckAndClear(const PbufferFramebuffer *f, int width, int height)
     return complete && glGetError() == GL_NO_ERROR;
 }
 
-static void DeleteImages(const PbufferFramebuffer *f)
+static void DeleteImages(const LinuxPbufferFramebuffer *f)
 {
     glDeleteTextures(1, &f->colour);
     if (f->depth)
@@ -229,7 +229,8 @@ int GlxBackPbufferWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config)
     GLenum colourFormat = ColourFormat(display, config);
     if (PlatformFaultActive("PbufferFramebuffer") || !colourFormat)
         return 0;
-    PbufferFramebuffer *f = (PbufferFramebuffer *)calloc(1, sizeof(PbufferFramebuffer));
+    LinuxPbufferFramebuffer *f =
+        (LinuxPbufferFramebuffer *)calloc(1, sizeof(LinuxPbufferFramebuffer));
     if (!f)
         return 0;
     f->target = pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE_NV
@@ -259,7 +260,7 @@ int GlxBackPbufferWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config)
 
 void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer)
 {
-    PbufferFramebuffer *f = pbuffer->framebuffer;
+    LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     if (!f)
         return;
     Display *display = pbuffer->display;
@@ -283,7 +284,7 @@ void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer)
 // Contexts drawing into it
 // ============================================================================
 
-static ContextFramebuffer *FindContext(PbufferFramebuffer *f, GLXContext context)
+static LinuxContextFramebuffer *FindContext(LinuxPbufferFramebuffer *f, GLXContext context)
 {
     for (int i = 0; i < f->contextCount; i++)
         if (f->perContext[i].context == context)
@@ -293,19 +294,19 @@ static ContextFramebuffer *FindContext(PbufferFramebuffer *f, GLXContext context
 
 // The context's framebuffer object on the pbuffer, made and bound; 0 when
 // memory runs out.
-static ContextFramebuffer *AddContext(PbufferFramebuffer *f, GLXContext context)
+static LinuxContextFramebuffer *AddContext(LinuxPbufferFramebuffer *f, GLXContext context)
 {
     if (f->contextCount == f->contextRoom)
     {
         int room = f->contextRoom ? f->contextRoom * 2 : 2;
-        ContextFramebuffer *bigger =
-            (ContextFramebuffer *)realloc(f->perContext, (size_t)room * sizeof(ContextFramebuffer));
+        LinuxContextFramebuffer *bigger = (LinuxContextFramebuffer *)realloc(
+            f->perContext, (size_t)room * sizeof(LinuxContextFramebuffer));
         if (!bigger)
             return 0;
         f->perContext = bigger;
         f->contextRoom = room;
     }
-    ContextFramebuffer *entry = &f->perContext[f->contextCount++];
+    LinuxContextFramebuffer *entry = &f->perContext[f->contextCount++];
     entry->context = context;
     entry->framebuffer = 0;
     gl3.genFramebuffers(1, &entry->framebuffer);
@@ -316,8 +317,8 @@ static ContextFramebuffer *AddContext(PbufferFramebuffer *f, GLXContext context)
 
 int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int firstCurrent)
 {
-    PbufferFramebuffer *f = pbuffer->framebuffer;
-    ContextFramebuffer *entry = FindContext(f, context);
+    LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
+    LinuxContextFramebuffer *entry = FindContext(f, context);
     if (entry)
         gl3.bindFramebuffer(GL_FRAMEBUFFER, entry->framebuffer);
     else if (!AddContext(f, context))
@@ -332,7 +333,7 @@ int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int fi
 
 void GlxLeavePbufferFramebuffer(LinuxPbuffer *pbuffer)
 {
-    PbufferFramebuffer *f = pbuffer->framebuffer;
+    LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     if (f->rendered)
         gl3.deleteSync(f->rendered);
     f->rendered = gl3.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -342,8 +343,8 @@ void GlxForgetContextFramebuffers(GLXContext context)
 {
     for (LinuxPbuffer *p = GlxFirstLivePbuffer(); p; p = p->next)
     {
-        PbufferFramebuffer *f = p->framebuffer;
-        ContextFramebuffer *entry = f ? FindContext(f, context) : 0;
+        LinuxPbufferFramebuffer *f = p->framebuffer;
+        LinuxContextFramebuffer *entry = f ? FindContext(f, context) : 0;
         if (entry)
             *entry = f->perContext[--f->contextCount];
     }
@@ -378,7 +379,7 @@ static void TakeSampling(GLenum target, GLuint colour)
 
 int GlxBindFramebufferTexture(LinuxPbuffer *pbuffer)
 {
-    PbufferFramebuffer *f = pbuffer->framebuffer;
+    LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     GLint texture = 0;
     glGetIntegerv(BindingQuery(f->target), &texture);
     if (!texture || !GlxInShareGroup(glXGetCurrentContext()))
@@ -397,7 +398,7 @@ int GlxBindFramebufferTexture(LinuxPbuffer *pbuffer)
 
 void GlxReleaseFramebufferTexture(LinuxPbuffer *pbuffer)
 {
-    PbufferFramebuffer *f = pbuffer->framebuffer;
+    LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     GLint texture = 0;
     glGetIntegerv(BindingQuery(f->target), &texture);
     // The program's texture comes back, unless the program bound another since.

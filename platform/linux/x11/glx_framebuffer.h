@@ -16,20 +16,20 @@
 struct LinuxPbuffer;
 
 // One context's framebuffer object on the pbuffer.
-struct ContextFramebuffer
+struct LinuxContextFramebuffer
 {
     GLXContext context;
     GLuint framebuffer;
 };
 
-struct PbufferFramebuffer
+struct LinuxPbufferFramebuffer
 {
     GLXContext maker;  // the layer's context that made the images and deletes them
     GLenum target;     // GL_TEXTURE_RECTANGLE_NV or GL_TEXTURE_2D
     GLuint colour;     // the colour texture
     GLuint depth;      // the depth renderbuffer; 0: none
     GLenum depthPoint; // where it is attached: depth, or depth and stencil
-    ContextFramebuffer *perContext;
+    LinuxContextFramebuffer *perContext;
     int contextCount;
     int contextRoom;
     GLsync rendered;       // set as a context leaves the pbuffer; waited for by the bind
