@@ -207,9 +207,7 @@ void TimeStagedFrames(int frames, StagedFrames *staged)
     staged->cpu += ProcessCpuMicroseconds() - cpuStart;
 }
 
-// ============================================================================
-// A round: the window and target made on one path, its frames timed
-// ============================================================================
+// ---- A round: the window and target made on one path, its frames timed ------
 
 struct RoundRequest
 {

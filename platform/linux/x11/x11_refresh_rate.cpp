@@ -71,19 +71,29 @@ int X11RefreshMilliHertz(Display *display, Window window)
     return X11EndTrap(display) ? 0 : rate;
 }
 
-int X11FastestRefreshMilliHertz(void)
+// `ask(display, value)` on a connection of its own to $DISPLAY, closed
+// again; 0 when none opens.
+static int AskOwnConnection(int (*ask)(Display *display, int value), int value)
 {
     Display *own = XOpenDisplay(0);
     if (!own)
         return 0;
-    int rate = X11RefreshMilliHertz(own, None);
+    int answer = ask(own, value);
     XCloseDisplay(own);
-    return rate;
+    return answer;
 }
 
-// ============================================================================
-// A mode of a chosen rate (frame tool and tests)
-// ============================================================================
+static int FastestRefresh(Display *display, int)
+{
+    return X11RefreshMilliHertz(display, None);
+}
+
+int X11FastestRefreshMilliHertz(void)
+{
+    return AskOwnConnection(FastestRefresh, 0);
+}
+
+// ---- A mode of a chosen rate (frame tool and tests) -------------------------
 
 // The mode named `name`, made at the screen's size when the server has none.
 static RRMode RefreshMode(Display *display, XRRScreenResources *resources, int hertz)
@@ -139,10 +149,5 @@ static int UseRefreshMode(Display *display, int hertz)
 
 int X11UseRefreshMode(int hertz)
 {
-    Display *own = XOpenDisplay(0);
-    if (!own)
-        return 0;
-    int used = UseRefreshMode(own, hertz);
-    XCloseDisplay(own);
-    return used;
+    return AskOwnConnection(UseRefreshMode, hertz);
 }
