@@ -4,6 +4,7 @@
 #include "app/message_pump.h"
 #include "display/quit_flag.h"
 #include "app/settings.h"
+#include "display/frame_marks.h"
 #include "display/gl_window.h"
 #include "platform/wgl.h"
 #include "platform/win_kernel.h"
@@ -17,9 +18,12 @@ enum
 
 void RunFrame(void)
 {
+    MarkFrame(FRAME_MARK_BEGUN);
     UpdateScene();
+    MarkFrame(FRAME_MARK_SCENE_POSED);
     RenderFrame();
     SwapBuffers(g_glWindow.dc);
+    MarkFrame(FRAME_MARK_SWAPPED);
     if (g_settings.limitFrameRate)
         Sleep(FRAME_PAUSE_MS);
 }

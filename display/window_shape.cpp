@@ -2,6 +2,7 @@
 #include "display/window_shape.h"
 
 #include "display/depth_snapshot.h"
+#include "display/frame_marks.h"
 #include "display/gl_window.h"
 #include "display/key_table.h"
 #include "display/shape_polygons.h"
@@ -151,7 +152,9 @@ static void ApplyShape(int polygonCount)
     // window keeps the one it has and the next frame tries again.
     if (!region)
         return;
+    MarkFrame(FRAME_MARK_REGION_BUILT);
     GiveRegion(region);
+    MarkFrame(FRAME_MARK_REGION_SET);
     g_windowShape.lastPolygonCount = polygonCount;
 }
 
@@ -162,10 +165,12 @@ void UpdateWindowShape(void)
     if (!PrepareShapeBuffers(width, height))
         return;
     glReadPixels(0, 0, width, height, GL_DEPTH_COMPONENT, GL_FLOAT, g_windowShape.depth);
+    MarkFrame(FRAME_MARK_DEPTH_READ);
     if (KeyActs(KEY_SNAPSHOT))
         WriteDepthSnapshot(g_windowShape.depth, width, height);
     AdjustRowSpan();
     int polygonCount = ScanSilhouette(width, height);
+    MarkFrame(FRAME_MARK_SCANNED);
     if (polygonCount >= 0)
         ApplyShape(polygonCount);
 }

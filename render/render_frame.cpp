@@ -1,6 +1,7 @@
 // The frame render and its presentation in the window.
 #include "render/render_frame.h"
 
+#include "display/frame_marks.h"
 #include "display/gl_window.h"
 #include "display/offscreen_target.h"
 #include "display/viewport_size.h"
@@ -84,8 +85,10 @@ void RenderFrame(void)
     glColor4f(1, 1, 1, 1);
     DrawEntityList();
     FreeLightList();
+    MarkFrame(FRAME_MARK_DRAWN);
     UpdateWindowShape();
 
     wglMakeCurrent(g_glWindow.dc, g_glWindow.context);
     PresentOffscreenTarget();
+    MarkFrame(FRAME_MARK_PRESENTED);
 }

@@ -1,6 +1,7 @@
 // How many rasteriser threads Mesa's llvmpipe starts under the layer: at most
-// four, never more than the processors the process may run on, none on one
-// processor; a user's own LP_NUM_THREADS wins; the fault leaves Mesa's own
+// two on a display of up to 80 Hz (60 Hz where the mode gives no rate), four
+// on a faster one, never more than the processors the process may run on,
+// none on one processor; a user's own LP_NUM_THREADS wins; the fault leaves Mesa's own
 // count. Each case is a child process of its own, since Mesa reads the count
 // once, when the layer first opens the display: the child pins itself to some
 // processors, opens the program's GL window and counts its threads by name.
@@ -10,6 +11,7 @@
 #include "platform/gl.h"
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/glx_rasteriser_threads.h"
+#include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <sched.h>
 #include <stdio.h>
@@ -29,18 +31,22 @@ struct ThreadCase
     int processors;       // pinned to this many of the usable ones
     const char *ownValue; // the user's LP_NUM_THREADS, or null for none
     int fault;            // "RasteriserThreads" set
+    int hertz;            // the display's mode, set before the layer opens its
+                          // connection; 0: one that gives no rate (60 Hz)
     int threads;          // llvmpipe threads expected; -1: Mesa's own count
 };
 
 const ThreadCase CASES[] = {
-    {"one processor: rasterised on the program's thread", 1, nullptr, 0, 0},
-    {"two processors: two threads", 2, nullptr, 0, 2},
-    {"three processors: three threads", 3, nullptr, 0, 3},
-    {"six processors: four threads", 6, nullptr, 0, 4},
-    {"the user's count wins over the processors", 2, "6", 0, 6},
-    {"the user's count wins over the most", 6, "5", 0, 5},
+    {"one processor: rasterised on the program's thread", 1, nullptr, 0, 144, 0},
+    {"no rate known, two processors: two threads", 2, nullptr, 0, 0, 2},
+    {"60 Hz, six processors: two threads", 6, nullptr, 0, 60, 2},
+    {"75 Hz, six processors: two threads", 6, nullptr, 0, 75, 2},
+    {"144 Hz, three processors: three threads", 3, nullptr, 0, 144, 3},
+    {"144 Hz, six processors: four threads", 6, nullptr, 0, 144, 4},
+    {"the user's count wins over the processors", 2, "6", 0, 60, 6},
+    {"the user's count wins over the most", 6, "5", 0, 144, 5},
     // Mesa's own count: one thread per processor the process may run on.
-    {"the fault leaves Mesa's own count", 6, nullptr, 1, 6},
+    {"the fault leaves Mesa's own count", 6, nullptr, 1, 60, 6},
 };
 
 // What a child saw, sent back through a pipe.
@@ -75,7 +81,8 @@ ChildReport RunChild(const ThreadCase &c)
     else
         unsetenv("LP_NUM_THREADS");
     PlatformSetFault("RasteriserThreads", c.fault);
-    if (!PinToProcessors(c.processors) || !CreateGLWindow(64, 48, 32))
+    if (!X11UseRefreshMode(c.hertz) || !PinToProcessors(c.processors) ||
+        !CreateGLWindow(64, 48, 32))
         return report;
     report.window = 1;
     const char *renderer = (const char *)glGetString(GL_RENDERER);

@@ -60,9 +60,14 @@ int UsableProcessors()
 }
 
 const char *const ROWS[] = {
-    "main loop, unthrottled: frames per second",    "main loop: wall time per frame",
-    "main loop: process CPU time per frame (mean)", "depth read-back",
-    "presentation (textured quad, glFinish)",       "sum of the stages",
+    "main loop: frames per second",
+    "main loop: frame period (wall time per frame)",
+    "main loop: frame period, 99th percentile",
+    "main loop: cores busy (CPU time / wall time)",
+    "main loop: process CPU time per frame (mean)",
+    "depth read-back",
+    "presentation (textured quad, glFinish)",
+    "sum of the stages",
 };
 
 TEST(FrameTimerTest, EveryPathGivesAColumnOfItsOwnWithItsThreads)
@@ -75,20 +80,24 @@ TEST(FrameTimerTest, EveryPathGivesAColumnOfItsOwnWithItsThreads)
     for (const char *row : ROWS)
     {
         std::vector<double> values = RowValues(out, row);
-        ASSERT_EQ(values.size(), 3u) << row << "\n" << out;
+        ASSERT_EQ(values.size(), 5u) << row << "\n" << out;
         for (double v : values)
             EXPECT_GT(v, 0) << row;
     }
     if (out.find("llvmpipe") == std::string::npos)
         GTEST_SKIP() << "the renderer is not llvmpipe";
     // "copy" and "framebuffer" run with Mesa's own count, one thread per
-    // usable processor; the toy's is at most four.
+    // usable processor; the toy's is the layer's, by the display's rate.
     int usable = UsableProcessors();
     int own = PathThreads(out, "copy");
     EXPECT_EQ(PathThreads(out, "framebuffer"), own) << out;
     if (usable > 1)
     {
-        EXPECT_EQ(PathThreads(out, "shipped"), usable < 4 ? usable : 4) << out;
+        // Two on the 60 Hz display, four on the 144 Hz one; the toy as it
+        // was, four.
+        EXPECT_EQ(PathThreads(out, "unpaced"), 4) << out;
+        EXPECT_EQ(PathThreads(out, "shipped"), usable < 2 ? usable : 2) << out;
+        EXPECT_EQ(PathThreads(out, "shipped-144"), usable < 4 ? usable : 4) << out;
     }
     if (usable > 4)
     {
@@ -101,7 +110,7 @@ TEST(FrameTimerTest, APathNameTimesThatOneAloneAndAnUnknownOneIsRefused)
     int status = 0;
     std::string out = RunFrameTimer("6 shipped", &status);
     ASSERT_EQ(status, 0) << out;
-    EXPECT_EQ(RowValues(out, "main loop: wall time per frame").size(), 1u) << out;
+    EXPECT_EQ(RowValues(out, "main loop: frames per second").size(), 1u) << out;
     EXPECT_EQ(out.find("path copy:"), std::string::npos) << out;
 
     out = RunFrameTimer("6 nonesuch", &status);

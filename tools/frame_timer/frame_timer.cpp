@@ -1,22 +1,23 @@
 // Times the program's frames on a real X server and GL: first the real main
-// loop (messages, scene, frame render, swap) for the frame rate and the CPU
-// time the whole process spends on a frame (all threads, the software
-// rasteriser's included), then the same frames taken apart stage by stage,
-// each stage finished (glFinish, XSync) before the clock is read, so that its
-// time is its own. Every way the platform can back and draw the offscreen
+// loop (messages, scene, frame render, swap) for the frame rate, the frame
+// period and the CPU time the whole process spends on a frame (all threads,
+// the software rasteriser's included), then the program's own frames again,
+// stage by stage at its frame marks (display/frame_marks.h), each stage
+// finished (glFinish, XSync) before the clock is read, so that its time is
+// its own. Every way the platform can back, draw and swap the offscreen
 // target is timed in the same run, in interleaved rounds, one column each
-// (target_paths.h; on Linux "copy", "framebuffer" and "shipped", each round a
-// process of its own); a path name as second argument times that one alone.
+// (target_paths.h; on Linux "copy", "framebuffer", "unpaced", "shipped" and
+// "shipped-144", each round a process of its own); a path name as second
+// argument times that one alone.
 //
 //   cd build/release/tools/frame_timer && ../../../../scripts/with-xvfb.sh 24 ./frame_timer 600
 #include "app/main_loop.h"
 #include "app/message_pump.h"
 #include "display/gl_window.h"
+#include "display/frame_marks.h"
 #include "display/offscreen_target.h"
-#include "display/shape_polygons.h"
-#include "display/viewport_size.h"
+#include "display/window_shape.h"
 #include "platform/gl.h"
-#include "platform/win_region.h"
 #include "render/draw_entity.h"
 #include "render/entity_list.h"
 #include "render/render_frame.h"
@@ -67,7 +68,7 @@ const char *const STAGE_NAMES[STAGE_COUNT] = {
     "region build (CreatePolyPolygonRgn)",
     "SetWindowRgn with the window system's work",
     "presentation (textured quad, glFinish)",
-    "swap (glFinish)",
+    "swap (glFinish; with the pacing wait when paced)",
 };
 
 using Clock = std::chrono::steady_clock;
@@ -128,56 +129,64 @@ void TimeOwnDraw(StagedFrames *out)
     wglMakeCurrent(g_glWindow.dc, g_glWindow.context);
 }
 
-// One frame as RenderFrame and UpdateWindowShape make it, with a clock
-// between the stages.
-void TimeOneFrame(StagedFrames *out, float *depth, ShapePolygons *shape)
+// The staged frame's clock, read at each of the program's own frame marks:
+// the time since the mark before goes to the mark's stage. Before a stage's
+// clock is read its work is finished (glFinish, the window system's), so that
+// every stage's time is its own; the draw's mark splits the submit from the
+// rasteriser's work on it.
+Clock::time_point lastMark;
+double stageTimes[STAGE_COUNT];
+
+const Stage STAGE_OF_MARK[FRAME_MARK_COUNT] = {
+    STAGE_COUNT,    SCENE_UPDATE, DRAW_SUBMIT, DEPTH_READ_BACK, SCAN, REGION_BUILD,
+    SET_WINDOW_RGN, PRESENTATION, SWAP,
+};
+
+void CloseStage(Stage stage)
 {
-    const int w = g_viewportSize.width;
-    const int h = g_viewportSize.height;
-    Clock::time_point t[STAGE_COUNT + 1];
-    t[0] = Clock::now();
-    UpdateScene();
-    t[1] = Clock::now();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    wglMakeCurrent(g_offscreenTarget.dc, g_offscreenTarget.context);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    g_brightness = 1.0f;
-    glColor4f(1, 1, 1, 1);
-    DrawEntityList();
-    FreeLightList();
-    t[2] = Clock::now();
-    glFinish();
-    t[3] = Clock::now();
-    glReadPixels(0, 0, w, h, GL_DEPTH_COMPONENT, GL_FLOAT, depth);
-    t[4] = Clock::now();
-    shape->polygonCount = 0;
-    shape->pointCount = 0;
-    BuildShapePolygons(depth, w, h, 1, shape);
-    t[5] = Clock::now();
-    HRGN region = shape->polygonCount ? CreatePolyPolygonRgn(shape->points, shape->counts,
-                                                             shape->polygonCount, WINDING)
-                                      : CreateRectRgn(0, 0, 0, 0);
-    t[6] = Clock::now();
-    if (!SetWindowRgn(g_glWindow.window, region, TRUE))
-        DeleteObject(region);
-    FinishWindowSystemWork();
-    t[7] = Clock::now();
-    wglMakeCurrent(g_glWindow.dc, g_glWindow.context);
-    PresentOffscreenTarget();
-    glFinish();
-    t[8] = Clock::now();
-    SwapBuffers(g_glWindow.dc);
-    glFinish();
-    t[9] = Clock::now();
-    for (int s = 0; s < STAGE_COUNT; s++)
-        out->times[s].push_back(Microseconds(t[s], t[s + 1]));
-    out->polygons.push_back(shape->polygonCount);
+    Clock::time_point now = Clock::now();
+    if (stage < STAGE_COUNT)
+        stageTimes[stage] = Microseconds(lastMark, now);
+    lastMark = now;
 }
 
-double Median(std::vector<double> values)
+void TakeFrameMark(FrameMark mark)
+{
+    if (mark == FRAME_MARK_REGION_SET)
+        FinishWindowSystemWork();
+    else if (mark == FRAME_MARK_PRESENTED || mark == FRAME_MARK_SWAPPED)
+        glFinish();
+    CloseStage(STAGE_OF_MARK[mark]);
+    if (mark == FRAME_MARK_DRAWN)
+    {
+        glFinish();
+        CloseStage(DRAW_RASTER);
+    }
+}
+
+// One frame of the program's own, RunFrame, with the clock at its marks; a
+// stage the frame skips (an empty shape given again, a lost target) takes 0.
+void TimeOneFrame(StagedFrames *out)
+{
+    for (double &time : stageTimes)
+        time = 0;
+    g_frameMarkListener = TakeFrameMark;
+    RunFrame();
+    g_frameMarkListener = 0;
+    for (int s = 0; s < STAGE_COUNT; s++)
+        out->times[s].push_back(stageTimes[s]);
+    out->polygons.push_back(g_windowShape.lastPolygonCount);
+}
+
+double Percentile(std::vector<double> values, double fraction)
 {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    return values.empty() ? 0 : values[(size_t)(fraction * (values.size() - 1) + 0.5)];
+}
+
+double Median(const std::vector<double> &values)
+{
+    return Percentile(values, 0.5);
 }
 
 struct PathFigures
@@ -186,21 +195,19 @@ struct PathFigures
     StagedFrames staged;
 };
 
-void TimeStagedFrames(int frames, StagedFrames *staged, float *depth, ShapePolygons *shape)
+void TimeStagedFrames(int frames, StagedFrames *staged)
 {
     double cpuStart = ProcessCpuMicroseconds();
     for (int i = 0; i < frames; i++)
     {
         DrainMessages();
-        TimeOneFrame(staged, depth, shape);
+        TimeOneFrame(staged);
         TimeOwnDraw(staged);
     }
     staged->cpu += ProcessCpuMicroseconds() - cpuStart;
 }
 
-// ============================================================================
-// A round: the window and target made on one path, its frames timed
-// ============================================================================
+// ---- A round: the window and target made on one path, its frames timed ------
 
 struct RoundRequest
 {
@@ -209,55 +216,59 @@ struct RoundRequest
     int first; // the path's first round: it names the renderer
 };
 
-// A round's figures cross to the parent as numbers: each series as its
-// length and its values, each total as one value.
-void PutSeries(std::vector<double> *out, const std::vector<double> &series)
+// A round's figures cross to the parent as numbers, in the order of this
+// one list: each series as its length and its values, each total as one
+// value. The parent adds a round's numbers to the path's figures.
+struct FigureField
 {
-    out->push_back((double)series.size());
-    out->insert(out->end(), series.begin(), series.end());
+    std::vector<double> *series; // or null, for a total
+    double *total;
+};
+
+std::vector<FigureField> FigureFields(PathFigures *f)
+{
+    std::vector<FigureField> fields = {
+        {&f->loop.wall, 0}, {0, &f->loop.cpu}, {0, &f->loop.totalWall}};
+    for (std::vector<double> &series : f->staged.times)
+        fields.push_back({&series, 0});
+    fields.push_back({&f->staged.ownDraw, 0});
+    fields.push_back({&f->staged.polygons, 0});
+    fields.push_back({0, &f->staged.cpu});
+    return fields;
 }
 
-void PutFigures(std::vector<double> *out, const PathFigures &f)
+void PutFigures(std::vector<double> *out, PathFigures *f)
 {
-    PutSeries(out, f.loop.wall);
-    out->push_back(f.loop.cpu);
-    out->push_back(f.loop.totalWall);
-    for (const std::vector<double> &series : f.staged.times)
-        PutSeries(out, series);
-    PutSeries(out, f.staged.ownDraw);
-    PutSeries(out, f.staged.polygons);
-    out->push_back(f.staged.cpu);
+    for (const FigureField &field : FigureFields(f))
+        if (field.series)
+        {
+            out->push_back((double)field.series->size());
+            out->insert(out->end(), field.series->begin(), field.series->end());
+        }
+        else
+            out->push_back(*field.total);
 }
 
-// Appends what PutFigures wrote from `*at` on; 0 when the numbers run out.
-int TakeSeries(const std::vector<double> &in, size_t *at, std::vector<double> *series)
-{
-    if (*at >= in.size() || in.size() - *at - 1 < (size_t)in[*at])
-        return 0;
-    size_t count = (size_t)in[(*at)++];
-    series->insert(series->end(), in.begin() + *at, in.begin() + *at + count);
-    *at += count;
-    return 1;
-}
-
-int TakeTotal(const std::vector<double> &in, size_t *at, double *total)
-{
-    if (*at >= in.size())
-        return 0;
-    *total += in[(*at)++];
-    return 1;
-}
-
+// 0 when the numbers run out before the list does, or outlast it.
 int TakeFigures(const std::vector<double> &in, PathFigures *f)
 {
     size_t at = 0;
-    int taken = TakeSeries(in, &at, &f->loop.wall) && TakeTotal(in, &at, &f->loop.cpu) &&
-                TakeTotal(in, &at, &f->loop.totalWall);
-    for (std::vector<double> &series : f->staged.times)
-        taken = taken && TakeSeries(in, &at, &series);
-    return taken && TakeSeries(in, &at, &f->staged.ownDraw) &&
-           TakeSeries(in, &at, &f->staged.polygons) && TakeTotal(in, &at, &f->staged.cpu) &&
-           at == in.size();
+    for (const FigureField &field : FigureFields(f))
+    {
+        if (at >= in.size())
+            return 0;
+        double value = in[at++];
+        if (!field.series)
+        {
+            *field.total += value;
+            continue;
+        }
+        if (value < 0 || in.size() - at < (size_t)value)
+            return 0;
+        field.series->insert(field.series->end(), in.begin() + at, in.begin() + at + (size_t)value);
+        at += (size_t)value;
+    }
+    return at == in.size();
 }
 
 int TimeRound(void *request, std::vector<double> *figures)
@@ -279,18 +290,12 @@ int TimeRound(void *request, std::vector<double> *figures)
                (const char *)glGetString(GL_RENDERER), *threads ? ", " : "", threads);
     }
     fflush(stdout);
-    const int w = g_viewportSize.width;
-    const int h = g_viewportSize.height;
-    std::vector<float> depth((size_t)w * h);
-    std::vector<POINT> points(MaxShapePoints(w, h));
-    std::vector<int> counts((size_t)w * h);
-    ShapePolygons shape = {points.data(), counts.data(), points.size(), counts.size(), 0, 0};
     PathFigures round;
     LoopFrames warmUp; // the first frames compile shaders and fill caches
     TimeMainLoop(20, &warmUp);
     TimeMainLoop(r->frames, &round.loop);
-    TimeStagedFrames(r->frames, &round.staged, depth.data(), &shape);
-    PutFigures(figures, round);
+    TimeStagedFrames(r->frames, &round.staged);
+    PutFigures(figures, &round);
     DestroyOffscreenTarget();
     KillGLWindow();
     return 1;
@@ -299,8 +304,9 @@ int TimeRound(void *request, std::vector<double> *figures)
 void PrintRow(const char *name, const std::vector<double> &values)
 {
     printf("%-56s", name);
+    // Small figures (cores busy) with two decimals, times in whole tenths.
     for (double v : values)
-        printf(" %12.1f", v);
+        printf(v < 10 ? " %12.2f" : " %12.1f", v);
     printf("\n");
 }
 
@@ -318,10 +324,12 @@ void PrintFigures(const std::vector<int> &paths, const std::vector<PathFigures> 
             row.push_back(value(f));
         PrintRow(name, row);
     };
-    each("main loop, unthrottled: frames per second",
+    each("main loop: frames per second",
          [](const PathFigures &f) { return f.loop.wall.size() / (f.loop.totalWall / 1e6); });
-    each("main loop: wall time per frame",
+    each("main loop: frame period (wall time per frame)",
          [](const PathFigures &f) { return Median(f.loop.wall); });
+    each("main loop: frame period, 99th percentile",
+         [](const PathFigures &f) { return Percentile(f.loop.wall, 0.99); });
     each("main loop: process CPU time per frame (mean)",
          [](const PathFigures &f) { return f.loop.cpu / f.loop.wall.size(); });
     each("main loop: cores busy (CPU time / wall time)",

@@ -2,22 +2,29 @@
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/glx_rasteriser_threads.h"
+#include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <X11/Xlib.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 struct TargetPath
 {
     const char *name;
-    int copy;        // the GLX pbuffer and its copy
-    int mesaThreads; // Mesa's own count of rasteriser threads
+    int copy;               // the GLX pbuffer and its copy
+    int mesaThreads;        // Mesa's own count of rasteriser threads
+    int unpaced;            // swaps as fast as the frames come
+    int hertz;              // the display's refresh, a RandR mode made for the round
+    const char *ownThreads; // LP_NUM_THREADS set as a user sets it, or null
 };
 
+// "unpaced" is the toy as it was before its swaps were paced: four threads.
 static const TargetPath PATHS[] = {
-    {"copy", 1, 1},
-    {"framebuffer", 0, 1},
-    {"shipped", 0, 0},
+    {"copy", 1, 1, 1, 60, 0},    {"framebuffer", 0, 1, 1, 60, 0},  {"unpaced", 0, 0, 1, 60, "4"},
+    {"shipped", 0, 0, 0, 60, 0}, {"shipped-144", 0, 0, 0, 144, 0},
 };
+
+static int selectedPath;
 
 int TargetPathCount(void)
 {
@@ -33,12 +40,21 @@ void SelectTargetPath(int path)
 {
     PlatformSetFault("PbufferFramebuffer", PATHS[path].copy);
     PlatformSetFault("RasteriserThreads", PATHS[path].mesaThreads);
+    PlatformSetFault("SwapPacing", PATHS[path].unpaced);
+    selectedPath = path;
+    if (PATHS[path].ownThreads)
+        setenv("LP_NUM_THREADS", PATHS[path].ownThreads, 1);
+    // Before the layer's connection opens: it chooses the threads by the rate.
+    if (!X11UseRefreshMode(PATHS[path].hertz))
+        fprintf(stderr, "frame_timer: the display took no %d Hz mode\n", PATHS[path].hertz);
 }
 
 const char *TargetPathThreads(void)
 {
-    static char phrase[48];
-    snprintf(phrase, sizeof phrase, "%d rasteriser threads", GlxRunningRasteriserThreads());
+    static char phrase[96];
+    const TargetPath *path = &PATHS[selectedPath];
+    snprintf(phrase, sizeof phrase, "%d rasteriser threads, display at %d Hz, swaps %s",
+             GlxRunningRasteriserThreads(), path->hertz, path->unpaced ? "unpaced" : "paced");
     return phrase;
 }
 

@@ -1,9 +1,14 @@
-// A test-only fault switch: tests name a platform call that must fail (or a
+// The layer's fault switch: tests name a platform call that must fail (or a
 // pbuffer that must report itself lost; "DPMSPowerDown": a server whose DPMS
-// is on and powers the monitor off after 2 s idle; "PbufferFramebuffer": the
-// GLX pbuffer and its copy instead of the framebuffer; "RasteriserThreads":
-// Mesa's own count of rasteriser threads). Nothing in the program sets it; it
-// has no environment variable or command-line form.
+// is on and powers the monitor off after 2 s idle). It is also how the
+// layer's choices are made for tests and for the frame tool
+// (tools/frame_timer), which measures one choice against another:
+// "PbufferFramebuffer" backs a pbuffer with the GLX pbuffer and its copy
+// instead of the framebuffer; "RasteriserThreads" leaves Mesa's own count of
+// rasteriser threads; "SwapPacing" leaves the swaps unpaced (the frames as
+// fast as they come); "DriverPacedSwaps" stands in for a driver that waits
+// for the display itself, so the layer adds no wait. Nothing in the program sets it; it has no
+// environment variable or command-line form, so a user always gets the layer's own choices.
 #pragma once
 
 // Makes every later call of `callName` fail until cleared (active 0).

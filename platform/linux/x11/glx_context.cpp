@@ -1,4 +1,4 @@
-// WGL contexts, wglGetProcAddress and SwapBuffers on GLX.
+// WGL contexts and wglGetProcAddress on GLX.
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/glx_drawable.h"
 #include "platform/linux/x11/glx_framebuffer.h"
@@ -162,62 +162,4 @@ PROC wglGetProcAddress(LPCSTR name)
         return (PROC)glXGetProcAddressARB((const GLubyte *)name);
     X11DiagnoseFailure(1, "wglGetProcAddress", "no entry point %s", name);
     return 0;
-}
-
-// ============================================================================
-// Buffer swap
-// ============================================================================
-
-static int HasGlxExtension(Display *display, const char *name)
-{
-    const char *list = glXQueryExtensionsString(display, DefaultScreen(display));
-    size_t length = strlen(name);
-    for (const char *at = list; at && (at = strstr(at, name)) != 0; at += length)
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
-            return 1;
-    return 0;
-}
-
-// Windows drivers sync the swap to the display by default; ask GLX for the
-// same once per window, where the driver offers it, so that the toy draws at
-// the display's rate instead of spinning a core.
-static void SyncSwapsToDisplay(Display *display, Window window)
-{
-    static Window syncedWindow = None;
-    if (window == syncedWindow)
-        return;
-    syncedWindow = window;
-    typedef void (*SwapIntervalEXT)(Display *, GLXDrawable, int);
-    typedef int (*SwapIntervalMESA)(unsigned int);
-    if (HasGlxExtension(display, "GLX_EXT_swap_control"))
-    {
-        SwapIntervalEXT set =
-            (SwapIntervalEXT)glXGetProcAddressARB((const GLubyte *)"glXSwapIntervalEXT");
-        if (set)
-        {
-            X11BeginTrap(display);
-            set(display, window, 1);
-            X11EndTrap(display);
-            return;
-        }
-    }
-    if (HasGlxExtension(display, "GLX_MESA_swap_control") && glXGetCurrentDrawable() == window)
-    {
-        SwapIntervalMESA set =
-            (SwapIntervalMESA)glXGetProcAddressARB((const GLubyte *)"glXSwapIntervalMESA");
-        if (set)
-            set(1);
-    }
-}
-
-BOOL SwapBuffers(HDC dc)
-{
-    Display *display = X11Display();
-    Window window = GlxWindowOfDC(dc);
-    if (!display || !window || !GlxFormatOfDC(dc))
-        return FALSE;
-    X11DiagnoseGlError();
-    SyncSwapsToDisplay(display, window);
-    glXSwapBuffers(display, window);
-    return TRUE;
 }

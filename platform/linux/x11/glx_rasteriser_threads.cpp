@@ -2,6 +2,7 @@
 #include "platform/linux/x11/glx_rasteriser_threads.h"
 
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <dirent.h>
 #include <sched.h>
@@ -12,7 +13,9 @@
 
 enum
 {
-    RASTERISER_THREADS_MOST = 4
+    RASTERISER_THREADS_MOST = 4,  // above the fastest refresh that two make
+    RASTERISER_THREADS_PACED = 2, // up to it
+    TWO_THREADS_FASTEST_MILLIHERTZ = 80000
 };
 
 // The processors this process may run on: its affinity (taskset, cgroups'
@@ -27,14 +30,17 @@ static int UsableProcessors(void)
     return online > 0 ? (int)online : 1;
 }
 
-// The count to ask for with `processors` usable: 0 (Mesa rasterises on the
+// The count to ask for with `processors` usable on a display of
+// `refreshMilliHertz` (0: not known, 60 Hz): 0 (Mesa rasterises on the
 // calling thread, as it does by itself on one processor) up to
 // RASTERISER_THREADS_MOST.
-static int RasteriserThreadsFor(int processors)
+static int RasteriserThreadsFor(int processors, int refreshMilliHertz)
 {
     if (processors <= 1)
         return 0;
-    return processors < RASTERISER_THREADS_MOST ? processors : RASTERISER_THREADS_MOST;
+    int most = refreshMilliHertz > TWO_THREADS_FASTEST_MILLIHERTZ ? RASTERISER_THREADS_MOST
+                                                                  : RASTERISER_THREADS_PACED;
+    return processors < most ? processors : most;
 }
 
 void GlxChooseRasteriserThreads(void)
@@ -42,7 +48,8 @@ void GlxChooseRasteriserThreads(void)
     if (PlatformFaultActive("RasteriserThreads") || getenv("LP_NUM_THREADS"))
         return;
     char count[16];
-    snprintf(count, sizeof count, "%d", RasteriserThreadsFor(UsableProcessors()));
+    snprintf(count, sizeof count, "%d",
+             RasteriserThreadsFor(UsableProcessors(), X11FastestRefreshMilliHertz()));
     setenv("LP_NUM_THREADS", count, 0);
 }
 

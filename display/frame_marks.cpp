@@ -1,0 +1,3 @@
+#include "display/frame_marks.h"
+
+FrameMarkListener g_frameMarkListener = 0;
