@@ -8,6 +8,7 @@
 #include "platform/linux/shared/linux_wgl.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_diagnostics.h"
+#include "platform/linux/x11/x11_imposed_size.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -219,5 +220,6 @@ BOOL SwapBuffers(HDC dc)
     X11DiagnoseGlError();
     SyncSwapsToDisplay(display, window);
     glXSwapBuffers(display, window);
+    X11NoteFramePresented(X11FindWindow(window));
     return TRUE;
 }
