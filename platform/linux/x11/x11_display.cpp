@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/glx_rasteriser_threads.h"
 #include "platform/linux/x11/x11_diagnostics.h"
+#include "platform/linux/x11/x11_start_failure.h"
 
 static Display *connection;
 static int connectionLost;
@@ -27,6 +28,8 @@ Display *X11Display(void)
         connection = XOpenDisplay(0);
         X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
                            XDisplayName(0));
+        if (!connection)
+            X11ReportStartFailure(0, "");
         if (connection)
         {
             XSetIOErrorHandler(ReturnFromIOError);
