@@ -83,6 +83,7 @@ class GlxLayerTest : public ::testing::Test
         int format = ChoosePixelFormat(&windowDC, &pfd);
         ASSERT_NE(format, 0);
         ASSERT_TRUE(SetPixelFormat(&windowDC, format, &pfd));
+        windowFormat = format;
         context = wglCreateContext(&windowDC);
         ASSERT_NE(context, nullptr);
         ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
@@ -116,6 +117,7 @@ class GlxLayerTest : public ::testing::Test
     LinuxWindow window = {};
     LinuxDeviceContext windowDC = {};
     HGLRC context = nullptr;
+    int windowFormat = 0;
     EntryPoints entry = {};
 };
 
@@ -521,6 +523,42 @@ TEST_F(GlxRenderTextureTest, ContextsOfOnePbufferDrawIntoOneImage)
     EXPECT_TRUE(entry.destroy(pbuffer));
     EXPECT_EQ(glXGetCurrentContext(), nullptr);
     EXPECT_TRUE(wglDeleteContext(first));
+}
+
+// WGL lets one context draw into a pbuffer and then into a window of the same
+// format; on the window it must draw into the window, not on into the
+// pbuffer's image.
+TEST_F(GlxRenderTextureTest, AContextMadeCurrentOnTheWindowAfterAPbufferDrawsIntoTheWindow)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    HPBUFFERARB pbuffer = entry.create(&windowDC, windowFormat, W, H, TARGET_PBUFFER_ATTRIBUTES);
+    ASSERT_NE(pbuffer, nullptr);
+    // A 24-bit window's format backs the pbuffer with a framebuffer object,
+    // the case at stake; a 16-bit one's is a GLX pbuffer, which holds too.
+    if (DefaultDepth(display, DefaultScreen(display)) == 24)
+    {
+        EXPECT_NE(pbuffer->framebuffer, nullptr);
+    }
+    HDC targetDC = entry.getDC(pbuffer);
+    ASSERT_TRUE(wglMakeCurrent(targetDC, context));
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    ASSERT_TRUE(wglMakeCurrent(targetDC, context));
+    unsigned char pixel[4] = {};
+    glReadPixels(W / 2, H / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255) << "the window's clear went into the pbuffer";
+    EXPECT_EQ(pixel[2], 0) << "the window's clear went into the pbuffer";
+    ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    entry.releaseDC(pbuffer, targetDC);
+    EXPECT_TRUE(entry.destroy(pbuffer));
 }
 
 TEST_F(GlxLayerTest, LargestPbufferIsGrantedSmallerWhereTheExactSizeIsRefused)

@@ -1,6 +1,7 @@
 // WGL contexts, wglGetProcAddress and SwapBuffers on GLX.
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/glx_drawable.h"
+#include "platform/linux/x11/glx_extension_list.h"
 #include "platform/linux/x11/glx_framebuffer.h"
 #include "platform/linux/x11/glx_pbuffer.h"
 #include "platform/linux/x11/glx_pixel_format.h"
@@ -119,6 +120,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     LinuxPbuffer *pbuffer = GlxPbufferOfDC(dc);
     if (pbuffer && pbuffer->framebuffer)
         return GlxEnterPbufferFramebuffer(pbuffer, context->glx, first) ? TRUE : FALSE;
+    GlxEnterDrawableFramebuffer();
     return TRUE;
 }
 
@@ -171,12 +173,7 @@ PROC wglGetProcAddress(LPCSTR name)
 
 static int HasGlxExtension(Display *display, const char *name)
 {
-    const char *list = glXQueryExtensionsString(display, DefaultScreen(display));
-    size_t length = strlen(name);
-    for (const char *at = list; at && (at = strstr(at, name)) != 0; at += length)
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
-            return 1;
-    return 0;
+    return GlxListHasExtension(glXQueryExtensionsString(display, DefaultScreen(display)), name);
 }
 
 // Windows drivers sync the swap to the display by default; ask GLX for the

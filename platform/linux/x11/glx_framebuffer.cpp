@@ -2,6 +2,7 @@
 #include "platform/linux/x11/glx_framebuffer.h"
 
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/glx_extension_list.h"
 #include "platform/linux/x11/glx_pbuffer.h"
 #include "platform/linux/x11/glx_pixel_format.h"
 #include "platform/linux/x11/glx_share_group.h"
@@ -68,12 +69,7 @@ static int HasGLExtension(const char *name)
     snprintf(fault, sizeof fault, "GLExtension:%s", name);
     if (PlatformFaultActive(fault))
         return 0;
-    const char *list = (const char *)glGetString(GL_EXTENSIONS);
-    size_t length = strlen(name);
-    for (const char *at = list; at && (at = strstr(at, name)) != 0; at += length)
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
-            return 1;
-    return 0;
+    return GlxListHasExtension((const char *)glGetString(GL_EXTENSIONS), name);
 }
 
 // In the maker, current: every extension the backing needs, and room for the size.
@@ -330,6 +326,14 @@ int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int fi
     return 1;
 }
 
+void GlxEnterDrawableFramebuffer(void)
+{
+    // Only a context that was made current on a framebuffer-backed pbuffer
+    // can have one of ours bound, and the functions are fetched by then.
+    if (gl3.bindFramebuffer)
+        gl3.bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlxLeavePbufferFramebuffer(LinuxPbuffer *pbuffer)
 {
     PbufferFramebuffer *f = pbuffer->framebuffer;
@@ -353,7 +357,7 @@ void GlxForgetContextFramebuffers(GLXContext context)
 // The colour as a texture
 // ============================================================================
 
-static GLenum BindingQuery(GLenum target)
+GLenum GlxTextureBindingQuery(GLenum target)
 {
     return target == GL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_BINDING_RECTANGLE_NV
                                              : GL_TEXTURE_BINDING_2D;
@@ -380,7 +384,7 @@ int GlxBindFramebufferTexture(LinuxPbuffer *pbuffer)
 {
     PbufferFramebuffer *f = pbuffer->framebuffer;
     GLint texture = 0;
-    glGetIntegerv(BindingQuery(f->target), &texture);
+    glGetIntegerv(GlxTextureBindingQuery(f->target), &texture);
     if (!texture || !GlxInShareGroup(glXGetCurrentContext()))
         return 0;
     // What the pbuffer's contexts drew must be done before it is sampled here.
@@ -399,7 +403,7 @@ void GlxReleaseFramebufferTexture(LinuxPbuffer *pbuffer)
 {
     PbufferFramebuffer *f = pbuffer->framebuffer;
     GLint texture = 0;
-    glGetIntegerv(BindingQuery(f->target), &texture);
+    glGetIntegerv(GlxTextureBindingQuery(f->target), &texture);
     // The program's texture comes back, unless the program bound another since.
     if ((GLuint)texture == f->colour)
         glBindTexture(f->target, f->programTexture);
