@@ -8,6 +8,7 @@
 #include "display/offscreen_target.h"
 #include "platform/gl.h"
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/glx_framebuffer.h"
 #include "platform/linux/x11/glx_pbuffer.h"
 #include "platform/linux/x11/x11_device_context.h"
 #include "platform/linux/x11/x11_display.h"
@@ -523,6 +524,42 @@ TEST_F(GlxRenderTextureTest, ContextsOfOnePbufferDrawIntoOneImage)
     EXPECT_TRUE(entry.destroy(pbuffer));
     EXPECT_EQ(glXGetCurrentContext(), nullptr);
     EXPECT_TRUE(wglDeleteContext(first));
+}
+
+// The layer's texture and renderbuffer names are never the program's: not
+// one it generated and has not bound yet, not a small one it binds by hand
+// later, however the GL picks its names (here it hands out names at the top
+// of the name space, after the program bound a high one by hand).
+TEST_F(GlxRenderTextureTest, TheLayersObjectNamesAreClearOfTheProgramsGeneratedAndHandPicked)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    GLuint high = 0xFFFFFFE0u;
+    glBindTexture(GL_TEXTURE_2D, high);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    std::vector<GLuint> generated(24);
+    glGenTextures((GLsizei)generated.size(), generated.data());
+    HPBUFFERARB pbuffer = CreateTargetPbuffer();
+    ASSERT_NE(pbuffer, nullptr);
+    ASSERT_NE(pbuffer->framebuffer, nullptr);
+    const PbufferFramebuffer *f = pbuffer->framebuffer;
+    std::vector<GLuint> later(8);
+    glGenTextures((GLsizei)later.size(), later.data());
+    generated.insert(generated.end(), later.begin(), later.end());
+    generated.push_back(high);
+    for (GLuint name : generated)
+        EXPECT_NE(name, f->colour) << "the program's texture " << name;
+    EXPECT_GE(f->colour, 256u) << "a name the program may pick by hand";
+    // The program's own texture 1, bound by hand, is not the layer's image.
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, 1);
+    glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, f->colour);
+    glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE_NV, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, W) << "the layer's image was changed by the program";
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, 0);
+    glDeleteTextures((GLsizei)generated.size(), generated.data());
+    EXPECT_TRUE(entry.destroy(pbuffer));
 }
 
 // WGL lets one context draw into a pbuffer and then into a window of the same

@@ -24,6 +24,7 @@ struct FramebufferCalls
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
@@ -50,6 +51,7 @@ static int FetchCalls(void)
                   Fetch(&gl3.framebufferTexture2D, "glFramebufferTexture2D") &&
                   Fetch(&gl3.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
                   Fetch(&gl3.checkFramebufferStatus, "glCheckFramebufferStatus") &&
+                  Fetch(&gl3.genRenderbuffers, "glGenRenderbuffers") &&
                   Fetch(&gl3.bindRenderbuffer, "glBindRenderbuffer") &&
                   Fetch(&gl3.deleteRenderbuffers, "glDeleteRenderbuffers") &&
                   Fetch(&gl3.renderbufferStorage, "glRenderbufferStorage") &&
@@ -108,9 +110,26 @@ static GLenum ColourFormat(Display *display, GLXFBConfig config)
 // Making and deleting the images
 // ============================================================================
 
-// The layer's object names count down from the top of the name space, clear
-// of the small names a program picks by hand and of those glGen* hands out.
-static GLuint nextOwnName = 0xFFFFFFF0u;
+// The layer's texture names are the GL's to give: glGenTextures hands out
+// only names that no context of the share group has generated or bound, so
+// none is the program's. A name a program picks by hand without generating
+// it (the system binds texture 1) may not have been bound yet when the layer
+// asks; such names are small, so the layer keeps any name below
+// HAND_PICKED_NAMES that it is given generated and unused for good, and asks
+// again. A program's later bind of that name then makes its own texture.
+enum
+{
+    HAND_PICKED_NAMES = 256
+};
+
+static GLuint OwnTextureName(void)
+{
+    GLuint name = 0;
+    do
+        glGenTextures(1, &name);
+    while (name != 0 && name < HAND_PICKED_NAMES);
+    return name;
+}
 
 struct CurrentBinding
 {
@@ -138,7 +157,7 @@ static void RestoreBinding(Display *display, const CurrentBinding &b)
 static int MakeImages(PbufferFramebuffer *f, GLenum colourFormat, int depthBits, int stencilBits,
                       int width, int height)
 {
-    f->colour = nextOwnName--;
+    f->colour = OwnTextureName();
     // Given as BGRA, the texture takes the layout of the GL's own window
     // buffers, as the GLX pbuffer that the copy reads has it.
     glBindTexture(f->target, f->colour);
@@ -149,7 +168,8 @@ static int MakeImages(PbufferFramebuffer *f, GLenum colourFormat, int depthBits,
     glBindTexture(f->target, 0);
     if (depthBits > 0)
     {
-        f->depth = nextOwnName--;
+        // The program has no renderbuffers: any name the GL gives is clear.
+        gl3.genRenderbuffers(1, &f->depth);
         f->depthPoint = stencilBits > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
         gl3.bindRenderbuffer(GL_RENDERBUFFER, f->depth);
         gl3.renderbufferStorage(GL_RENDERBUFFER,
