@@ -8,6 +8,7 @@
 
 #include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_window_properties.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
@@ -92,17 +93,10 @@ static void ShowHeldShape(LinuxWindow *window)
 static void RemoveStates(LinuxWindow *window, const char *first, const char *second)
 {
     Display *display = window->display;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window->xid;
-    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 0; // remove
-    event.xclient.data.l[1] = (long)XInternAtom(display, first, False);
-    event.xclient.data.l[2] = second ? (long)XInternAtom(display, second, False) : 0;
-    event.xclient.data.l[3] = 1; // from an application
-    XSendEvent(display, DefaultRootWindow(display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // Remove, the states, and that the request comes from an application.
+    const long data[4] = {0, (long)XInternAtom(display, first, False),
+                          second ? (long)XInternAtom(display, second, False) : 0, 1};
+    X11AskWindowManager(window, "_NET_WM_STATE", data);
 }
 
 static void AskForOwnSize(LinuxWindow *window)

@@ -392,16 +392,9 @@ BOOL ShowWindow(HWND window, int command)
 
 static void AskWindowManagerToActivate(LinuxWindow *window)
 {
-    Display *display = window->display;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window->xid;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // the request comes from an application
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, RootWindow(display, DefaultScreen(display)), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // The request comes from an application, at no particular time.
+    const long data[4] = {1, CurrentTime, 0, 0};
+    X11AskWindowManager(window, "_NET_ACTIVE_WINDOW", data);
 }
 
 BOOL SetForegroundWindow(HWND window)
