@@ -100,7 +100,7 @@ TEST(IconFilesTest, TreeHoldsWhatTheGeneratorMakesNow)
     std::string script = IconResourceScript();
     EXPECT_TRUE(Bytes(script.begin(), script.end()) == ReadTreeFile("resources/quorblenimbol.rc"))
         << "resources/quorblenimbol.rc " << STALE;
-    std::string x11 = X11IconImagesSource(images);
+    std::string x11 = X11IconImagesSource();
     EXPECT_TRUE(Bytes(x11.begin(), x11.end()) ==
                 ReadTreeFile("platform/linux/x11/x11_icon_images.cpp"))
         << "platform/linux/x11/x11_icon_images.cpp " << STALE;
@@ -181,18 +181,34 @@ TEST(IconFilesTest, EachImageIsTheFaceOnAClearGround)
 
 // ---- The X window's icon ----------------------------------------------------
 
-TEST(IconFilesTest, X11IconPixelsAreTheIcoPixels)
+// The panel shows the icon beside the figure on the desktop, at the sizes it
+// asks for: 16, 32 and 48 pixels, the face pink as the toy's light makes it
+// (red 1.3 times green or more, green and blue alike), the corners clear.
+TEST(IconFilesTest, X11IconIsTheFaceAsOnTheScreenAt16And32And48)
 {
-    std::vector<DecodedImage> images = DecodeIco(ReadTreeFile("resources/quorblenimbol.ico"));
-    ASSERT_EQ(images.size(), (size_t)X11_ICON_IMAGE_COUNT);
+    ASSERT_EQ(X11_ICON_IMAGE_COUNT, 3);
+    const int sizes[] = {16, 32, 48};
     for (int i = 0; i < X11_ICON_IMAGE_COUNT; ++i)
     {
-        SCOPED_TRACE(i);
-        const LinuxIconImage &x11 = X11_ICON_IMAGES[i];
-        ASSERT_EQ(x11.width, images[(size_t)i].width);
-        ASSERT_EQ(x11.height, images[(size_t)i].height);
-        std::vector<uint32_t> pixels(x11.pixels, x11.pixels + x11.width * x11.height);
-        EXPECT_TRUE(pixels == images[(size_t)i].argb);
+        const LinuxIconImage &image = X11_ICON_IMAGES[i];
+        SCOPED_TRACE(image.width);
+        ASSERT_EQ(image.width, sizes[i]);
+        ASSERT_EQ(image.height, sizes[i]);
+        int w = image.width, h = image.height;
+        for (int corner : {0, w - 1, (h - 1) * w, h * w - 1})
+            EXPECT_EQ(image.pixels[corner], 0u) << "corner " << corner;
+        size_t opaque = 0, pink = 0;
+        for (int k = 0; k < w * h; ++k)
+        {
+            uint32_t p = image.pixels[k];
+            int red = (p >> 16) & 255, green = (p >> 8) & 255, blue = p & 255;
+            if ((p >> 24) != 255)
+                continue;
+            opaque++;
+            pink += red * 10 >= green * 13 && abs(green - blue) <= 8;
+        }
+        EXPECT_GT(opaque, (size_t)(w * h) / 4) << "the head fills much of the picture";
+        EXPECT_EQ(pink, opaque) << "every opaque pixel is the figure's pink";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "display/offscreen_target.h"
 #include "platform/gl.h"
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/glx_framebuffer.h"
 #include "platform/linux/x11/glx_pbuffer.h"
 #include "platform/linux/x11/x11_device_context.h"
 #include "platform/linux/x11/x11_display.h"
@@ -83,6 +84,7 @@ class GlxLayerTest : public ::testing::Test
         int format = ChoosePixelFormat(&windowDC, &pfd);
         ASSERT_NE(format, 0);
         ASSERT_TRUE(SetPixelFormat(&windowDC, format, &pfd));
+        windowFormat = format;
         context = wglCreateContext(&windowDC);
         ASSERT_NE(context, nullptr);
         ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
@@ -116,6 +118,7 @@ class GlxLayerTest : public ::testing::Test
     LinuxWindow window = {};
     LinuxDeviceContext windowDC = {};
     HGLRC context = nullptr;
+    int windowFormat = 0;
     EntryPoints entry = {};
 };
 
@@ -515,6 +518,78 @@ TEST_F(GlxRenderTextureTest, ContextsOfOnePbufferDrawIntoOneImage)
     EXPECT_TRUE(entry.destroy(pbuffer));
     EXPECT_EQ(glXGetCurrentContext(), nullptr);
     EXPECT_TRUE(wglDeleteContext(first));
+}
+
+// The layer's texture and renderbuffer names are never the program's: not
+// one it generated and has not bound yet, not a small one it binds by hand
+// later, however the GL picks its names (here it hands out names at the top
+// of the name space, after the program bound a high one by hand).
+TEST_F(GlxRenderTextureTest, TheLayersObjectNamesAreClearOfTheProgramsGeneratedAndHandPicked)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    GLuint high = 0xFFFFFFE0u;
+    glBindTexture(GL_TEXTURE_2D, high);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    std::vector<GLuint> generated(24);
+    glGenTextures((GLsizei)generated.size(), generated.data());
+    HPBUFFERARB pbuffer = CreateTargetPbuffer();
+    ASSERT_NE(pbuffer, nullptr);
+    ASSERT_NE(pbuffer->framebuffer, nullptr);
+    const LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
+    std::vector<GLuint> later(8);
+    glGenTextures((GLsizei)later.size(), later.data());
+    generated.insert(generated.end(), later.begin(), later.end());
+    generated.push_back(high);
+    for (GLuint name : generated)
+        EXPECT_NE(name, f->colour) << "the program's texture " << name;
+    EXPECT_GE(f->colour, 256u) << "a name the program may pick by hand";
+    // The program's own texture 1, bound by hand, is not the layer's image.
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, 1);
+    glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLint width = 0;
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, f->colour);
+    glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE_NV, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, W) << "the layer's image was changed by the program";
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, 0);
+    glDeleteTextures((GLsizei)generated.size(), generated.data());
+    EXPECT_TRUE(entry.destroy(pbuffer));
+}
+
+// WGL lets one context draw into a pbuffer and then into a window of the same
+// format; on the window it must draw into the window, not on into the
+// pbuffer's image.
+TEST_F(GlxRenderTextureTest, AContextMadeCurrentOnTheWindowAfterAPbufferDrawsIntoTheWindow)
+{
+    MakeWindowContext();
+    LoadEntryPoints();
+    HPBUFFERARB pbuffer = entry.create(&windowDC, windowFormat, W, H, TARGET_PBUFFER_ATTRIBUTES);
+    ASSERT_NE(pbuffer, nullptr);
+    // A 24-bit window's format backs the pbuffer with a framebuffer object,
+    // the case at stake; a 16-bit one's is a GLX pbuffer, which holds too.
+    if (DefaultDepth(display, DefaultScreen(display)) == 24)
+    {
+        EXPECT_NE(pbuffer->framebuffer, nullptr);
+    }
+    HDC targetDC = entry.getDC(pbuffer);
+    ASSERT_TRUE(wglMakeCurrent(targetDC, context));
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    GLint bound = -1;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(bound, 0);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+    ASSERT_TRUE(wglMakeCurrent(targetDC, context));
+    unsigned char pixel[4] = {};
+    glReadPixels(W / 2, H / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[1], 255) << "the window's clear went into the pbuffer";
+    EXPECT_EQ(pixel[2], 0) << "the window's clear went into the pbuffer";
+    ASSERT_TRUE(wglMakeCurrent(&windowDC, context));
+    entry.releaseDC(pbuffer, targetDC);
+    EXPECT_TRUE(entry.destroy(pbuffer));
 }
 
 TEST_F(GlxLayerTest, LargestPbufferIsGrantedSmallerWhereTheExactSizeIsRefused)

@@ -1,6 +1,7 @@
 // The X server goes away under the running program: the program ends its run
 // as after a close request (the settings written) and exits with 0. The test
 // starts an X server of its own for this, and kills only that one.
+#include "own_server.h"
 #include "toy_process.h"
 
 #include <gtest/gtest.h>
@@ -20,62 +21,6 @@
 
 namespace
 {
-
-// The line up to its newline. Xvfb writes the number and the newline apart,
-// and dies if the pipe is closed in between.
-std::string ReadLine(int fd)
-{
-    std::string line;
-    char c = 0;
-    while (read(fd, &c, 1) == 1 && c != '\n')
-        line += c;
-    return line;
-}
-
-// An Xvfb on a display number it picks itself; its number as "DISPLAY".
-struct OwnServer
-{
-    pid_t pid = -1;
-    std::string display;
-
-    bool Start()
-    {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return false;
-        pid = fork();
-        if (pid == 0)
-        {
-            close(pipeFds[0]);
-            // Its notes on the display numbers it tries are of no interest.
-            freopen("/dev/null", "w", stderr);
-            std::string fd = std::to_string(pipeFds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", (char *)nullptr);
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        std::string number = ReadLine(pipeFds[0]);
-        close(pipeFds[0]);
-        if (number.empty())
-            return false;
-        display = ":" + number;
-        return true;
-    }
-    void Kill()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = -1;
-    }
-    ~OwnServer()
-    {
-        Kill();
-    }
-};
 
 bool HasProgramWindow(Display *display)
 {

@@ -17,6 +17,9 @@ static std::vector<const char *> CommandOf(const std::string &name)
     if (name == "xfwm4")
         return {"dbus-run-session",    "--",   "xfwm4", "--compositor=off",
                 "--sm-client-disable", nullptr};
+    // kwin_x11 too, for its settings; it runs without the rest of its desktop.
+    if (name == "kwin_x11")
+        return {"dbus-run-session", "--", "kwin_x11", nullptr};
     if (name == "openbox")
         return {"openbox", "--sm-disable", nullptr};
     return {name.c_str(), nullptr};

@@ -11,7 +11,8 @@
 class WindowManager
 {
   public:
-    // "openbox", "icewm" or "xfwm4" (the compositor off).
+    // "openbox", "icewm", "xfwm4" (the compositor off), "fluxbox" or
+    // "kwin_x11".
     explicit WindowManager(const std::string &name);
     ~WindowManager(); // the manager is stopped; its windows go with it
     WindowManager(const WindowManager &) = delete;

@@ -110,8 +110,202 @@ TEST_P(WindowManagerTest, OffersNeitherResizeNorMaximiseAndKeepsTheSize)
     EXPECT_EQ(code, 0);
 }
 
+// ============================================================================
+// A size the manager imposes
+// ============================================================================
+
+const unsigned UNDER = 0x2E6B8F; // neither the figure's colours nor black
+
+// What the test asks of the manager, as a user or another client would.
+enum Imposition
+{
+    FULL_SCREEN, // the full-screen key (_NET_WM_STATE add)
+    MAXIMISE,    // a taskbar's maximise (_NET_WM_STATE add, both directions)
+    RESIZE       // another client's resize request (as `xdotool windowsize`)
+};
+
+void Impose(Window window, Imposition imposition)
+{
+    if (imposition == FULL_SCREEN)
+        AskForStates(window, "_NET_WM_STATE_FULLSCREEN", nullptr);
+    else if (imposition == MAXIMISE)
+        AskForStates(window, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    else
+    {
+        XResizeWindow(TestDisplay(), window, 900, 700);
+        XSync(TestDisplay(), False);
+    }
+}
+
+// The sizes the window was given since the last call (its configures as the
+// test's connection hears them), as "W x H" once each in order.
+std::string SizesSeen(Window window)
+{
+    Display *d = TestDisplay();
+    XSync(d, False);
+    std::string sizes;
+    std::string last;
+    XEvent event;
+    while (XCheckTypedWindowEvent(d, window, ConfigureNotify, &event))
+    {
+        std::string size = std::to_string(event.xconfigure.width) + " x " +
+                           std::to_string(event.xconfigure.height);
+        if (size != last)
+            sizes += (sizes.empty() ? "" : ", ") + size;
+        last = size;
+    }
+    return sizes.empty() ? "none" : sizes;
+}
+
+// What one capture found wrong.
+struct CaptureCheck
+{
+    long pixelsShown = 0;    // outside the figure, not what lies beneath
+    long shapeArea = 0;      // the window's shape
+    bool shapeInside = true; // within the window's own 640 x 480
+};
+
+// With the server held: where the screen showed what lies beneath before the
+// request, it must show it still wherever the toy's window does not cover the
+// pixel with its shape (the manager's own panels are left out, as they did not
+// show it before). A manager's frame follows a new shape a moment late (icewm
+// shows its frame's black there for a moment, with or without any request):
+// what the frame's own shape covers is the manager's.
+Window FrameOf(Window window)
+{
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(TestDisplay(), window, &root, &parent, &children, &count))
+        return None;
+    if (children)
+        XFree(children);
+    return parent == root ? None : parent;
+}
+
+bool CoveredBy(Window window, int x, int y, const WindowPlace &place, const ShapeRects &shape)
+{
+    int wx = x - place.x, wy = y - place.y;
+    return window != None && wx >= 0 && wy >= 0 && wx < place.width && wy < place.height &&
+           shape.Contains(wx, wy);
+}
+
+CaptureCheck CheckCapture(Window window, const ScreenPixels &beneath)
+{
+    CaptureCheck check;
+    WithServerGrabbed(
+        [&]
+        {
+            WindowPlace place = PlaceOf(window);
+            ShapeRects shape = BoundingShape(window);
+            Window frame = FrameOf(window);
+            WindowPlace framePlace = frame ? PlaceOf(frame) : WindowPlace{0, 0, 0, 0};
+            ShapeRects frameShape = frame ? BoundingShape(frame) : ShapeRects();
+            check.shapeArea = shape.Area();
+            for (const XRectangle &r : shape.rects)
+                if (r.x < 0 || r.y < 0 || r.x + r.width > 640 || r.y + r.height > 480)
+                    check.shapeInside = false;
+            ScreenPixels now = GrabScreen(0, 0, beneath.width, beneath.height);
+            for (int y = 0; y < now.height; y++)
+                for (int x = 0; x < now.width; x++)
+                {
+                    if (beneath.At(x, y) != UNDER || now.At(x, y) == UNDER)
+                        continue;
+                    if (!CoveredBy(window, x, y, place, shape) &&
+                        !CoveredBy(frame, x, y, framePlace, frameShape))
+                        check.pixelsShown++;
+                }
+        });
+    return check;
+}
+
+bool HasState(Window window, const char *state)
+{
+    Atom atom = XInternAtom(TestDisplay(), state, False);
+    for (long value : LongProperty(window, "_NET_WM_STATE"))
+        if ((Atom)value == atom)
+            return true;
+    return false;
+}
+
+// On Windows no shell action resizes, maximises or makes full-screen a popup
+// without a sizing frame. Whatever the manager does with the request, the
+// window is back at its own size and place, its states gone, and no capture
+// while it happens shows anything but the figure and what lies beneath.
+TEST_P(WindowManagerTest, FullScreenMaximiseAndResizeAreUndoneShowingNothingButTheFigure)
+{
+    ASSERT_NE(TestDisplay(), nullptr) << "no X server";
+    Display *d = TestDisplay();
+    Window under = CreatePlainWindow(0, 0, DisplayWidth(d, 0), DisplayHeight(d, 0), UNDER);
+    WindowManager manager(GetParam());
+    ASSERT_TRUE(manager.Ready()) << GetParam() << " did not start";
+    ToyProcess toy;
+    toy.Start();
+    Window window = None;
+    ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 60)) != None);
+    ASSERT_TRUE(WaitForOwnShape(window, 60)) << "the toy never shaped its window";
+    XSelectInput(d, window, StructureNotifyMask);
+    WindowPlace own = PlaceOf(window);
+    SizesSeen(window);
+    const struct
+    {
+        Imposition imposition;
+        const char *name;
+    } cases[] = {
+        {FULL_SCREEN, "full screen"}, {MAXIMISE, "maximise"}, {RESIZE, "resize to 900 x 700"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScreenPixels beneath;
+        WithServerGrabbed([&]
+                          { beneath = GrabScreen(0, 0, DisplayWidth(d, 0), DisplayHeight(d, 0)); });
+        // The figure's largest shape over a few frames, for the shapes after.
+        long largest = 0;
+        for (int i = 0; i < 5; i++)
+            largest = std::max(largest, CheckCapture(window, beneath).shapeArea);
+        auto start = std::chrono::steady_clock::now();
+        Impose(window, c.imposition);
+        long shown = 0, largestAfter = 0;
+        bool inside = true;
+        int capturesHome = 0;
+        bool back = WaitFor(
+            [&]
+            {
+                CaptureCheck check = CheckCapture(window, beneath);
+                shown += check.pixelsShown;
+                largestAfter = std::max(largestAfter, check.shapeArea);
+                inside = inside && check.shapeInside;
+                WindowPlace place = PlaceOf(window);
+                bool home = place.x == own.x && place.y == own.y && place.width == 640 &&
+                            place.height == 480;
+                // A few captures more once it is home: the frames after it.
+                capturesHome = home ? capturesHome + 1 : 0;
+                return capturesHome >= 5;
+            },
+            60);
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_TRUE(back) << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y << ", "
+                          << PlaceOf(window).width << " x " << PlaceOf(window).height;
+        EXPECT_EQ(shown, 0) << "pixels outside the figure that are not what lies beneath";
+        // A region made for another size is no figure's: larger, or beyond
+        // the window's own rectangle.
+        EXPECT_LE(largestAfter, 2 * largest) << "a shape far larger than the figure's";
+        EXPECT_TRUE(inside) << "a shape beyond 640 x 480";
+        for (const char *state : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
+                                  "_NET_WM_STATE_MAXIMIZED_HORZ"})
+            EXPECT_TRUE(WaitFor([&] { return !HasState(window, state); }, 60)) << state;
+        printf("%s, %s: sizes given %s; home and settled after %.2f s\n", GetParam(), c.name,
+               SizesSeen(window).c_str(), seconds);
+    }
+    SendDeleteWindow(window);
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(60, &code)) << "still running after the manager's close";
+    EXPECT_EQ(code, 0);
+    XDestroyWindow(d, under);
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, WindowManagerTest,
-                         ::testing::Values("icewm", "openbox", "xfwm4"),
+                         ::testing::Values("icewm", "openbox", "xfwm4", "fluxbox", "kwin_x11"),
                          [](const testing::TestParamInfo<const char *> &info)
                          { return std::string(info.param); });
 

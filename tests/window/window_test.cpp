@@ -372,6 +372,55 @@ TEST_F(WindowTest, NestedErrorTrapsKeepTheCallersHandlerAndTheOuterError)
     XSetErrorHandler(before);
 }
 
+// Traps deeper than the layer's records share the innermost one: a ninth
+// trap never takes away the eighth's error, and the error of its own reaches
+// it and every trap around it.
+TEST_F(WindowTest, ANinthNestedTrapKeepsTheEighthsErrorAndItsOwn)
+{
+    Display *display = X11Display();
+    Window gone = GoneWindow(display);
+    for (int level = 0; level < 8; level++)
+        X11BeginTrap(display);
+    XMapWindow(display, gone); // the eighth's error
+    XSync(display, False);
+    X11BeginTrap(display);
+    X11EndTrap(display);
+    EXPECT_EQ(X11EndTrap(display), BadWindow) << "the eighth lost its error to the ninth";
+    X11BeginTrap(display);
+    X11BeginTrap(display);
+    XMapWindow(display, gone); // the ninth's own
+    EXPECT_EQ(X11EndTrap(display), BadWindow) << "the ninth's own error";
+    EXPECT_EQ(X11EndTrap(display), BadWindow) << "the eighth around it";
+    for (int level = 0; level < 7; level++)
+        EXPECT_EQ(X11EndTrap(display), BadWindow) << "level " << 7 - level;
+}
+
+// A trap tells its requests' errors from earlier ones by the serial, which
+// wraps (at 2^32 on a 32-bit build): a request just after the wrap still
+// comes after a trap that began just before it.
+TEST(ErrorTrapSerialTest, SerialsCompareAcrossTheWrap)
+{
+    const unsigned long top = ~0ul;
+    const struct
+    {
+        unsigned long serial, start;
+        int atOrAfter;
+    } cases[] = {
+        {100, 100, 1},
+        {101, 100, 1},
+        {99, 100, 0},
+        {2, top - 3, 1},
+        {top - 3, 2, 0},
+        {0, top, 1},
+        {top, 0, 0},
+        {0x80000001ul, 0x7FFFFFFFul, 1},
+        {5, 0xFFFFFFF0ul, sizeof(long) == 4}, // a 32-bit wrap, where long has 32 bits
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(X11SerialIsAtOrAfter(c.serial, c.start), c.atOrAfter)
+            << c.serial << " against a trap begun at " << c.start;
+}
+
 // Without the round trip a trap catches what arrives while its calls run (a
 // call that waits for its reply) and leaves a request still unsent to
 // whoever handles errors when it reaches the server.

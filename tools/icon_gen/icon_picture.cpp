@@ -101,8 +101,23 @@ static std::vector<Vec3> PointNormals(const GenMesh &mesh)
     return normals;
 }
 
-static Shade LightSurface(const FigureMaterial &material, Vec3 normal)
+// The colour of the toy's one light (scene/scene.cpp), which alone colours
+// the figure on the screen: the renderer lights vertices, not materials.
+static const double ON_SCREEN_LIGHT[3] = {1.0, 0.7, 0.7};
+
+// As on the screen: the light stands at the viewer, so a surface is as
+// bright as it faces the viewer; a floor keeps the edges readable at 16 px.
+static Shade LightAsOnScreen(Vec3 normal)
 {
+    double lit = 0.35 + 0.65 * fmax(0.0, normal.y);
+    return Shade{ON_SCREEN_LIGHT[0] * lit * 255.0, ON_SCREEN_LIGHT[1] * lit * 255.0,
+                 ON_SCREEN_LIGHT[2] * lit * 255.0};
+}
+
+static Shade LightSurface(const FigureMaterial &material, Vec3 normal, IconLook look)
+{
+    if (look == ICON_LOOK_ON_SCREEN)
+        return LightAsOnScreen(normal);
     const Vec3 light = Unit({0.45, 0.8, 0.55});
     const Vec3 halfway = Unit(Add(light, {0.0, 1.0, 0.0}));
     double diffuse = fmax(0.0, DotD(normal, light));
@@ -123,6 +138,7 @@ struct SampleGrid
     int size;
     std::vector<double> depth; // nearest y so far; -inf where empty
     std::vector<Shade> shade;
+    IconLook look;
 };
 
 struct ScreenPoint
@@ -167,7 +183,7 @@ static void DrawTriangle(SampleGrid *grid, const FigureMaterial &material, const
                 continue;
             Vec3 normal = Unit(Add(Add(Mul(n[0], w0), Mul(n[1], w1)), Mul(n[2], w2)));
             grid->depth[at] = depth;
-            grid->shade[at] = LightSurface(material, normal);
+            grid->shade[at] = LightSurface(material, normal, grid->look);
         }
     }
 }
@@ -231,7 +247,7 @@ static IconPixel ResolvePixel(const SampleGrid &grid, int px, int py)
     return pixel;
 }
 
-void DrawIconPicture(int size, IconPicture *picture)
+void DrawIconPicture(int size, IconPicture *picture, IconLook look)
 {
     Figure figure;
     BuildFigure(&figure);
@@ -239,6 +255,7 @@ void DrawIconPicture(int size, IconPicture *picture)
 
     SampleGrid grid;
     grid.size = view.grid;
+    grid.look = look;
     grid.depth.assign((size_t)grid.size * (size_t)grid.size, -INFINITY);
     grid.shade.assign(grid.depth.size(), Shade{0.0, 0.0, 0.0});
     for (size_t i = 0; i < figure.parts.size(); ++i)

@@ -17,6 +17,16 @@ struct IconPicture
     std::vector<IconPixel> pixels; // rows from the top
 };
 
+// How the face is coloured: with the model's own materials (the icon group
+// and the desktop's icons), or as the toy shows the figure on the screen,
+// where its one pink light alone gives every surface its colour (the X
+// window's icon, which a panel shows beside the figure itself).
+enum IconLook
+{
+    ICON_LOOK_MATERIALS,
+    ICON_LOOK_ON_SCREEN
+};
+
 // Draws the face at `size` x `size` pixels. The same size gives the same
 // pixels on every run.
-void DrawIconPicture(int size, IconPicture *picture);
+void DrawIconPicture(int size, IconPicture *picture, IconLook look = ICON_LOOK_MATERIALS);

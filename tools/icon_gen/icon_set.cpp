@@ -36,35 +36,36 @@ std::string IconResourceScript(void)
            "102 ICON \"quorblenimbol.ico\"\n";
 }
 
-static unsigned long ArgbOf(const PaletteImage &image, size_t at)
+const int g_x11IconSizes[3] = {16, 32, 48};
+
+static unsigned long ArgbOf(const IconPixel &p)
 {
-    if (!image.opaque[at])
+    if (!p.coverage)
         return 0;
-    const PaletteColour &c = image.palette[image.indices[at]];
-    return 0xFF000000ul | ((unsigned long)c.red << 16) | ((unsigned long)c.green << 8) |
-           (unsigned long)c.blue;
+    return ((unsigned long)p.coverage << 24) | ((unsigned long)p.red << 16) |
+           ((unsigned long)p.green << 8) | (unsigned long)p.blue;
 }
 
-static std::string ArrayName(const IconFormat &format)
+static std::string ArrayName(int size)
 {
     char name[64];
-    snprintf(name, sizeof name, "IMAGE_%d_COLOURS_%d", format.size, format.colours);
+    snprintf(name, sizeof name, "IMAGE_%d", size);
     return name;
 }
 
-static void AppendPixelArray(const PaletteImage &image, const IconFormat &format, std::string *out)
+static void AppendPixelArray(const IconPicture &picture, std::string *out)
 {
     char line[160];
     snprintf(line, sizeof line, "static const uint32_t %s[%d * %d] = {\n",
-             ArrayName(format).c_str(), format.size, format.size);
+             ArrayName(picture.size).c_str(), picture.size, picture.size);
     *out += line;
-    size_t count = (size_t)image.size * (size_t)image.size;
+    size_t count = picture.pixels.size();
     for (size_t i = 0; i < count; i += 8)
     {
         *out += "   ";
         for (size_t k = i; k < i + 8 && k < count; ++k)
         {
-            snprintf(line, sizeof line, " 0x%08lX,", ArgbOf(image, k));
+            snprintf(line, sizeof line, " 0x%08lX,", ArgbOf(picture.pixels[k]));
             *out += line;
         }
         *out += "\n";
@@ -72,20 +73,23 @@ static void AppendPixelArray(const PaletteImage &image, const IconFormat &format
     *out += "};\n\n";
 }
 
-std::string X11IconImagesSource(const std::vector<PaletteImage> &images)
+std::string X11IconImagesSource(void)
 {
-    std::string out = "// The window icon (resource 102) as ARGB pictures, one per image of the\n"
-                      "// icon group, the same pixels as resources/quorblenimbol.ico. Written by\n"
+    std::string out = "// The X window's icon (_NET_WM_ICON) at 16, 32 and 48 pixels: the face as\n"
+                      "// the figure looks on the screen, ARGB, alpha its coverage. Written by\n"
                       "// tools/icon_gen; do not edit.\n"
                       "#include \"platform/linux/x11/x11_icon_images.h\"\n\n";
-    for (int i = 0; i < ICON_IMAGE_COUNT; ++i)
-        AppendPixelArray(images[(size_t)i], g_iconFormats[i], &out);
+    for (int size : g_x11IconSizes)
+    {
+        IconPicture picture;
+        DrawIconPicture(size, &picture, ICON_LOOK_ON_SCREEN);
+        AppendPixelArray(picture, &out);
+    }
     out += "const LinuxIconImage X11_ICON_IMAGES[X11_ICON_IMAGE_COUNT] = {\n";
-    for (int i = 0; i < ICON_IMAGE_COUNT; ++i)
+    for (int size : g_x11IconSizes)
     {
         char line[96];
-        snprintf(line, sizeof line, "    {%d, %d, %s},\n", g_iconFormats[i].size,
-                 g_iconFormats[i].size, ArrayName(g_iconFormats[i]).c_str());
+        snprintf(line, sizeof line, "    {%d, %d, %s},\n", size, size, ArrayName(size).c_str());
         out += line;
     }
     out += "};\n";

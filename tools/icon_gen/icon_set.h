@@ -26,9 +26,11 @@ void BuildIconImages(std::vector<PaletteImage> *images);
 // The resource script that names the .ico as icon 102.
 std::string IconResourceScript(void);
 
-// platform/linux/x11/x11_icon_images.cpp: each image as ARGB pixels, alpha 255
-// where the figure is and 0 elsewhere, the colours those of the palette.
-std::string X11IconImagesSource(const std::vector<PaletteImage> &images);
+// The X window's icon sizes (what panels ask for), and
+// platform/linux/x11/x11_icon_images.cpp: the face as the figure looks on
+// the screen, in true colour, alpha its coverage.
+extern const int g_x11IconSizes[3];
+std::string X11IconImagesSource(void);
 
 // The desktop's icon sizes (the hicolor theme's), and one such icon as RGBA
 // pixels, rows from the top: the figure's colours, alpha its coverage.

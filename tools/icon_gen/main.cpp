@@ -72,7 +72,7 @@ int main(int argc, char **argv)
     std::vector<unsigned char> ico;
     BuildIconFile(images, &ico);
     std::string script = IconResourceScript();
-    std::string x11 = X11IconImagesSource(images);
+    std::string x11 = X11IconImagesSource();
     int ok = WriteFile(resources + "/quorblenimbol.ico", ico.data(), ico.size()) &&
              WriteFile(resources + "/quorblenimbol.rc", script.data(), script.size()) &&
              WriteFile(argv[2], x11.data(), x11.size());

@@ -2,6 +2,7 @@
 #include "platform/linux/x11/glx_framebuffer.h"
 
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/glx_extension_list.h"
 #include "platform/linux/x11/glx_pbuffer.h"
 #include "platform/linux/x11/glx_pixel_format.h"
 #include "platform/linux/x11/glx_share_group.h"
@@ -23,6 +24,7 @@ struct FramebufferCalls
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D;
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
     PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
     PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
     PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
@@ -49,6 +51,7 @@ static int FetchCalls(void)
                   Fetch(&gl3.framebufferTexture2D, "glFramebufferTexture2D") &&
                   Fetch(&gl3.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
                   Fetch(&gl3.checkFramebufferStatus, "glCheckFramebufferStatus") &&
+                  Fetch(&gl3.genRenderbuffers, "glGenRenderbuffers") &&
                   Fetch(&gl3.bindRenderbuffer, "glBindRenderbuffer") &&
                   Fetch(&gl3.deleteRenderbuffers, "glDeleteRenderbuffers") &&
                   Fetch(&gl3.renderbufferStorage, "glRenderbufferStorage") &&
@@ -68,12 +71,7 @@ static int HasGLExtension(const char *name)
     snprintf(fault, sizeof fault, "GLExtension:%s", name);
     if (PlatformFaultActive(fault))
         return 0;
-    const char *list = (const char *)glGetString(GL_EXTENSIONS);
-    size_t length = strlen(name);
-    for (const char *at = list; at && (at = strstr(at, name)) != 0; at += length)
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
-            return 1;
-    return 0;
+    return GlxListHasExtension((const char *)glGetString(GL_EXTENSIONS), name);
 }
 
 // In the maker, current: every extension the backing needs, and room for the size.
@@ -112,9 +110,26 @@ static GLenum ColourFormat(Display *display, GLXFBConfig config)
 // Making and deleting the images
 // ============================================================================
 
-// The layer's object names count down from the top of the name space, clear
-// of the small names a program picks by hand and of those glGen* hands out.
-static GLuint nextOwnName = 0xFFFFFFF0u;
+// The layer's texture names are the GL's to give: glGenTextures hands out
+// only names that no context of the share group has generated or bound, so
+// none is the program's. A name a program picks by hand without generating
+// it (the system binds texture 1) may not have been bound yet when the layer
+// asks; such names are small, so the layer keeps any name below
+// HAND_PICKED_NAMES that it is given generated and unused for good, and asks
+// again. A program's later bind of that name then makes its own texture.
+enum
+{
+    HAND_PICKED_NAMES = 256
+};
+
+static GLuint OwnTextureName(void)
+{
+    GLuint name = 0;
+    do
+        glGenTextures(1, &name);
+    while (name != 0 && name < HAND_PICKED_NAMES);
+    return name;
+}
 
 struct CurrentBinding
 {
@@ -142,7 +157,7 @@ static void RestoreBinding(Display *display, const CurrentBinding &b)
 static int MakeImages(LinuxPbufferFramebuffer *f, GLenum colourFormat, int depthBits,
                       int stencilBits, int width, int height)
 {
-    f->colour = nextOwnName--;
+    f->colour = OwnTextureName();
     // Given as BGRA, the texture takes the layout of the GL's own window
     // buffers, as the GLX pbuffer that the copy reads has it.
     glBindTexture(f->target, f->colour);
@@ -153,7 +168,8 @@ static int MakeImages(LinuxPbufferFramebuffer *f, GLenum colourFormat, int depth
     glBindTexture(f->target, 0);
     if (depthBits > 0)
     {
-        f->depth = nextOwnName--;
+        // The program has no renderbuffers: any name the GL gives is clear.
+        gl3.genRenderbuffers(1, &f->depth);
         f->depthPoint = stencilBits > 0 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
         gl3.bindRenderbuffer(GL_RENDERBUFFER, f->depth);
         gl3.renderbufferStorage(GL_RENDERBUFFER,
@@ -331,6 +347,14 @@ int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int fi
     return 1;
 }
 
+void GlxEnterDrawableFramebuffer(void)
+{
+    // Only a context that was made current on a framebuffer-backed pbuffer
+    // can have one of ours bound, and the functions are fetched by then.
+    if (gl3.bindFramebuffer)
+        gl3.bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlxLeavePbufferFramebuffer(LinuxPbuffer *pbuffer)
 {
     LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
@@ -354,7 +378,7 @@ void GlxForgetContextFramebuffers(GLXContext context)
 // The colour as a texture
 // ============================================================================
 
-static GLenum BindingQuery(GLenum target)
+GLenum GlxTextureBindingQuery(GLenum target)
 {
     return target == GL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_BINDING_RECTANGLE_NV
                                              : GL_TEXTURE_BINDING_2D;
@@ -381,7 +405,7 @@ int GlxBindFramebufferTexture(LinuxPbuffer *pbuffer)
 {
     LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     GLint texture = 0;
-    glGetIntegerv(BindingQuery(f->target), &texture);
+    glGetIntegerv(GlxTextureBindingQuery(f->target), &texture);
     if (!texture || !GlxInShareGroup(glXGetCurrentContext()))
         return 0;
     // What the pbuffer's contexts drew must be done before it is sampled here.
@@ -400,7 +424,7 @@ void GlxReleaseFramebufferTexture(LinuxPbuffer *pbuffer)
 {
     LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     GLint texture = 0;
-    glGetIntegerv(BindingQuery(f->target), &texture);
+    glGetIntegerv(GlxTextureBindingQuery(f->target), &texture);
     // The program's texture comes back, unless the program bound another since.
     if ((GLuint)texture == f->colour)
         glBindTexture(f->target, f->programTexture);

@@ -51,6 +51,13 @@ void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer);
 // make-current sets viewport and scissor to the pbuffer's size, as GL does
 // for a drawable. 0 when no framebuffer object could be made.
 int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int firstCurrent);
+// The glGetIntegerv name of the texture bound to `target` (rectangle or 2D).
+GLenum GlxTextureBindingQuery(GLenum target);
+
+// After a context was made current on any other drawable (a window, a GLX
+// pbuffer): it draws into that drawable again, not into the framebuffer
+// object of a pbuffer it was current on before.
+void GlxEnterDrawableFramebuffer(void);
 // Called with a context current on the pbuffer that is about to stop being
 // current: marks where its drawing ends, for the next bind to wait for.
 void GlxLeavePbufferFramebuffer(LinuxPbuffer *pbuffer);

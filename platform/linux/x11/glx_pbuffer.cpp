@@ -402,12 +402,6 @@ static int PrepareCopy(LinuxPbuffer *pbuffer, GLXContext binder)
     return 1;
 }
 
-static GLenum BoundTextureQuery(GLenum target)
-{
-    return target == GL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_BINDING_RECTANGLE_NV
-                                             : GL_TEXTURE_BINDING_2D;
-}
-
 static void CopyColour(const LinuxPbuffer *pbuffer, GLenum target, int width, int height)
 {
     glReadBuffer(pbuffer->doubleBuffer ? GL_BACK : GL_FRONT);
@@ -437,7 +431,7 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
     GLenum target = pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE_NV
                                                                        : GL_TEXTURE_2D;
     GLint texture = 0;
-    glGetIntegerv(BoundTextureQuery(target), &texture);
+    glGetIntegerv(GlxTextureBindingQuery(target), &texture);
     int width = Smaller(pbuffer->width, TextureLevelSize(target, GL_TEXTURE_WIDTH));
     int height = Smaller(pbuffer->height, TextureLevelSize(target, GL_TEXTURE_HEIGHT));
     if (!texture)

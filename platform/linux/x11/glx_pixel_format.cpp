@@ -7,6 +7,7 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/wgl_ext.h"
 #include "platform/linux/x11/x11_diagnostics.h"
+#include "platform/linux/x11/x11_start_failure.h"
 
 #include <X11/Xutil.h>
 #include <limits.h>
@@ -134,6 +135,8 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
     if (configs)
         XFree(configs);
     X11DiagnoseFailure(!best, "ChoosePixelFormat", "no GLX config draws on the window's visual");
+    if (!best)
+        X11ReportNoWindowFormat(display);
     return best;
 }
 

@@ -9,12 +9,13 @@
 #include "platform/linux/shared/linux_wgl.h"
 #include "platform/linux/shared/posix_swap_pacing.h"
 #include "platform/linux/x11/glx_drawable.h"
+#include "platform/linux/x11/glx_extension_list.h"
 #include "platform/linux/x11/x11_diagnostics.h"
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_imposed_size.h"
 #include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <GL/glx.h>
-#include <string.h>
 
 // The window whose swaps are paced, and how.
 static Window pacedWindow = None;
@@ -23,12 +24,7 @@ static LinuxSwapPacing pacing;
 
 static int HasGlxExtension(Display *display, const char *name)
 {
-    const char *list = glXQueryExtensionsString(display, DefaultScreen(display));
-    size_t length = strlen(name);
-    for (const char *at = list; at && (at = strstr(at, name)) != 0; at += length)
-        if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == 0))
-            return 1;
-    return 0;
+    return GlxListHasExtension(glXQueryExtensionsString(display, DefaultScreen(display)), name);
 }
 
 // Asks the driver for a swap interval of 1; 1 when it took it, and then
@@ -78,5 +74,6 @@ BOOL SwapBuffers(HDC dc)
     if (!driverWaits && !PlatformFaultActive("SwapPacing"))
         PosixWaitForSwapSlot(&pacing);
     glXSwapBuffers(display, window);
+    X11NoteFramePresented(X11FindWindow(window));
     return TRUE;
 }

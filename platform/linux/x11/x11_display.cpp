@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/glx_rasteriser_threads.h"
 #include "platform/linux/x11/x11_diagnostics.h"
+#include "platform/linux/x11/x11_start_failure.h"
 
 static Display *connection;
 static int connectionLost;
@@ -26,6 +27,8 @@ static Display *StartLayer(void)
     Display *display = XOpenDisplay(0);
     X11DiagnoseFailure(!display, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
                        XDisplayName(0));
+    if (!display)
+        X11ReportStartFailure(0, "");
     if (display)
     {
         XSetIOErrorHandler(ReturnFromIOError);
@@ -54,8 +57,10 @@ int X11DisplayLost(void)
 
 enum
 {
-    // Deeper than any nesting in the layer; a deeper trap shares the
-    // innermost level's record.
+    // Deeper than any nesting in the layer. A deeper trap shares the
+    // innermost level's record without clearing it: no level loses an
+    // error, and the deeper trap may also report one of the eighth level's
+    // made before it began (the diagnostic build says so).
     MAX_TRAP_DEPTH = 8
 };
 
@@ -75,7 +80,7 @@ static int TrapHandler(Display *display, XErrorEvent *event)
     int open = trapDepth < MAX_TRAP_DEPTH ? trapDepth : MAX_TRAP_DEPTH;
     int caught = 0;
     for (int level = 0; level < open; level++)
-        if (event->serial >= trapStart[level])
+        if (X11SerialIsAtOrAfter(event->serial, trapStart[level]))
         {
             caught = 1;
             if (!trappedError[level])
@@ -84,6 +89,13 @@ static int TrapHandler(Display *display, XErrorEvent *event)
     if (!caught && previousHandler)
         return previousHandler(display, event);
     return 0;
+}
+
+int X11SerialIsAtOrAfter(unsigned long serial, unsigned long start)
+{
+    // Serials wrap (at 2^32 where a long has 32 bits): what matters is the
+    // distance, not which number is larger.
+    return (long)(serial - start) >= 0;
 }
 
 static int TrapLevel(void)
@@ -96,6 +108,13 @@ void X11BeginTrap(Display *display)
     if (trapDepth == 0)
         previousHandler = XSetErrorHandler(TrapHandler);
     trapDepth++;
+    if (trapDepth > MAX_TRAP_DEPTH)
+    {
+        X11DiagnoseFailure(1, "X11BeginTrap",
+                           "trap %d shares trap %d's record: it may report that trap's errors",
+                           trapDepth, MAX_TRAP_DEPTH);
+        return;
+    }
     trappedError[TrapLevel()] = 0;
     // Errors of earlier requests are told apart by their serial, so the
     // trap needs no round trip to flush them out first.

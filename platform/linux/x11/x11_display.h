@@ -35,3 +35,6 @@ enum X11TrapSync
 };
 void X11BeginTrap(Display *display);
 int X11EndTrap(Display *display, X11TrapSync sync = X11_TRAP_SYNC);
+// Whether request `serial` came at or after request `start`, across the wrap
+// of the serial numbers.
+int X11SerialIsAtOrAfter(unsigned long serial, unsigned long start);

@@ -3,6 +3,7 @@
 #include "platform/linux/x11/x11_events.h"
 
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_imposed_size.h"
 #include "platform/linux/x11/x11_keys.h"
 #include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_window.h"
@@ -174,6 +175,10 @@ void X11TranslateEvent(XEvent *event)
     case FocusIn:
     case FocusOut:
         TranslateFocus(window, &event->xfocus);
+        break;
+    case PropertyNotify:
+        if (event->xproperty.atom == XInternAtom(window->display, "_NET_WM_STATE", False))
+            X11RefuseImposedStates(window);
         break;
     case ClientMessage:
         TranslateClientMessage(window, &event->xclient);

@@ -1,6 +1,7 @@
-// The pictures of the program's icon (resource 102): the three images of
-// its icon group (32 x 32 in 16 colours, 48 x 48 and 32 x 32 in 256), each
-// as 32-bit ARGB pixels, rows from the top, alpha 0 outside the figure.
+// The X window's icon (_NET_WM_ICON): the program's face at 16, 32 and 48
+// pixels as the figure looks on the screen (the icon group of resource 102
+// keeps the model's colours for Windows), each as 32-bit ARGB pixels, rows
+// from the top, alpha the figure's coverage.
 #pragma once
 #include <stdint.h>
 

@@ -8,6 +8,7 @@
 #include "platform/common/grow_array.h"
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_imposed_size.h"
 #include "platform/linux/x11/x11_window.h"
 
 #include <X11/extensions/shape.h>
@@ -117,6 +118,8 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     Display *display = window->display;
     if (!HasShapeExtension(display))
         return 0;
+    if (X11HoldRegionWhileImposed(window, region))
+        return 1;
 
     X11BeginTrap(display);
     int sent = 1;

@@ -8,6 +8,7 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_icon.h"
 #include "platform/linux/x11/x11_message_queue.h"
+#include "platform/linux/x11/x11_imposed_size.h"
 #include "platform/linux/x11/x11_pointer_update.h"
 #include "platform/linux/x11/x11_window_class.h"
 #include "platform/linux/x11/x11_window_properties.h"
@@ -125,7 +126,7 @@ static void ChooseVisual(Display *display, Visual **visual, int *depth)
 
 static const long WINDOW_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                   ButtonReleaseMask | PointerMotionMask | ExposureMask |
-                                  StructureNotifyMask | FocusChangeMask;
+                                  StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
 
 static void AskDetectableAutoRepeat(Display *display)
 {
@@ -312,6 +313,7 @@ static void ForgetWindow(LinuxWindow *window)
         focusWindow = 0;
     X11ForgetWindowMessages(window);
     X11ForgetPointerWindow(window);
+    X11ForgetImposedSize(window);
     UnlinkLive(&liveWindows, window);
 }
 
@@ -390,16 +392,9 @@ BOOL ShowWindow(HWND window, int command)
 
 static void AskWindowManagerToActivate(LinuxWindow *window)
 {
-    Display *display = window->display;
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window->xid;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // the request comes from an application
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, RootWindow(display, DefaultScreen(display)), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    // The request comes from an application, at no particular time.
+    const long data[4] = {1, CurrentTime, 0, 0};
+    X11AskWindowManager(window, "_NET_ACTIVE_WINDOW", data);
 }
 
 BOOL SetForegroundWindow(HWND window)
@@ -580,6 +575,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
 
 void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int height)
 {
+    if (X11RefuseImposedSize(window, width, height))
+        return;
     if (x != window->x || y != window->y)
     {
         window->x = x;

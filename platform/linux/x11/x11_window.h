@@ -25,7 +25,12 @@ struct LinuxWindow
     Colormap colormap;   // made for its GL visual; None with the default one
     HDC ownDC;           // GetDC's answer: the class has its own DC
     void *userData;      // what the layer's own dialogs keep with a window
-    LinuxWindow *next;   // the layer's list of live windows
+    // ---- a size a window manager imposed (x11_imposed_size.cpp) ----
+    int sizeImposed;    // being given its own size back; its shape is empty
+    int presentsFrames; // SwapBuffers has presented in it
+    int regionHeld;     // heldRegion becomes the shape once the size is back
+    HRGN heldRegion;    // the region kept meanwhile (null: the whole window)
+    LinuxWindow *next;  // the layer's list of live windows
 };
 
 // ============================================================================
@@ -55,7 +60,9 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int width, int height, HWND parent, WNDPROC windowProc, HICON icon);
 
 // What the X events tell of a window. A configure records the new place and
-// size and queues WM_MOVE and WM_SIZE for what changed; a map gives the
+// size and queues WM_MOVE and WM_SIZE for what changed (a size a manager
+// imposed on a window without a sizing frame is undone instead, unrecorded:
+// x11_imposed_size.h); a map gives the
 // window the focus that SetFocus could not give it yet; a focus-in records
 // the window that has the keyboard.
 void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int height);

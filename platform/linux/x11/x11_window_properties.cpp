@@ -228,3 +228,17 @@ void X11SetTopLevelProperties(LinuxWindow *window, LPCSTR title)
     if (window->exStyle & WS_EX_TOPMOST)
         X11AddWindowState(window, "_NET_WM_STATE_ABOVE");
 }
+
+void X11AskWindowManager(LinuxWindow *window, const char *messageType, const long data[4])
+{
+    Display *display = window->display;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window->xid;
+    event.xclient.message_type = XInternAtom(display, messageType, False);
+    event.xclient.format = 32;
+    for (int i = 0; i < 4; i++)
+        event.xclient.data.l[i] = data[i];
+    XSendEvent(display, RootWindow(display, DefaultScreen(display)), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}

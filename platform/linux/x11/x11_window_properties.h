@@ -25,3 +25,7 @@ int X11SetTextProperty(LinuxWindow *window, const char *propertyName, LPCSTR tex
 // Asks for a window-manager state (_NET_WM_STATE_*) before the window is
 // first shown.
 void X11AddWindowState(LinuxWindow *window, const char *stateName);
+
+// A request to the window manager about `window` (EWMH: a client message of
+// type `messageType` sent to the root window), with its four data words.
+void X11AskWindowManager(LinuxWindow *window, const char *messageType, const long data[4]);
