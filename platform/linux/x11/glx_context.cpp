@@ -8,6 +8,7 @@
 #include "platform/linux/shared/linux_wgl.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_diagnostics.h"
+#include "platform/linux/x11/x11_xwayland.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -218,6 +219,7 @@ BOOL SwapBuffers(HDC dc)
         return FALSE;
     X11DiagnoseGlError();
     SyncSwapsToDisplay(display, window);
+    X11ApplyWindowAlpha(window);
     glXSwapBuffers(display, window);
     return TRUE;
 }
