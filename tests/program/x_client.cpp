@@ -268,12 +268,11 @@ bool ShapeRects::operator==(const ShapeRects &other) const
     return true;
 }
 
-ShapeRects BoundingShape(Window window)
+static ShapeRects ShapeOf(Window window, int kind)
 {
     ShapeRects shape;
     int count = 0, ordering = 0;
-    XRectangle *rects =
-        XShapeGetRectangles(TestDisplay(), window, ShapeBounding, &count, &ordering);
+    XRectangle *rects = XShapeGetRectangles(TestDisplay(), window, kind, &count, &ordering);
     if (rects)
     {
         shape.rects.assign(rects, rects + count);
@@ -281,6 +280,16 @@ ShapeRects BoundingShape(Window window)
     }
     MakeMask(&shape);
     return shape;
+}
+
+ShapeRects BoundingShape(Window window)
+{
+    return ShapeOf(window, ShapeBounding);
+}
+
+ShapeRects InputShape(Window window)
+{
+    return ShapeOf(window, ShapeInput);
 }
 
 // ============================================================================
@@ -300,7 +309,11 @@ static unsigned Scale(unsigned long pixel, unsigned long mask)
 
 ScreenPixels GrabScreen(int x, int y, int width, int height)
 {
-    Display *d = TestDisplay();
+    return GrabScreenOf(TestDisplay(), x, y, width, height);
+}
+
+ScreenPixels GrabScreenOf(Display *d, int x, int y, int width, int height)
+{
     ScreenPixels pixels;
     XImage *image = XGetImage(d, DefaultRootWindow(d), x, y, (unsigned)width, (unsigned)height,
                               AllPlanes, ZPixmap);
@@ -412,12 +425,12 @@ Window WaitForWindowOfClass(const char *className, double seconds)
     return window;
 }
 
-bool WaitForOwnShape(Window window, double seconds)
+bool WaitForOwnShape(Window window, double seconds, bool input)
 {
     return WaitFor(
         [&]
         {
-            long area = BoundingShape(window).Area();
+            long area = (input ? InputShape(window) : BoundingShape(window)).Area();
             return area > 0 && area < 640 * 480;
         },
         seconds);

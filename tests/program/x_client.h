@@ -60,10 +60,13 @@ struct ShapeRects
     bool operator==(const ShapeRects &other) const;
 };
 ShapeRects BoundingShape(Window window);
+// What takes the pointer: the region where the layer draws the region into
+// the window's alpha (XWayland), the bounding shape elsewhere.
+ShapeRects InputShape(Window window);
 // Polls up to `seconds` until the program's 640 x 480 `window` has a shape of
 // its own: not empty and less than its whole rectangle, which the window's
-// shape is until the program's first region.
-bool WaitForOwnShape(Window window, double seconds);
+// shape is until the program's first region. `input`: its input shape.
+bool WaitForOwnShape(Window window, double seconds, bool input = false);
 
 // ---- pixels -----------------------------------------------------------------
 // The screen's pixels in a rectangle, as 0xRRGGBB whatever the depth: 16-bit
@@ -79,6 +82,9 @@ struct ScreenPixels
     }
 };
 ScreenPixels GrabScreen(int x, int y, int width, int height);
+// The same from the root window of another connection (the X server that
+// shows a nested compositor's output).
+ScreenPixels GrabScreenOf(Display *display, int x, int y, int width, int height);
 
 // The server is held while `work` runs, so that shape and pixels are of one
 // frame.
