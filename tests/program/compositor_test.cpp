@@ -6,7 +6,7 @@
 // that; Esc and the compositor's close end it with the settings written.
 // CTest runs it under each compositor (desktop.h).
 //
-// A capture and the window's input shape read next to it need not be of one
+// A capture and the window's region read next to it need not be of one
 // frame (the compositor shows the frame it last took, which may be a few
 // frames old), so the silhouette here is the union of the shapes read 50 ms
 // before, just before and just after the capture, grown by a few pixels: the figure moves less than
@@ -151,12 +151,12 @@ Look LookAt(const Frame &f, const DesktopKind &desktop)
 Frame TakeFrame(Window window)
 {
     Frame f;
-    f.earlier = InputShape(window);
+    f.earlier = RegionShape(window);
     std::this_thread::sleep_for(std::chrono::milliseconds(SHAPE_HISTORY_MS));
-    f.before = InputShape(window);
+    f.before = RegionShape(window);
     f.place = PlaceOf(window);
     f.screen = CaptureDesktop();
-    f.after = InputShape(window);
+    f.after = RegionShape(window);
     return f;
 }
 
@@ -216,7 +216,7 @@ class CompositorTest : public ::testing::Test
         EXPECT_NE(window, (Window)None) << "no window of class " << CLASS_NAME;
         if (window == None)
             return None;
-        EXPECT_TRUE(WaitForOwnShape(window, WAIT_SECONDS, true)) << "the window got no input shape";
+        EXPECT_TRUE(WaitForOwnShape(window, WAIT_SECONDS, true)) << "the window got no region";
         EXPECT_TRUE(
             WaitFor([&] { return FigureShows(LookAt(TakeFrame(window), *desktop)); }, WAIT_SECONDS))
             << "the figure never showed on the desktop";
@@ -341,7 +341,7 @@ TEST_F(CompositorTest, NoGhostAfterADrag)
     ASSERT_NE(window, (Window)None);
     ExpectOnlyTheFigure(window, 1);
     int x = 0, y = 0;
-    ASSERT_TRUE(PointOnFigure(InputShape(window), &x, &y)) << "no figure to take hold of";
+    ASSERT_TRUE(PointOnFigure(RegionShape(window), &x, &y)) << "no figure to take hold of";
     WindowPlace place = PlaceOf(window);
     Drag(place.x + x, place.y + y, 120, 80);
     WindowPlace after = SettledPlace(window);
@@ -368,7 +368,7 @@ TEST_F(CompositorTest, ADragBesideTheFigureDoesNotMoveIt)
     ASSERT_NE(window, (Window)None);
     WindowPlace place = PlaceOf(window);
     int x = 0, y = 0;
-    ASSERT_TRUE(PointBesideFigure(InputShape(window), place.width, place.height, &x, &y));
+    ASSERT_TRUE(PointBesideFigure(RegionShape(window), place.width, place.height, &x, &y));
     Drag(place.x + x, place.y + y, 120, 80);
     WindowPlace after = SettledPlace(window);
     EXPECT_EQ(after.x, place.x) << "a drag beside the figure moved it";

@@ -292,6 +292,28 @@ ShapeRects InputShape(Window window)
     return ShapeOf(window, ShapeInput);
 }
 
+ShapeRects RegionShape(Window window)
+{
+    ShapeRects bounding = BoundingShape(window), input = InputShape(window), both;
+    int width = std::min(bounding.maskWidth, input.maskWidth);
+    int height = std::min(bounding.maskHeight, input.maskHeight);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width;)
+        {
+            if (!bounding.Contains(x, y) || !input.Contains(x, y))
+            {
+                x++;
+                continue;
+            }
+            int start = x;
+            while (x < width && bounding.Contains(x, y) && input.Contains(x, y))
+                x++;
+            both.rects.push_back({(short)start, (short)y, (unsigned short)(x - start), 1});
+        }
+    MakeMask(&both);
+    return both;
+}
+
 // ============================================================================
 // Pixels and plain windows
 // ============================================================================
@@ -425,12 +447,12 @@ Window WaitForWindowOfClass(const char *className, double seconds)
     return window;
 }
 
-bool WaitForOwnShape(Window window, double seconds, bool input)
+bool WaitForOwnShape(Window window, double seconds, bool region)
 {
     return WaitFor(
         [&]
         {
-            long area = (input ? InputShape(window) : BoundingShape(window)).Area();
+            long area = (region ? RegionShape(window) : BoundingShape(window)).Area();
             return area > 0 && area < 640 * 480;
         },
         seconds);

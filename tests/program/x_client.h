@@ -60,13 +60,15 @@ struct ShapeRects
     bool operator==(const ShapeRects &other) const;
 };
 ShapeRects BoundingShape(Window window);
-// What takes the pointer: the region where the layer draws the region into
-// the window's alpha (XWayland), the bounding shape elsewhere.
 ShapeRects InputShape(Window window);
+// The window's region whichever way it is sent: where the bounding and the
+// input shape overlap (on XWayland the layer sends the region as the input
+// shape alone and draws it into the window's alpha).
+ShapeRects RegionShape(Window window);
 // Polls up to `seconds` until the program's 640 x 480 `window` has a shape of
 // its own: not empty and less than its whole rectangle, which the window's
-// shape is until the program's first region. `input`: its input shape.
-bool WaitForOwnShape(Window window, double seconds, bool input = false);
+// shape is until the program's first region. `region`: its RegionShape.
+bool WaitForOwnShape(Window window, double seconds, bool region = false);
 
 // ---- pixels -----------------------------------------------------------------
 // The screen's pixels in a rectangle, as 0xRRGGBB whatever the depth: 16-bit
