@@ -1,7 +1,10 @@
 // What the region's alpha costs a frame at 640 x 480 (on XWayland, before
 // each swap), on a real GL (llvmpipe through EGL, Mesa's own thread count),
 // each iteration finished with glFinish so that the rasteriser's work counts:
-// - BM_RegionAlpha: the layer's step (two draws from one vertex array);
+// - BM_RegionAlpha: the layer's step (the complement's quads in transparent
+//   black, then the region's quads in alpha, from one vertex array);
+// - BM_RegionAlphaBlend: alpha cleared by a window-sized quad, the region's
+//   quads in alpha, then a window-sized quad multiplying the colour by it;
 // - BM_RegionAlphaScissoredClears: the same rectangles as one scissored
 //   glClear each;
 // - BM_RegionAlphaMaskPass: a mask pass: the region's quads into the depth
@@ -68,6 +71,45 @@ void BM_RegionAlpha(benchmark::State &state)
     Finish(region);
 }
 BENCHMARK(BM_RegionAlpha)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void WindowQuad2D(void)
+{
+    glBegin(GL_QUADS);
+    glVertex2i(0, 0);
+    glVertex2i(0, HEIGHT);
+    glVertex2i(WIDTH, HEIGHT);
+    glVertex2i(WIDTH, 0);
+    glEnd();
+}
+
+void BM_RegionAlphaBlend(benchmark::State &state)
+{
+    HRGN region = Prepare(state);
+    if (!region)
+        return;
+    PixelSpace();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glBlendFunc(GL_ZERO, GL_DST_ALPHA);
+    for (auto _ : state)
+    {
+        const float *quads;
+        int outside, inside;
+        GlRegionAlphaQuads(region, WIDTH, HEIGHT, &quads, &outside, &inside);
+        glVertexPointer(2, GL_FLOAT, 0, quads);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glColor4f(0, 0, 0, 0);
+        WindowQuad2D();
+        glColor4f(0, 0, 0, 1);
+        glDrawArrays(GL_QUADS, 4 * outside, 4 * inside);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glEnable(GL_BLEND);
+        WindowQuad2D(); // the colour times the alpha
+        glDisable(GL_BLEND);
+        glFinish();
+    }
+    Finish(region);
+}
+BENCHMARK(BM_RegionAlphaBlend)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A GL scissor box counts rows from the bottom.
 void ClearRect(const float *quad)

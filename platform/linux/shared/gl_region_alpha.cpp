@@ -5,7 +5,7 @@
 // the window exactly once, so the cost is one flat fill of the window and
 // two draw calls, whatever the region's count; a scissored clear per
 // rectangle costs a draw call each in Mesa (tests/bench/bench_region_alpha.cpp
-// measures both, and a stencil pass).
+// measures them, a blend of the colour by the alpha and a depth mask pass).
 #include "platform/linux/shared/gl_region_alpha.h"
 
 #include "platform/common/grow_array.h"
