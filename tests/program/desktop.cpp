@@ -15,10 +15,9 @@
 #include <thread>
 
 static const DesktopKind DESKTOPS[] = {
-    // name     shadow pointer moves  click  host input
-    {"sway", 0, false, false, false, false},
-    {"weston", 32, true, false, false, true},
-    {"mutter", 32, true, true, true, true},
+    // name, shadow, pointer, moves, click-through
+    {"sway", 0, false, false, false},
+    {"weston", 32, true, false, false},
 };
 
 static std::string waylandDisplay;

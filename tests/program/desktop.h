@@ -1,8 +1,7 @@
 // The Wayland desktop a test runs on, started around it by
-// scripts/with-sway.sh --xwayland, scripts/with-weston.sh or
-// scripts/with-mutter.sh: what the compositor shows (its own capture), input
-// that reaches the program as a person's does, and what each compositor is
-// known to give an XWayland window.
+// scripts/with-sway.sh --xwayland or scripts/with-weston.sh: what the
+// compositor shows (its own capture), input that reaches the program as a
+// person's does, and what each compositor is known to give an XWayland window.
 #pragma once
 #include "x_client.h"
 
@@ -10,12 +9,11 @@
 
 struct DesktopKind
 {
-    const char *name;       // QN_DESKTOP: "sway", "weston", "mutter"
+    const char *name;       // QN_DESKTOP: "sway", "weston"
     int shadowMargin;       // the compositor draws its own shadow this far around a window
     bool drawsPointer;      // the capture holds the pointer's image
     bool movesHonoured;     // a window's own moves are followed
     bool givesClickThrough; // the input shape reaches the compositor
-    bool inputThroughHost;  // input goes in on the nested compositor's X server
 };
 
 // The desktop named by QN_DESKTOP; null when there is none.
