@@ -13,7 +13,7 @@
 static int HasXWaylandOutput(Display *display)
 {
     int eventBase, errorBase;
-    if (!XRRQueryExtension(display, &eventBase, &errorBase))
+    if (!display || !XRRQueryExtension(display, &eventBase, &errorBase))
         return 0;
     XRRScreenResources *resources =
         XRRGetScreenResourcesCurrent(display, RootWindow(display, DefaultScreen(display)));
@@ -41,8 +41,17 @@ int X11IsXWayland(Display *display)
     if (display != asked)
     {
         int opcode, eventBase, errorBase;
-        answer = XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase) ||
-                 HasXWaylandOutput(display);
+        answer = XQueryExtension(display, "XWAYLAND", &opcode, &eventBase, &errorBase);
+        if (!answer)
+        {
+            // On a connection of its own, closed at once: libXrandr's state
+            // left on the layer's connection made LeakSanitizer's tracer crash
+            // at the program's exit now and then.
+            Display *probe = XOpenDisplay(DisplayString(display));
+            answer = HasXWaylandOutput(probe);
+            if (probe)
+                XCloseDisplay(probe);
+        }
         asked = display;
     }
     return answer;
