@@ -6,6 +6,7 @@
 // both sides in every iteration and report them and their ratio.
 // Images: 0 the shipped model (a synthetic figure when the model is not
 // there), 1 one-pixel vertical stripes, 2 a one-pixel checkerboard.
+#include "bench_shape_cases.h"
 #include "display/shape_polygons.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/win_region.h"
@@ -23,54 +24,6 @@
 
 namespace
 {
-
-struct ShapeCase
-{
-    DepthImage image;
-    std::vector<POINT> points;
-    std::vector<int> counts;
-    int polygons = 0;
-    const char *name = "";
-};
-
-std::vector<ShapeCase> &Cases()
-{
-    static std::vector<ShapeCase> cases;
-    if (!cases.empty())
-        return cases;
-    std::vector<DepthImage> shipped = ShippedModelDepthImages(1);
-    ShapeCase model, stripes, checker;
-    model.image = shipped.empty() ? FigureDepthImage(640, 480, 2) : shipped[0];
-    model.name = shipped.empty() ? "synthetic figure" : "shipped model";
-    stripes.image = StripesDepthImage(640, 480);
-    stripes.name = "stripes";
-    checker.image = CheckerDepthImage(640, 480);
-    checker.name = "checkerboard";
-    for (ShapeCase *c : {&model, &stripes, &checker})
-    {
-        c->points.resize(MaxShapePoints(640, 480));
-        c->counts.resize(640 * 480);
-        ShapePolygons out = {
-            c->points.data(), c->counts.data(), c->points.size(), c->counts.size(), 0, 0};
-        BuildShapePolygons(c->image.depth.data(), 640, 480, 1, &out);
-        c->polygons = out.polygonCount;
-        cases.push_back(*c);
-    }
-    return cases;
-}
-
-ShapeCase &CaseOf(benchmark::State &state)
-{
-    ShapeCase &c = Cases()[(size_t)state.range(0)];
-    state.SetLabel(c.name);
-    state.counters["polygons"] = c.polygons;
-    return c;
-}
-
-HRGN ShapeRegion(const ShapeCase &c)
-{
-    return CreatePolyPolygonRgn(c.points.data(), c.counts.data(), c.polygons, WINDING);
-}
 
 // ---- The scan and its yardsticks --------------------------------------------
 
@@ -92,7 +45,7 @@ float DepthSumSimd(const float *depth, size_t n)
 
 void BM_DepthSumSimd(benchmark::State &state)
 {
-    const ShapeCase &c = CaseOf(state);
+    const ShapeCase &c = ShapeCaseOf(state);
     const float *depth = c.image.depth.data();
     size_t n = c.image.depth.size();
     for (auto _ : state)
@@ -106,7 +59,7 @@ BENCHMARK(BM_DepthSumSimd)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond
 
 void BM_ScanLiteral(benchmark::State &state)
 {
-    const ShapeCase &c = CaseOf(state);
+    const ShapeCase &c = ShapeCaseOf(state);
     for (auto _ : state)
     {
         LiteralShape shape = LiteralShapeScan(c.image.depth.data(), 640, 480, 1);
@@ -125,7 +78,7 @@ void ScanFast(const ShapeCase &c, std::vector<POINT> &points, std::vector<int> &
 
 void BM_ScanFast(benchmark::State &state)
 {
-    ShapeCase &c = CaseOf(state);
+    ShapeCase &c = ShapeCaseOf(state);
     std::vector<POINT> points(c.points.size());
     std::vector<int> counts(c.counts.size());
     for (auto _ : state)
@@ -137,13 +90,13 @@ BENCHMARK(BM_ScanFast)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_RegionOnePass(benchmark::State &state)
 {
-    ShapeCase &c = CaseOf(state);
-    HRGN probe = ShapeRegion(c);
+    ShapeCase &c = ShapeCaseOf(state);
+    HRGN probe = ShapeCaseRegion(c);
     state.counters["rectangles"] = (double)RegionRects(probe).size();
     DeleteObject(probe);
     for (auto _ : state)
     {
-        HRGN region = ShapeRegion(c);
+        HRGN region = ShapeCaseRegion(c);
         benchmark::DoNotOptimize(region);
         DeleteObject(region);
     }
@@ -153,7 +106,7 @@ BENCHMARK(BM_RegionOnePass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecon
 // Tens of seconds on the worst cases: the shipped model only.
 void BM_RegionUnionXlib(benchmark::State &state)
 {
-    ShapeCase &c = CaseOf(state);
+    ShapeCase &c = ShapeCaseOf(state);
     for (auto _ : state)
     {
         Region region = XUnitePolygons(c.points.data(), c.counts.data(), c.polygons);
@@ -189,7 +142,7 @@ void ReportPair(benchmark::State &state, const char *first, double firstTime, co
 // The scan's target: within 2x of the sum.
 void BM_ScanBesideSum(benchmark::State &state)
 {
-    ShapeCase &c = CaseOf(state);
+    ShapeCase &c = ShapeCaseOf(state);
     std::vector<POINT> points(c.points.size());
     std::vector<int> counts(c.counts.size());
     double sumTime = 0, scanTime = 0;
@@ -211,7 +164,7 @@ BENCHMARK(BM_ScanBesideSum)->Arg(0)->Unit(benchmark::kMicrosecond);
 // the shipped model: both scans of the same image in every iteration.
 void BM_ScanBesideLiteral(benchmark::State &state)
 {
-    ShapeCase &c = CaseOf(state);
+    ShapeCase &c = ShapeCaseOf(state);
     std::vector<POINT> points(c.points.size());
     std::vector<int> counts(c.counts.size());
     double literalTime = 0, fastTime = 0;
@@ -232,14 +185,14 @@ BENCHMARK(BM_ScanBesideLiteral)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicros
 // The region build's target: at least 50x faster than the union.
 void BM_RegionBesideUnion(benchmark::State &state)
 {
-    ShapeCase &c = CaseOf(state);
+    ShapeCase &c = ShapeCaseOf(state);
     double buildTime = 0, unionTime = 0;
     for (auto _ : state)
     {
         buildTime += Microseconds(
             [&]
             {
-                HRGN region = ShapeRegion(c);
+                HRGN region = ShapeCaseRegion(c);
                 benchmark::DoNotOptimize(region);
                 DeleteObject(region);
             });
@@ -262,7 +215,7 @@ BENCHMARK(BM_RegionBesideUnion)->Arg(0)->Unit(benchmark::kMicrosecond);
 // half a minute to expose a mapped one.
 void BM_SetWindowRgn(benchmark::State &state)
 {
-    ShapeCase &c = CaseOf(state);
+    ShapeCase &c = ShapeCaseOf(state);
     int mapped = state.range(0) != 2;
     ShapeTestWindow window;
     if (!CreateShapeTestWindow(&window, 640, 480, mapped))
@@ -274,7 +227,7 @@ void BM_SetWindowRgn(benchmark::State &state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        HRGN region = ShapeRegion(c);
+        HRGN region = ShapeCaseRegion(c);
         state.ResumeTiming();
         if (!SetWindowRgn(window.hwnd, region, TRUE))
             DeleteObject(region);

@@ -1,13 +1,12 @@
 // The real program watched from outside as a person sees it: a series of
 // screen captures a tenth of a second apart, each the window's shape and the
 // pixels inside it at one moment, and the share of those pixels that are
-// pure black. The figure has black of its own (faces turned from the light),
-// which grows and shrinks smoothly as it tumbles, from a few hundredths to
-// nearly all of it; a flash is a capture far blacker than the captures
-// around it. With no window manager and under a real one; CTest runs each on
+// pure black; a flash is a capture far blacker than the captures around it
+// (flash_count.h). With no window manager and under a real one; CTest runs each on
 // a 24- and a 16-bit display.
 #include <gtest/gtest.h>
 
+#include "flash_count.h"
 #include "toy_process.h"
 #include "window_manager.h"
 #include "x_client.h"
@@ -24,10 +23,6 @@ const char *const CLASS_NAME = "Quorblenimbol";
 const unsigned UNDER = 0x00FF00;
 const int CAPTURES = 200;
 const double CAPTURE_GAP_SECONDS = 0.1;
-// A capture is a flash when its black share is this much above the median of
-// the captures around it (three on each side, itself included).
-const double FLASH_RISE = 0.3;
-const int NEIGHBOURS = 3;
 
 struct Capture
 {
@@ -58,15 +53,6 @@ Capture CaptureShape(Window window)
     if (!inside)
         return {0, 1};
     return {(double)black / inside, (double)under / inside};
-}
-
-double MedianAround(const std::vector<double> &shares, int i)
-{
-    int first = std::max(0, i - NEIGHBOURS);
-    int last = std::min((int)shares.size() - 1, i + NEIGHBOURS);
-    std::vector<double> around(shares.begin() + first, shares.begin() + last + 1);
-    std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
-    return around[around.size() / 2];
 }
 
 class ProgramFlashTest : public ::testing::Test
@@ -111,16 +97,8 @@ class ProgramFlashTest : public ::testing::Test
         // Where the shape has just grown, the window under it shows until the
         // picture comes; never much of it.
         EXPECT_LT(mostUnder, 0.2) << "the figure does not show in its shape";
-        int flashes = 0;
-        testing::Message seen;
-        for (int i = 0; i < CAPTURES; i++)
-        {
-            double around = MedianAround(shares, i);
-            if (shares[i] - around <= FLASH_RISE)
-                continue;
-            flashes++;
-            seen << " #" << i << ": " << shares[i] << " among " << around << ";";
-        }
+        std::string seen;
+        int flashes = CountFlashes(shares, &seen);
         EXPECT_EQ(flashes, 0) << "captures far blacker than those around them:" << seen;
         printf("%d flashes in %d captures; black share from %.3f to %.3f\n", flashes, CAPTURES,
                *std::min_element(shares.begin(), shares.end()),

@@ -260,12 +260,11 @@ bool ShapeRects::operator==(const ShapeRects &other) const
     return true;
 }
 
-ShapeRects BoundingShape(Window window)
+static ShapeRects ShapeOf(Window window, int kind)
 {
     ShapeRects shape;
     int count = 0, ordering = 0;
-    XRectangle *rects =
-        XShapeGetRectangles(TestDisplay(), window, ShapeBounding, &count, &ordering);
+    XRectangle *rects = XShapeGetRectangles(TestDisplay(), window, kind, &count, &ordering);
     if (rects)
     {
         shape.rects.assign(rects, rects + count);
@@ -273,6 +272,38 @@ ShapeRects BoundingShape(Window window)
     }
     MakeMask(&shape);
     return shape;
+}
+
+ShapeRects BoundingShape(Window window)
+{
+    return ShapeOf(window, ShapeBounding);
+}
+
+ShapeRects InputShape(Window window)
+{
+    return ShapeOf(window, ShapeInput);
+}
+
+ShapeRects RegionShape(Window window)
+{
+    ShapeRects bounding = BoundingShape(window), input = InputShape(window), both;
+    int width = std::min(bounding.maskWidth, input.maskWidth);
+    int height = std::min(bounding.maskHeight, input.maskHeight);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width;)
+        {
+            if (!bounding.Contains(x, y) || !input.Contains(x, y))
+            {
+                x++;
+                continue;
+            }
+            int start = x;
+            while (x < width && bounding.Contains(x, y) && input.Contains(x, y))
+                x++;
+            both.rects.push_back({(short)start, (short)y, (unsigned short)(x - start), 1});
+        }
+    MakeMask(&both);
+    return both;
 }
 
 // ---- Pixels and plain windows -----------------------------------------------
@@ -290,7 +321,11 @@ static unsigned Scale(unsigned long pixel, unsigned long mask)
 
 ScreenPixels GrabScreen(int x, int y, int width, int height)
 {
-    Display *d = TestDisplay();
+    return GrabScreenOf(TestDisplay(), x, y, width, height);
+}
+
+ScreenPixels GrabScreenOf(Display *d, int x, int y, int width, int height)
+{
     ScreenPixels pixels;
     XImage *image = XGetImage(d, DefaultRootWindow(d), x, y, (unsigned)width, (unsigned)height,
                               AllPlanes, ZPixmap);
@@ -400,12 +435,12 @@ Window WaitForWindowOfClass(const char *className, double seconds)
     return window;
 }
 
-bool WaitForOwnShape(Window window, double seconds)
+bool WaitForOwnShape(Window window, double seconds, bool region)
 {
     return WaitFor(
         [&]
         {
-            long area = BoundingShape(window).Area();
+            long area = (region ? RegionShape(window) : BoundingShape(window)).Area();
             return area > 0 && area < 640 * 480;
         },
         seconds);

@@ -58,10 +58,15 @@ struct ShapeRects
     bool operator==(const ShapeRects &other) const;
 };
 ShapeRects BoundingShape(Window window);
+ShapeRects InputShape(Window window);
+// The window's region whichever way it is sent: where the bounding and the
+// input shape overlap (on XWayland the layer sends the region as the input
+// shape alone and draws it into the window's alpha).
+ShapeRects RegionShape(Window window);
 // Polls up to `seconds` until the program's 640 x 480 `window` has a shape of
 // its own: not empty and less than its whole rectangle, which the window's
-// shape is until the program's first region.
-bool WaitForOwnShape(Window window, double seconds);
+// shape is until the program's first region. `region`: its RegionShape.
+bool WaitForOwnShape(Window window, double seconds, bool region = false);
 
 // The screen's pixels in a rectangle, as 0xRRGGBB whatever the depth: 16-bit
 // displays give their 5- and 6-bit channels scaled to 8 bits.
@@ -76,6 +81,9 @@ struct ScreenPixels
     }
 };
 ScreenPixels GrabScreen(int x, int y, int width, int height);
+// The same from the root window of another connection (the X server that
+// shows a nested compositor's output).
+ScreenPixels GrabScreenOf(Display *display, int x, int y, int width, int height);
 
 // The server is held while `work` runs, so that shape and pixels are of one
 // frame.

@@ -51,6 +51,11 @@ int GdiIsRegion(HGDIOBJ object)
     return object && ((LinuxRegion *)object)->tag == REGION_TAG;
 }
 
+void GdiGiveRegionToWindow(HRGN region)
+{
+    region->tag = WINDOW_REGION_TAG;
+}
+
 void GdiFreeRegion(HRGN region)
 {
     region->tag = 0;

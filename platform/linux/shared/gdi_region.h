@@ -18,7 +18,8 @@ struct LinuxRegion
 
 enum : uint32_t
 {
-    REGION_TAG = 0x4E475252u
+    REGION_TAG = 0x4E475252u,       // a region of the caller's
+    WINDOW_REGION_TAG = 0x4E475257u // a region a window holds: dead to callers
 };
 
 // A region with room for `count` rectangles, count and bound not yet set;
@@ -28,7 +29,12 @@ HRGN GdiAllocRegion(int count);
 void GdiSetRegionBound(HRGN region);
 // The object is a live region of the layer.
 int GdiIsRegion(HGDIOBJ object);
-// Releases a region record (SetWindowRgn, once the server has the shape).
+// The window takes the region (SetWindowRgn where the layer draws the region
+// itself at each swap): the handle is dead to every GDI call from then on,
+// as after a release, but the record stays for the layer until it frees it.
+void GdiGiveRegionToWindow(HRGN region);
+// Releases a region record: the caller's (SetWindowRgn, once the server has
+// the shape), or a window's (its next region, or its destruction).
 void GdiFreeRegion(HRGN region);
 
 // How many regions are live: tests check that no region is left behind.

@@ -5,7 +5,7 @@
 // the window exactly once, so the cost is one flat fill of the window and
 // two draw calls, whatever the region's count; a scissored clear per
 // rectangle costs a draw call each in Mesa (tests/bench/bench_region_alpha.cpp
-// measures both, and a stencil pass).
+// measures them, a blend of the colour by the alpha and a depth mask pass).
 #include "platform/linux/shared/gl_region_alpha.h"
 
 #include "platform/common/grow_array.h"
@@ -148,27 +148,39 @@ static void LeaveFlatFill(void)
 // The step
 // ============================================================================
 
-int GlApplyRegionAlpha(const LinuxRegion *region, int width, int height)
+int GlRegionAlphaQuads(const LinuxRegion *region, int width, int height, const float **quads,
+                       int *outside, int *inside)
 {
-    if (width <= 0 || height <= 0)
-        return 1;
     // Each rectangle gives at most its own quad and three of the complement
     // (the gap on its left, and for the first of a band the rows above it
     // and the band's right gap); then the rows below the last band.
     size_t rects = region ? (size_t)region->count : 1;
     if (!GrowArray(&vertices, &vertexRoom, 8 * (4 * rects + 1)))
         return 0;
-    QuadList outside = {vertices, 0};
-    AddComplementQuads(region, width, height, &outside);
-    QuadList inside = {vertices + 8 * outside.quads, 0};
-    AddRegionQuads(region, width, height, &inside);
+    QuadList complement = {vertices, 0};
+    AddComplementQuads(region, width, height, &complement);
+    QuadList own = {vertices + 8 * complement.quads, 0};
+    AddRegionQuads(region, width, height, &own);
+    *quads = vertices;
+    *outside = complement.quads;
+    *inside = own.quads;
+    return 1;
+}
 
+int GlApplyRegionAlpha(const LinuxRegion *region, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 1;
+    const float *quads;
+    int outside, inside;
+    if (!GlRegionAlphaQuads(region, width, height, &quads, &outside, &inside))
+        return 0;
     EnterFlatFill(width, height);
     glColor4f(0, 0, 0, 0);
-    glDrawArrays(GL_QUADS, 0, 4 * outside.quads);
+    glDrawArrays(GL_QUADS, 0, 4 * outside);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
     glColor4f(0, 0, 0, 1);
-    glDrawArrays(GL_QUADS, 4 * outside.quads, 4 * inside.quads);
+    glDrawArrays(GL_QUADS, 4 * outside, 4 * inside);
     LeaveFlatFill();
     return 1;
 }

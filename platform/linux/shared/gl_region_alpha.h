@@ -23,3 +23,11 @@
 #include "platform/linux/shared/gdi_region.h"
 
 int GlApplyRegionAlpha(const LinuxRegion *region, int width, int height);
+
+// The quads the step draws, for measuring other ways of drawing the same:
+// *vertices gets x, y pairs in window pixels, four a quad, first the
+// `outside` quads of the complement, then the `inside` quads of the region.
+// The scratch is the step's own, valid until its next use. 0 when memory
+// runs out.
+int GlRegionAlphaQuads(const LinuxRegion *region, int width, int height, const float **vertices,
+                       int *outside, int *inside);

@@ -14,6 +14,7 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_imposed_size.h"
 #include "platform/linux/x11/x11_refresh_rate.h"
+#include "platform/linux/x11/x11_xwayland.h"
 
 #include <GL/glx.h>
 
@@ -71,6 +72,7 @@ BOOL SwapBuffers(HDC dc)
         return FALSE;
     X11DiagnoseGlError();
     SettlePacing(display, window);
+    X11ApplyWindowAlpha(window);
     if (!driverWaits && !PlatformFaultActive("SwapPacing"))
         PosixWaitForSwapSlot(&pacing);
     glXSwapBuffers(display, window);

@@ -1,4 +1,9 @@
-// SetWindowRgn: the region becomes the X window's bounding shape. A region
+// SetWindowRgn: the region becomes the X window's bounding shape; on a
+// see-through window (XWayland, x11_xwayland.h) its input shape alone, with
+// the bounding shape left whole, and the window keeps the region to draw it
+// into its alpha at each swap: compositors there show the whole buffer, and
+// one that clips drawing to the bounding shape would keep old pixels that
+// leave it (ghosts). A region
 // of up to one request's worth of rectangles goes as rectangles; a bigger
 // one (a checkerboard-like silhouette has over 150,000) would not fit one
 // request and the server would take an empty shape, so it goes as a 1-bit
@@ -62,22 +67,22 @@ static long RectanglesPerRequest(Display *display)
     return (XMaxRequestSize(display) - 4) / 2;
 }
 
-static int ApplyRectangles(Display *display, Window xid, HRGN region)
+static int ApplyRectangles(Display *display, Window xid, int kind, HRGN region)
 {
     int count = 0;
     XRectangle *rects = ToXRectangles(region, 0, 0, &count);
     if (!rects)
         return 0;
-    XShapeCombineRectangles(display, xid, ShapeBounding, 0, 0, rects, count, ShapeSet, YXBanded);
+    XShapeCombineRectangles(display, xid, kind, 0, 0, rects, count, ShapeSet, YXBanded);
     return 1;
 }
 
-static int ApplyMask(Display *display, Window xid, HRGN region)
+static int ApplyMask(Display *display, Window xid, int kind, HRGN region)
 {
     long left = Clamp16(region->bound.left), top = Clamp16(region->bound.top);
     long width = Clamp16(region->bound.right) - left, height = Clamp16(region->bound.bottom) - top;
     if (width <= 0 || height <= 0)
-        return ApplyRectangles(display, xid, region);
+        return ApplyRectangles(display, xid, kind, region);
     int count = 0;
     XRectangle *rects = ToXRectangles(region, left, top, &count);
     if (!rects)
@@ -88,7 +93,7 @@ static int ApplyMask(Display *display, Window xid, HRGN region)
     XFillRectangle(display, mask, gc, 0, 0, (unsigned)width, (unsigned)height);
     XSetForeground(display, gc, 1);
     XFillRectangles(display, mask, gc, rects, count); // split into requests by Xlib
-    XShapeCombineMask(display, xid, ShapeBounding, (int)left, (int)top, mask, ShapeSet);
+    XShapeCombineMask(display, xid, kind, (int)left, (int)top, mask, ShapeSet);
     XFreeGC(display, gc);
     XFreePixmap(display, mask);
     return 1;
@@ -98,6 +103,16 @@ static int HasShapeExtension(Display *display)
 {
     int eventBase, errorBase;
     return XShapeQueryExtension(display, &eventBase, &errorBase);
+}
+
+// The window's region until the next one: its alpha follows it at every swap.
+static void KeepWindowRegion(HWND window, HRGN region)
+{
+    if (window->region)
+        GdiFreeRegion(window->region);
+    window->region = region;
+    if (region)
+        GdiGiveRegionToWindow(region);
 }
 
 // ============================================================================
@@ -121,17 +136,20 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     if (X11HoldRegionWhileImposed(window, region))
         return 1;
 
+    int kind = window->seeThrough ? ShapeInput : ShapeBounding;
     X11BeginTrap(display);
     int sent = 1;
     if (!region)
-        XShapeCombineMask(display, window->xid, ShapeBounding, 0, 0, None, ShapeSet);
+        XShapeCombineMask(display, window->xid, kind, 0, 0, None, ShapeSet);
     else if (region->count <= RectanglesPerRequest(display))
-        sent = ApplyRectangles(display, window->xid, region);
+        sent = ApplyRectangles(display, window->xid, kind, region);
     else
-        sent = ApplyMask(display, window->xid, region);
+        sent = ApplyMask(display, window->xid, kind, region);
     if (X11EndTrap(display) || !sent)
         return 0;
-    if (region)
+    if (window->seeThrough)
+        KeepWindowRegion(window, region);
+    else if (region)
         GdiFreeRegion(region);
     return 1;
 }

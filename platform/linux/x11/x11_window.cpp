@@ -3,6 +3,7 @@
 #include "platform/linux/x11/x11_window.h"
 
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/shared/live_list.h"
 #include "platform/linux/x11/x11_device_context.h"
 #include "platform/linux/x11/x11_display.h"
@@ -12,6 +13,7 @@
 #include "platform/linux/x11/x11_pointer_update.h"
 #include "platform/linux/x11/x11_window_class.h"
 #include "platform/linux/x11/x11_window_properties.h"
+#include "platform/linux/x11/x11_xwayland.h"
 #include "platform/linux/x11/x11_diagnostics.h"
 
 #include <GL/glx.h>
@@ -60,7 +62,9 @@ void X11QueueCloseToTopLevelWindows(void)
 // visual is fixed at creation. So every window gets a visual that has a
 // double-buffered RGBA config with a 24-bit depth and a stencil buffer, as
 // the program's pixel format asks, and the screen's own depth (a deeper ARGB
-// visual would make the window see-through under a compositor).
+// visual would make the window see-through under a compositor). Under
+// XWayland the program's top-level windows want exactly that: a depth-32
+// visual with 8 alpha bits, whose alpha the layer keeps to the region.
 static const int GL_VISUAL_ATTRIBUTES[] = {GLX_X_RENDERABLE,
                                            True,
                                            GLX_DRAWABLE_TYPE,
@@ -81,7 +85,7 @@ static const int GL_VISUAL_ATTRIBUTES[] = {GLX_X_RENDERABLE,
                                            8,
                                            None};
 
-static int FindGLVisual(Display *display, XVisualInfo *chosen)
+static int FindGLVisual(Display *display, int seeThrough, XVisualInfo *chosen)
 {
     int screen = DefaultScreen(display);
     int errorBase, eventBase;
@@ -93,7 +97,10 @@ static int FindGLVisual(Display *display, XVisualInfo *chosen)
     for (int i = 0; i < count && !found; i++)
     {
         XVisualInfo *info = glXGetVisualFromFBConfig(display, configs[i]);
-        if (info && info->depth == DefaultDepth(display, screen))
+        int depth = seeThrough ? 32 : DefaultDepth(display, screen);
+        int alpha = 0;
+        glXGetFBConfigAttrib(display, configs[i], GLX_ALPHA_SIZE, &alpha);
+        if (info && info->depth == depth && (!seeThrough || alpha == 8))
         {
             *chosen = *info;
             found = 1;
@@ -106,10 +113,13 @@ static int FindGLVisual(Display *display, XVisualInfo *chosen)
     return found;
 }
 
-static void ChooseVisual(Display *display, Visual **visual, int *depth)
+// A window that asks to be see-through stays so only if such a visual exists.
+static void ChooseVisual(Display *display, int *seeThrough, Visual **visual, int *depth)
 {
     XVisualInfo info;
-    if (FindGLVisual(display, &info))
+    if (*seeThrough && !FindGLVisual(display, 1, &info))
+        *seeThrough = 0;
+    if (*seeThrough || FindGLVisual(display, 0, &info))
     {
         *visual = info.visual;
         *depth = info.depth;
@@ -146,7 +156,7 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
     Display *display = window->display;
     Visual *visual;
     int depth;
-    ChooseVisual(display, &visual, &depth);
+    ChooseVisual(display, &window->seeThrough, &visual, &depth);
 
     // No background: the classes here have no background brush, and a
     // Win32 window without one is never erased. An X background would be
@@ -158,6 +168,13 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
     attributes.border_pixel = 0;
     attributes.background_pixmap = None;
     attributes.event_mask = WINDOW_EVENTS;
+    if (window->seeThrough)
+    {
+        // Transparent until the first frame (the server would otherwise fill
+        // a new ARGB window with the opaque root beneath: a black box).
+        attributes.background_pixel = 0;
+        mask |= CWBackPixel;
+    }
     if (visual != DefaultVisual(display, DefaultScreen(display)))
     {
         window->colormap = XCreateColormap(display, RootWindow(display, DefaultScreen(display)),
@@ -237,10 +254,12 @@ static int SendCreationMessages(LinuxWindow *window)
     return X11IsWindow(window);
 }
 
-HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, WNDPROC windowProc, HICON icon)
+// `seeThrough`: the window would be see-through on XWayland (the program's
+// top-level windows; the layer's own, which paint with X, never are).
+static HWND CreateLayerWindow(DWORD exStyle, LPCSTR windowName, DWORD style, int x, int y,
+                              int width, int height, HWND parent, WNDPROC windowProc, HICON icon,
+                              int seeThrough)
 {
-    (void)className; // the class gave its procedure and icon; X sees the program's WM_CLASS
     Display *display = X11Display();
     if (!display || !windowProc)
         return 0;
@@ -251,6 +270,7 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         NewWindowRecord(display, exStyle, style, x, y, width, height, parent, windowProc, icon);
     if (!window)
         return 0;
+    window->seeThrough = seeThrough && !window->parent && X11IsXWayland(display);
     if (!RealizeWindow(window, windowName))
     {
         free(window);
@@ -269,6 +289,14 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     return window;
 }
 
+HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                     int width, int height, HWND parent, WNDPROC windowProc, HICON icon)
+{
+    (void)className; // the class gave its procedure and icon; X sees the program's WM_CLASS
+    return CreateLayerWindow(exStyle, windowName, style, x, y, width, height, parent, windowProc,
+                             icon, 0);
+}
+
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param)
@@ -282,8 +310,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     X11DiagnoseFailure(!windowClass, "CreateWindowExA", "no such window class");
     if (!windowClass)
         return 0;
-    HWND window = X11CreateWindow(exStyle, windowClass->name, windowName, style, x, y, width,
-                                  height, parent, windowClass->windowProc, windowClass->icon);
+    HWND window = CreateLayerWindow(exStyle, windowName, style, x, y, width, height, parent,
+                                    windowClass->windowProc, windowClass->icon, 1);
     X11DiagnoseFailure(!window, "CreateWindowExA", "no X window, or its creation failed");
     return window;
 }
@@ -334,6 +362,8 @@ BOOL DestroyWindow(HWND window)
     int failed = X11EndTrap(window->display);
 
     ForgetWindow(window);
+    if (window->region)
+        GdiFreeRegion(window->region);
     free(window->ownDC);
     free(window);
     return !failed;

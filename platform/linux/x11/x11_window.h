@@ -23,6 +23,8 @@ struct LinuxWindow
     int wantsFocus;      // SetFocus came before the window could take it
     int destroying;      // DestroyWindow is under way
     Colormap colormap;   // made for its GL visual; None with the default one
+    int seeThrough;      // XWayland: an ARGB visual, the region drawn as alpha
+    HRGN region;         // a see-through window's region (null: the whole window)
     HDC ownDC;           // GetDC's answer: the class has its own DC
     void *userData;      // what the layer's own dialogs keep with a window
     // ---- a size a window manager imposed (x11_imposed_size.cpp) ----

@@ -1,0 +1,402 @@
+// The real program through XWayland under a real Wayland compositor, seen in
+// the compositor's own captures of its output, as a person sees it: only
+// the figure shows (every pixel outside its silhouette is the desktop's
+// background), after a drag too (no ghost of an old pose or place), with no
+// flashes; a click beside the figure goes through where the compositor gives
+// that; Esc and the compositor's close end it with the settings written.
+// CTest runs it under each compositor (desktop.h).
+//
+// A capture and the window's region read next to it need not be of one
+// frame (the compositor shows the frame it last took, which may be a few
+// frames old), so the silhouette here is the union of the shapes read 50 ms
+// before, just before and just after the capture, grown by a few pixels: the figure moves less than
+// that between two frames, while a box, a ghost or a coloured background lies far outside.
+#include <gtest/gtest.h>
+
+#include "desktop.h"
+#include "flash_count.h"
+#include "toy_process.h"
+#include "x_client.h"
+
+#include <X11/keysym.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+const char *const CLASS_NAME = "Quorblenimbol";
+const unsigned BACKGROUND = 0x305070; // the desktop scripts' background
+const int CAPTURES = 40;
+const double CAPTURE_GAP_SECONDS = 0.1;
+const int SHAPE_SLACK = 4;       // pixels the silhouette is grown by
+const int SHAPE_HISTORY_MS = 50; // the frame shown may be this much older than the shape
+const double WAIT_SECONDS = 60;
+
+// What one capture shows around the program's window.
+struct Look
+{
+    long stray = 0; // pixels outside the silhouette that are not the background
+    int strayX = -1, strayY = -1;
+    unsigned strayRgb = 0;
+    long inside = 0; // pixels inside both shapes
+    long insideBackground = 0;
+    long insideBlack = 0;
+};
+
+struct Frame
+{
+    ShapeRects earlier, before, after;
+    WindowPlace place;
+    ScreenPixels screen;
+};
+
+// The union of both shapes over the window, grown by SHAPE_SLACK each way.
+std::vector<unsigned char> Silhouette(const Frame &f)
+{
+    int w = f.place.width, h = f.place.height;
+    std::vector<unsigned char> mask((size_t)w * h), grown((size_t)w * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            mask[(size_t)y * w + x] =
+                f.earlier.Contains(x, y) || f.before.Contains(x, y) || f.after.Contains(x, y);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            for (int d = -SHAPE_SLACK; d <= SHAPE_SLACK && !grown[(size_t)y * w + x]; d++)
+                grown[(size_t)y * w + x] = x + d >= 0 && x + d < w && mask[(size_t)y * w + x + d];
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h; y++)
+        {
+            bool any = false;
+            for (int d = -SHAPE_SLACK; d <= SHAPE_SLACK && !any; d++)
+                any = y + d >= 0 && y + d < h && grown[(size_t)(y + d) * w + x];
+            mask[(size_t)y * w + x] = any;
+        }
+    return mask;
+}
+
+// Pixels the compositor draws itself: its shadow around the window's
+// rectangle, and the pointer's image.
+bool CompositorsOwn(const Frame &f, const DesktopKind &desktop, int x, int y)
+{
+    const WindowPlace &p = f.place;
+    int m = desktop.shadowMargin;
+    bool inWindow = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+    bool nearWindow =
+        x >= p.x - m && x < p.x + p.width + m && y >= p.y - m && y < p.y + p.height + m;
+    return nearWindow && !inWindow;
+}
+
+// Where a compositor draws the pointer's image into its output (its idea of
+// the pointer's place need not be the X server's), the stray pixels in a
+// pointer-sized box around the first of the image's white are that image.
+const unsigned POINTER_WHITE = 0xFEFEFE;
+
+struct StrayPixel
+{
+    int x, y;
+    unsigned rgb;
+};
+
+void CountStray(const std::vector<StrayPixel> &stray, bool drawsPointer, Look *look)
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    for (const StrayPixel &p : stray)
+        if (drawsPointer && p.rgb == POINTER_WHITE)
+        {
+            left = p.x - 4, top = p.y - 4;
+            right = p.x + POINTER_IMAGE_SIZE, bottom = p.y + POINTER_IMAGE_SIZE;
+            break;
+        }
+    look->stray = 0;
+    for (const StrayPixel &p : stray)
+    {
+        if (p.x >= left && p.x < right && p.y >= top && p.y < bottom)
+            continue;
+        if (!look->stray++)
+            look->strayX = p.x, look->strayY = p.y, look->strayRgb = p.rgb;
+    }
+}
+
+Look LookAt(const Frame &f, const DesktopKind &desktop)
+{
+    Look look;
+    std::vector<StrayPixel> stray;
+    std::vector<unsigned char> silhouette = Silhouette(f);
+    for (int y = 0; y < f.screen.height; y++)
+        for (int x = 0; x < f.screen.width; x++)
+        {
+            unsigned rgb = f.screen.At(x, y);
+            int wx = x - f.place.x, wy = y - f.place.y;
+            bool inWindow = wx >= 0 && wy >= 0 && wx < f.place.width && wy < f.place.height;
+            if (inWindow && f.before.Contains(wx, wy) && f.after.Contains(wx, wy))
+            {
+                look.inside++;
+                look.insideBackground += rgb == BACKGROUND;
+                look.insideBlack += rgb == 0;
+            }
+            if (rgb == BACKGROUND || (inWindow && silhouette[(size_t)wy * f.place.width + wx]) ||
+                CompositorsOwn(f, desktop, x, y))
+                continue;
+            stray.push_back({x, y, rgb});
+        }
+    CountStray(stray, desktop.drawsPointer, &look);
+    return look;
+}
+
+Frame TakeFrame(Window window)
+{
+    Frame f;
+    f.earlier = RegionShape(window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(SHAPE_HISTORY_MS));
+    f.before = RegionShape(window);
+    f.place = PlaceOf(window);
+    f.screen = CaptureDesktop();
+    f.after = RegionShape(window);
+    return f;
+}
+
+// The first capture that failed, for whoever reads the failure.
+void SaveCapture(const ScreenPixels &screen, const char *name)
+{
+    FILE *file = fopen(name, "wb");
+    if (!file)
+        return;
+    fprintf(file, "P6\n%d %d\n255\n", screen.width, screen.height);
+    for (unsigned rgb : screen.rgb)
+    {
+        unsigned char bytes[3] = {(unsigned char)(rgb >> 16), (unsigned char)(rgb >> 8),
+                                  (unsigned char)rgb};
+        fwrite(bytes, 1, 3, file);
+    }
+    fclose(file);
+    printf("the capture is in %s\n", name);
+}
+
+bool FigureShows(const Look &look)
+{
+    return look.inside > 0 && look.insideBackground < look.inside / 5;
+}
+
+class CompositorTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        desktop = ThisDesktop();
+        ASSERT_NE(desktop, nullptr) << "QN_DESKTOP names no desktop this test knows";
+        ASSERT_NE(TestDisplay(), nullptr) << "no XWayland display";
+        LeaveWaylandToCaptures();
+        // The pointer's image away from the window, where a compositor draws it.
+        DesktopPointerTo(1240, 990);
+    }
+
+    // Starts the program on an empty desktop (a compositor may take a while
+    // to drop the window of a program that ended) and waits for its first
+    // picture there.
+    Window StartToy(ToyProcess *toy)
+    {
+        EXPECT_TRUE(WaitFor([] { return FindWindowOfClass(CLASS_NAME) == None; }, WAIT_SECONDS));
+        Frame empty;
+        empty.place = {-10000, -10000, 0, 0};
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                empty.screen = CaptureDesktop();
+                return empty.screen.width > 0 && LookAt(empty, *desktop).stray == 0;
+            },
+            WAIT_SECONDS))
+            << "the desktop shows more than its background before the program starts";
+        toy->Start();
+        Window window = WaitForWindowOfClass(CLASS_NAME, WAIT_SECONDS);
+        EXPECT_NE(window, (Window)None) << "no window of class " << CLASS_NAME;
+        if (window == None)
+            return None;
+        EXPECT_TRUE(WaitForOwnShape(window, WAIT_SECONDS, true)) << "the window got no region";
+        EXPECT_TRUE(
+            WaitFor([&] { return FigureShows(LookAt(TakeFrame(window), *desktop)); }, WAIT_SECONDS))
+            << "the figure never showed on the desktop";
+        return window;
+    }
+
+    // A series of captures: only the figure, the figure in every one, no flash.
+    // Returns the last look.
+    Look ExpectOnlyTheFigure(Window window, int captures)
+    {
+        std::vector<double> blackShares;
+        long stray = 0;
+        testing::Message firstStray;
+        Look look;
+        for (int i = 0; i < captures; i++)
+        {
+            std::this_thread::sleep_for(std::chrono::duration<double>(CAPTURE_GAP_SECONDS));
+            Frame frame = TakeFrame(window);
+            look = LookAt(frame, *desktop);
+            if (look.stray && !stray)
+                SaveCapture(frame.screen, "compositor_test-stray.ppm");
+            EXPECT_TRUE(FigureShows(look)) << "capture " << i << ": the figure does not show";
+            if (look.stray && !stray)
+                firstStray << "capture " << i << ": " << look.stray << " pixels, the first ("
+                           << look.strayX << ", " << look.strayY << ") = #" << std::hex
+                           << look.strayRgb;
+            stray += look.stray;
+            blackShares.push_back(look.inside ? (double)look.insideBlack / look.inside : 0);
+        }
+        EXPECT_EQ(stray, 0) << "pixels outside the figure that are not the desktop: " << firstStray;
+        std::string seen;
+        int flashes = CountFlashes(blackShares, &seen);
+        EXPECT_EQ(flashes, 0) << "captures far blacker than those around them:" << seen;
+        printf("%s: %ld stray pixels and %d flashes in %d captures\n", desktop->name, stray,
+               flashes, captures);
+        return look;
+    }
+
+    // A left-button drag as a person's hand gives it: pressed at (x, y) on the
+    // desktop, moved by (dx, dy) in steps of a few pixels, released.
+    void Drag(int x, int y, int dx, int dy)
+    {
+        DesktopPointerTo(x, y);
+        DesktopButton(1, true);
+        const int steps = 40;
+        for (int i = 1; i <= steps; i++)
+        {
+            DesktopPointerTo(x + dx * i / steps, y + dy * i / steps);
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+        DesktopButton(1, false);
+    }
+
+    // Waits for the window's place to settle after input; its last place.
+    WindowPlace SettledPlace(Window window)
+    {
+        WindowPlace last = PlaceOf(window);
+        WaitFor(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                WindowPlace now = PlaceOf(window);
+                bool same = now.x == last.x && now.y == last.y;
+                last = now;
+                return same;
+            },
+            WAIT_SECONDS);
+        return last;
+    }
+
+    const DesktopKind *desktop = nullptr;
+};
+
+// A pixel of the window well inside the figure (centre of the shape's middle
+// row's widest run), or beside it: inside the window, far from the figure.
+bool PointOnFigure(const ShapeRects &shape, int *x, int *y)
+{
+    int bestWidth = 0;
+    for (const XRectangle &r : shape.rects)
+        if (r.width > bestWidth && r.height > 0)
+        {
+            bestWidth = r.width;
+            *x = r.x + r.width / 2;
+            *y = r.y + r.height / 2;
+        }
+    return bestWidth >= 4;
+}
+
+bool PointBesideFigure(const ShapeRects &shape, int width, int height, int *x, int *y)
+{
+    for (int row = 10; row < height - 10; row += 10)
+        for (int column = 10; column < width - 10; column += 10)
+        {
+            bool clear = true;
+            for (int d = -30; d <= 30 && clear; d += 2)
+                clear = !shape.Contains(column + d, row) && !shape.Contains(column, row + d);
+            if (clear)
+            {
+                *x = column, *y = row;
+                return true;
+            }
+        }
+    return false;
+}
+
+TEST_F(CompositorTest, OnlyTheFigureShowsWithoutFlashes)
+{
+    ToyProcess toy;
+    Window window = StartToy(&toy);
+    ASSERT_NE(window, (Window)None);
+    ExpectOnlyTheFigure(window, CAPTURES);
+    DesktopKeyTap(XK_Escape);
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(WAIT_SECONDS, &code)) << "Esc did not end the program";
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(CompositorTest, NoGhostAfterADrag)
+{
+    ToyProcess toy;
+    Window window = StartToy(&toy);
+    ASSERT_NE(window, (Window)None);
+    ExpectOnlyTheFigure(window, 1);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointOnFigure(RegionShape(window), &x, &y)) << "no figure to take hold of";
+    WindowPlace place = PlaceOf(window);
+    Drag(place.x + x, place.y + y, 120, 80);
+    WindowPlace after = SettledPlace(window);
+    ExpectOnlyTheFigure(window, CAPTURES / 2);
+    printf("%s: a drag of (120, 80) moved the window from (%d, %d) to (%d, %d)\n", desktop->name,
+           place.x, place.y, after.x, after.y);
+    if (desktop->movesHonoured)
+    {
+        EXPECT_GE(abs(after.x - place.x) + abs(after.y - place.y), 100)
+            << "the window did not follow the drag";
+    }
+    DesktopKeyTap(XK_Escape);
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(WAIT_SECONDS, &code)) << "Esc did not end the program";
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(CompositorTest, ADragBesideTheFigureDoesNotMoveIt)
+{
+    if (!desktop->givesClickThrough)
+        GTEST_SKIP() << desktop->name << " does not take an XWayland window's input shape";
+    ToyProcess toy;
+    Window window = StartToy(&toy);
+    ASSERT_NE(window, (Window)None);
+    WindowPlace place = PlaceOf(window);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PointBesideFigure(RegionShape(window), place.width, place.height, &x, &y));
+    Drag(place.x + x, place.y + y, 120, 80);
+    WindowPlace after = SettledPlace(window);
+    EXPECT_EQ(after.x, place.x) << "a drag beside the figure moved it";
+    EXPECT_EQ(after.y, place.y) << "a drag beside the figure moved it";
+    DesktopKeyTap(XK_Escape);
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(WAIT_SECONDS, &code));
+    EXPECT_EQ(code, 0);
+}
+
+// Esc, and the compositor's own close: exit 0, the settings file written.
+TEST_F(CompositorTest, EscAndCloseEndItWithTheSettingsWritten)
+{
+    for (bool byClose : {false, true})
+    {
+        SCOPED_TRACE(byClose ? "closed by the compositor" : "Esc");
+        ToyProcess toy;
+        Window window = StartToy(&toy);
+        ASSERT_NE(window, (Window)None);
+        if (byClose)
+            CloseThroughDesktop(window);
+        else
+            DesktopKeyTap(XK_Escape);
+        int code = -1;
+        ASSERT_TRUE(toy.WaitExit(WAIT_SECONDS, &code)) << "the program did not end";
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), DefaultSettingsBytes());
+    }
+}
+
+} // namespace

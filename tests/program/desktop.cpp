@@ -1,0 +1,123 @@
+// The capture of sway's output is grim's PPM on a pipe; a nested compositor's
+// output is its window on the X server named by QN_DESKTOP_DISPLAY, which is
+// at (0, 0) on that server and as big as the output.
+#include "desktop.h"
+
+#include "support/command_output.h"
+#include "support/x_test_input.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+static const DesktopKind DESKTOPS[] = {
+    // name, shadow, pointer, moves, click-through
+    {"sway", 0, false, false, false},
+    {"weston", 32, true, false, false},
+};
+
+static std::string waylandDisplay;
+
+const DesktopKind *ThisDesktop(void)
+{
+    const char *name = getenv("QN_DESKTOP");
+    for (const DesktopKind &kind : DESKTOPS)
+        if (name && strcmp(name, kind.name) == 0)
+            return &kind;
+    return nullptr;
+}
+
+void LeaveWaylandToCaptures(void)
+{
+    const char *display = getenv("WAYLAND_DISPLAY");
+    if (display)
+        waylandDisplay = display;
+    unsetenv("WAYLAND_DISPLAY");
+}
+
+static Display *HostDisplay(void)
+{
+    static Display *display = nullptr;
+    if (!display && getenv("QN_DESKTOP_DISPLAY"))
+        display = XOpenDisplay(getenv("QN_DESKTOP_DISPLAY"));
+    return display;
+}
+
+// ============================================================================
+// Captures
+// ============================================================================
+
+static ScreenPixels ParsePpm(const std::string &bytes)
+{
+    ScreenPixels pixels;
+    int width = 0, height = 0, max = 0, header = 0;
+    if (sscanf(bytes.c_str(), "P6 %d %d %d%n", &width, &height, &max, &header) != 3 || max != 255)
+        return pixels;
+    header++; // the one white space after the maximum
+    if (width <= 0 || height <= 0 || bytes.size() < (size_t)header + 3u * width * height)
+        return pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgb.resize((size_t)width * height);
+    const unsigned char *at = (const unsigned char *)bytes.data() + header;
+    for (size_t i = 0; i < pixels.rgb.size(); i++, at += 3)
+        pixels.rgb[i] = (unsigned)at[0] << 16 | (unsigned)at[1] << 8 | at[2];
+    return pixels;
+}
+
+ScreenPixels CaptureDesktop(void)
+{
+    Display *host = HostDisplay();
+    if (host)
+    {
+        Screen *screen = DefaultScreenOfDisplay(host);
+        return GrabScreenOf(host, 0, 0, WidthOfScreen(screen), HeightOfScreen(screen));
+    }
+    int status = 0;
+    std::string bytes = RunCommandOutput(
+        "WAYLAND_DISPLAY=" + ShellQuoted(waylandDisplay) + " grim -t ppm -", &status);
+    return status == 0 ? ParsePpm(bytes) : ScreenPixels();
+}
+
+// ============================================================================
+// Input
+// ============================================================================
+
+static Display *InputDisplay(void)
+{
+    Display *host = HostDisplay();
+    return host ? host : TestDisplay();
+}
+
+void DesktopPointerTo(int x, int y)
+{
+    FakePointerMotion(InputDisplay(), x, y);
+}
+
+void DesktopButton(unsigned button, bool press)
+{
+    FakeButtonEvent(InputDisplay(), button, press);
+}
+
+void DesktopKeyTap(unsigned long keysym)
+{
+    FakeKeyEvent(InputDisplay(), keysym, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    FakeKeyEvent(InputDisplay(), keysym, 0);
+}
+
+void CloseThroughDesktop(Window window)
+{
+    const DesktopKind *desktop = ThisDesktop();
+    if (desktop && strcmp(desktop->name, "sway") == 0)
+    {
+        int status = 0;
+        RunCommandOutput("swaymsg '[class=\"Quorblenimbol\"] kill' >/dev/null", &status);
+        return;
+    }
+    SendDeleteWindow(window);
+}

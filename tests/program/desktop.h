@@ -1,0 +1,46 @@
+// The Wayland desktop a test runs on, started around it by
+// scripts/with-sway.sh --xwayland or scripts/with-weston.sh: what the
+// compositor shows (its own capture), input that reaches the program as a
+// person's does, and what each compositor is known to give an XWayland window.
+#pragma once
+#include "x_client.h"
+
+#include <X11/Xlib.h>
+
+struct DesktopKind
+{
+    const char *name;       // QN_DESKTOP: "sway", "weston"
+    int shadowMargin;       // the compositor draws its own shadow this far around a window
+    bool drawsPointer;      // the capture holds the pointer's image
+    bool movesHonoured;     // a window's own moves are followed
+    bool givesClickThrough; // the input shape reaches the compositor
+};
+
+// The desktop named by QN_DESKTOP; null when there is none.
+const DesktopKind *ThisDesktop(void);
+
+// Call first: keeps WAYLAND_DISPLAY for the capture tool and takes it out of
+// the environment, so that a program the test starts runs through XWayland
+// even where it could speak Wayland itself.
+void LeaveWaylandToCaptures(void);
+
+// The compositor's whole output as it shows it now (sway: grim; a nested
+// compositor: the screen of the X server it draws on). Empty when none came.
+ScreenPixels CaptureDesktop(void);
+
+// The pointer's image, where the capture holds it, is at most this big.
+enum
+{
+    POINTER_IMAGE_SIZE = 32
+};
+
+// A person's input. A nested compositor takes it from its X server, as from a
+// mouse and keyboard; headless sway has no input devices, so there it goes
+// into XWayland through XTest.
+void DesktopPointerTo(int x, int y);
+void DesktopButton(unsigned button, bool press);
+void DesktopKeyTap(unsigned long keysym); // held for 200 ms
+
+// The compositor's own close of the window (sway: its kill command; the
+// others: the close request their window managers send).
+void CloseThroughDesktop(Window window);
