@@ -11,29 +11,15 @@
 // plain GLX pbuffer and binding copies its colour (glx_pbuffer.cpp).
 #pragma once
 #include "platform/gl.h"
+#include "platform/linux/shared/gl_framebuffer.h"
 #include <GL/glx.h>
 
 struct LinuxPbuffer;
 
-// One context's framebuffer object on the pbuffer.
-struct ContextFramebuffer
-{
-    GLXContext context;
-    GLuint framebuffer;
-};
-
 struct PbufferFramebuffer
 {
-    GLXContext maker;  // the layer's context that made the images and deletes them
-    GLenum target;     // GL_TEXTURE_RECTANGLE_NV or GL_TEXTURE_2D
-    GLuint colour;     // the colour texture
-    GLuint depth;      // the depth renderbuffer; 0: none
-    GLenum depthPoint; // where it is attached: depth, or depth and stencil
-    ContextFramebuffer *perContext;
-    int contextCount;
-    int contextRoom;
-    GLsync rendered;       // set as a context leaves the pbuffer; waited for by the bind
-    GLuint programTexture; // the texture the program had bound, from bind to release
+    GLXContext maker;           // the layer's context that made the images and deletes them
+    GlFramebufferImages images; // the GL's part (shared/gl_framebuffer.h)
 };
 
 // Backs `pbuffer` (its drawable, config, size and texture target already set)

@@ -3,12 +3,11 @@
 #include "platform/linux/x11/x11_window.h"
 
 #include "platform/linux/shared/fault_switch.h"
-#include "platform/linux/shared/live_list.h"
+#include "platform/linux/shared/linux_pointer_update.h"
 #include "platform/linux/x11/x11_device_context.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_icon.h"
 #include "platform/linux/x11/x11_message_queue.h"
-#include "platform/linux/x11/x11_pointer_update.h"
 #include "platform/linux/x11/x11_window_class.h"
 #include "platform/linux/x11/x11_window_properties.h"
 #include "platform/linux/x11/x11_diagnostics.h"
@@ -18,7 +17,6 @@
 #include <X11/Xutil.h>
 #include <stdlib.h>
 
-static LinuxWindow *liveWindows;
 static HWND foregroundWindow;
 static HWND focusWindow;
 
@@ -28,27 +26,10 @@ static HWND focusWindow;
 
 LinuxWindow *X11FindWindow(Window xid)
 {
-    for (LinuxWindow *window = liveWindows; window; window = window->next)
-        if (window->xid == xid)
+    for (LinuxWindow *window = LinuxFirstWindow(); window; window = window->next)
+        if (window->surface == 0 && window->xid == xid)
             return window;
     return 0;
-}
-
-int X11IsWindow(HWND window)
-{
-    if (!window)
-        return 0;
-    for (LinuxWindow *live = liveWindows; live; live = live->next)
-        if (live == window)
-            return 1;
-    return 0;
-}
-
-void X11QueueCloseToTopLevelWindows(void)
-{
-    for (LinuxWindow *window = liveWindows; window; window = window->next)
-        if (!window->parent)
-            X11QueueMessage(window, WM_CLOSE, 0, 0, 0);
 }
 
 // ============================================================================
@@ -255,7 +236,7 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         free(window);
         return 0;
     }
-    LinkLive(&liveWindows, window);
+    LinuxLinkWindow(window);
 
     if (!SendCreationMessages(window))
     {
@@ -295,7 +276,7 @@ static void DestroyChildren(LinuxWindow *window)
 {
     for (;;)
     {
-        LinuxWindow *child = liveWindows;
+        LinuxWindow *child = LinuxFirstWindow();
         while (child && child->parent != window)
             child = child->next;
         if (!child)
@@ -311,8 +292,8 @@ static void ForgetWindow(LinuxWindow *window)
     if (focusWindow == window)
         focusWindow = 0;
     X11ForgetWindowMessages(window);
-    X11ForgetPointerWindow(window);
-    UnlinkLive(&liveWindows, window);
+    LinuxForgetPointerWindow(window);
+    LinuxUnlinkWindow(window);
 }
 
 BOOL DestroyWindow(HWND window)
@@ -570,7 +551,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     // ConfigureNotify that follows then finds nothing new.
     if (moves)
     {
-        X11NoteWindowMoved(window);
+        LinuxNoteWindowMoved(window);
         X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
     }
     if (sizes && X11IsWindow(window))
@@ -585,7 +566,7 @@ void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int he
         window->x = x;
         window->y = y;
         X11QueueMessage(window, WM_MOVE, 0, MAKELPARAM(x, y), 0);
-        X11NoteWindowMoved(window);
+        LinuxNoteWindowMoved(window);
     }
     if (width != window->width || height != window->height)
     {

@@ -1,11 +1,10 @@
 // The WM_MOUSEMOVE that a window moving under the pointer gets, and mouse
 // messages' client positions taken from their screen positions.
-#include "platform/linux/x11/x11_pointer_update.h"
+#include "platform/linux/shared/linux_pointer_update.h"
 
 #include "platform/linux/shared/linux_kernel.h"
-#include "platform/linux/x11/x11_display.h"
-#include "platform/linux/x11/x11_events.h"
-#include "platform/linux/x11/x11_window.h"
+#include "platform/linux/shared/linux_window.h"
+#include "platform/linux/shared/linux_window_system.h"
 
 #include <stdint.h>
 
@@ -27,19 +26,19 @@ enum
     MOUSE_BUTTONS = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON
 };
 
-int X11IsMouseMessage(UINT message)
+int LinuxIsMouseMessage(UINT message)
 {
     return message >= WM_MOUSEMOVE && message <= WM_MBUTTONUP;
 }
 
-LPARAM X11ClientPointer(HWND window, POINT pt)
+LPARAM LinuxClientPointer(HWND window, POINT pt)
 {
     int x = pt.x - window->x;
     int y = pt.y - window->y;
     return MAKELPARAM((WORD)(int16_t)x, (WORD)(int16_t)y);
 }
 
-void X11NoteMouseTaken(const MSG *msg)
+void LinuxNoteMouseTaken(const MSG *msg)
 {
     taken.known = 1;
     taken.window = msg->hwnd;
@@ -47,22 +46,17 @@ void X11NoteMouseTaken(const MSG *msg)
     taken.keys = msg->wParam;
 }
 
-// Before the first mouse message the server says where the pointer is.
-static int LearnPointer(Display *display)
+// Before the first mouse message the window system says where the pointer is.
+static int LearnPointer(void)
 {
-    Window root, child;
-    int rootX, rootY, x, y;
-    unsigned state;
-    X11BeginTrap(display);
-    Bool same = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY,
-                              &x, &y, &state);
-    if (X11EndTrap(display) || !same)
+    POINT pt;
+    WPARAM keys;
+    if (!LinuxAskPointer(&pt, &keys))
         return 0;
     taken.known = 1;
     taken.window = 0;
-    taken.pt.x = rootX;
-    taken.pt.y = rootY;
-    taken.keys = X11MouseKeys(state);
+    taken.pt = pt;
+    taken.keys = keys;
     return 1;
 }
 
@@ -76,37 +70,37 @@ static int PointerBelongsTo(HWND window)
            taken.pt.y >= window->y && taken.pt.y < window->y + window->height;
 }
 
-void X11NoteWindowMoved(HWND window)
+void LinuxNoteWindowMoved(HWND window)
 {
     // A disabled window (the owner of an open message box) gets no mouse
     // input, this included.
-    if (!X11IsWindow(window) || window->parent || !window->visible || window->disabled)
+    if (!LinuxIsWindow(window) || window->parent || !window->visible || window->disabled)
         return;
-    if (!taken.known && !LearnPointer(window->display))
+    if (!taken.known && !LearnPointer())
         return;
     if (PointerBelongsTo(window))
         owed = window;
 }
 
-int X11PeekPointerUpdate(MSG *msg)
+int LinuxPeekPointerUpdate(MSG *msg)
 {
-    if (!X11IsWindow(owed))
+    if (!LinuxIsWindow(owed))
         return 0;
     msg->hwnd = owed;
     msg->message = WM_MOUSEMOVE;
     msg->wParam = taken.keys;
-    msg->lParam = X11ClientPointer(owed, taken.pt);
+    msg->lParam = LinuxClientPointer(owed, taken.pt);
     msg->time = GetTickCount();
     msg->pt = taken.pt;
     return 1;
 }
 
-void X11TakePointerUpdate(void)
+void LinuxTakePointerUpdate(void)
 {
     owed = 0;
 }
 
-void X11ForgetPointerWindow(HWND window)
+void LinuxForgetPointerWindow(HWND window)
 {
     if (owed == window)
         owed = 0;

@@ -1,0 +1,36 @@
+// SetWindowRgn on Wayland: the region's rectangles become the surface's
+// input region, so the pointer over the rest reaches what lies beneath, and
+// the compositor takes it with the next picture. The compositor keeps its own
+// copy, so the record is released at once and the handle is dead; a null
+// region gives the window back its whole rectangle.
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/gdi_region.h"
+#include "platform/linux/wayland/wl_display.h"
+#include "platform/linux/wayland/wl_entry_points.h"
+#include "platform/linux/wayland/wl_window.h"
+
+int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
+{
+    (void)redraw;
+    if (PlatformFaultActive("SetWindowRgn") || !LinuxIsWindow(window) || !window->surface ||
+        (region && !GdiIsRegion(region)) || WlDisplayLost())
+        return 0;
+    wl_surface *surface = window->surface->surface;
+    if (!region)
+    {
+        wl_surface_set_input_region(surface, 0);
+        return 1;
+    }
+    wl_region *input = wl_compositor_create_region(WlGlobal()->compositor);
+    if (!input)
+        return 0;
+    for (int i = 0; i < region->count; i++)
+    {
+        const RECT &r = region->rects[i];
+        wl_region_add(input, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    wl_surface_set_input_region(surface, input);
+    wl_region_destroy(input);
+    GdiFreeRegion(region);
+    return 1;
+}
