@@ -1,5 +1,6 @@
 // The scene script: everything it does follows from the frame time alone.
 #include "scene/scene.h"
+#include "scene/scene_light.h"
 
 #include "model/frame_time.h"
 #include "platform/gl.h"
@@ -25,9 +26,6 @@ static const float MODEL_SCALE = 10.0f;
 
 static const char *const ARM_NAMES[] = {"L Arm_Uppr", "R Arm_Uppr"};
 static const char *const SCENERY_NAMES[] = {"ground", "ball", "ball01", "ball02", "bench"};
-
-static const float LIGHT_COLOUR[3] = {1.0f, 0.7f, 0.7f};
-static const float LIGHT_RANGE = 2000.0f;
 
 // ============================================================================
 // Posing the model
@@ -81,10 +79,10 @@ static void SubmitSceneLight(void)
 {
     PointLight light = {};
     light.position = g_camera.position;
-    light.colour[0] = LIGHT_COLOUR[0];
-    light.colour[1] = LIGHT_COLOUR[1];
-    light.colour[2] = LIGHT_COLOUR[2];
-    light.range = LIGHT_RANGE;
+    light.colour[0] = SCENE_LIGHT_COLOUR[0];
+    light.colour[1] = SCENE_LIGHT_COLOUR[1];
+    light.colour[2] = SCENE_LIGHT_COLOUR[2];
+    light.range = SCENE_LIGHT_RANGE;
     SubmitLight(&light);
 }
 

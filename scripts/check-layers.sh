@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The product folders form one order (README, "Layout"); a file may include
+# The product folders form one order (docs/development.md, "Layout"); a file may include
 # only from its own folder and the folders before it:
 #   platform <- model <- display <- render <- scene <- app
 # Prints every include that goes the other way and fails if there is one.

@@ -250,6 +250,20 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
     QuitWithEscape(toy);
 }
 
+// The toy has taken what was queued: it draws a frame only when its queue is
+// empty, and the second new shape after now is from a frame that began after
+// anything sent before now had arrived.
+static bool WaitForTwoFrames(Window window)
+{
+    for (int frame = 0; frame < 2; frame++)
+    {
+        ShapeRects before = BoundingShape(window);
+        if (!WaitFor([&] { return !(BoundingShape(window) == before); }, 60))
+            return false;
+    }
+    return true;
+}
+
 TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
 {
     // Windows tells a window that moved under the pointer with a WM_MOUSEMOVE;
@@ -260,31 +274,32 @@ TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
     int x, y;
     StartAndPressOnTheFigure(toy, &x, &y);
     ASSERT_FALSE(HasFatalFailure());
-    // Steps of a mouse at 125 reports a second. Each after the first moves
-    // the window by 1.5 times, truncated; a 2-pixel step by exactly 3.
+    // Mouse-sized steps, each sent once the toy has taken the one before
+    // (moves that wait together are one message, as on Windows). Each after
+    // the first moves the window by 1.5 times, truncated; a 2-pixel step by
+    // exactly 3.
     const int steps[][2] = {{2, 2}, {1, 2}, {3, 2}, {2, 1}, {2, 3}};
     int expectX = 0, expectY = 0;
-    for (int i = 0; i < 60; i++)
+    for (int i = 0; i < 30; i++)
     {
         const int *step = steps[i % 5];
         x += step[0];
         y += step[1];
         FakePointerTo(x, y);
-        Pause(0.008);
         expectX += i ? (int)(step[0] * 1.5) : 0;
         expectY += i ? (int)(step[1] * 1.5) : 0;
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                WindowPlace place = PlaceOf(window);
+                return place.x == expectX && place.y == expectY;
+            },
+            60))
+            << "step " << i << ": window at " << PlaceOf(window).x << ", " << PlaceOf(window).y
+            << " for " << expectX << ", " << expectY;
+        ASSERT_TRUE(WaitForTwoFrames(window)) << "the toy stopped drawing";
     }
-    Pause(0.15);
     FakeButton(1, false);
-    EXPECT_TRUE(WaitFor(
-        [&]
-        {
-            WindowPlace place = PlaceOf(window);
-            return place.x == expectX && place.y == expectY;
-        },
-        2))
-        << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y << " for " << expectX
-        << ", " << expectY;
     QuitWithEscape(toy);
 }
 

@@ -340,14 +340,13 @@ TEST_F(DragTest, FirstMoveOnlyAnchorsAndEveryMoveAnchorsAgain)
 }
 
 // Steps as a mouse sends them, 1 to 3 pixels, many in a row with the button
-// held. Each step after the first moves the window by its own 1.5 times,
-// truncated, as the second of two messages does, however many steps the
-// queue holds when the program gets to them: the layer's WM_MOUSEMOVE after
-// each window move anchors at the pointer's new client position, and a
-// queued move made before the window moved is taken in the window's new
-// place. With 2-pixel steps that is exactly 1.5 times the pointer's way but
-// for the first step; a 1-pixel step moves 1 by the drag's truncation.
-TEST_F(DragTest, EveryMouseSizedStepMovesTheWindow)
+// held. The moves that wait in the queue when the program gets to them are
+// one message, at the last of them (Windows keeps one mouse move waiting per
+// window), so each batch after the first moves the window by 1.5 times its
+// whole way, truncated; the layer's WM_MOUSEMOVE after each window move
+// anchors at the pointer's new client position. One step at a time, each
+// step after the first moves the window by its own 1.5 times.
+TEST_F(DragTest, EachTakenMoveMovesTheWindowAndWaitingMovesAreOne)
 {
     const POINT cycle[] = {{1, 0}, {2, 1}, {3, -1}, {1, 2}, {-2, 1}, {3, 3}, {2, -2}, {1, 1}};
     std::vector<POINT> mixed;
@@ -376,23 +375,25 @@ TEST_F(DragTest, EveryMouseSizedStepMovesTheWindow)
         FakePointer(x, y);
         FakeButton(1, 1);
         DispatchPending();
-        int pointerX = 0, pointerY = 0, expectX = 0, expectY = 0;
+        int batchX = 0, batchY = 0, expectX = 0, expectY = 0;
         for (size_t i = 0; i < c.steps.size(); i++)
         {
             x += c.steps[i].x;
             y += c.steps[i].y;
+            batchX += c.steps[i].x;
+            batchY += c.steps[i].y;
             FakePointer(x, y);
-            if ((i + 1) % c.queued == 0)
-                DispatchPending();
-            pointerX += c.steps[i].x;
-            pointerY += c.steps[i].y;
-            // The first step only anchors.
-            expectX += i ? (int)(c.steps[i].x * 1.5) : 0;
-            expectY += i ? (int)(c.steps[i].y * 1.5) : 0;
+            if ((i + 1) % c.queued != 0)
+                continue;
+            DispatchPending();
+            // The first batch only anchors.
+            expectX += i + 1 == (size_t)c.queued ? 0 : (int)(batchX * 1.5);
+            expectY += i + 1 == (size_t)c.queued ? 0 : (int)(batchY * 1.5);
+            batchX = batchY = 0;
         }
         RECT after = PlaceOf(window);
-        EXPECT_EQ(after.left - before.left, expectX) << "pointer's way " << pointerX;
-        EXPECT_EQ(after.top - before.top, expectY) << "pointer's way " << pointerY;
+        EXPECT_EQ(after.left - before.left, expectX);
+        EXPECT_EQ(after.top - before.top, expectY);
         EXPECT_EQ(after.right - after.left, 640);
     }
 }
@@ -435,4 +436,135 @@ TEST_F(DragTest, MoveIsSkippedWhenThePlaceCannotBeHad)
     // Once the place is there again, the drag goes on from where it is.
     DragBy(430, 316, 2, 0);
     EXPECT_EQ(PlaceOf(window).left, start.left + 3);
+}
+
+// ============================================================================
+// Mouse moves in the queue
+// ============================================================================
+
+enum QueueStep
+{
+    MOVE_POINTER,  // to (x, y) on the screen
+    PRESS_LEFT,    // the left button goes down
+    POST_USER,     // PostMessageA(WM_USER)
+    PULL_EVENTS,   // the layer reads what the server sent, taking nothing
+    MOVE_WINDOW_TO // SetWindowPos to (x, y)
+};
+
+struct QueueAction
+{
+    QueueStep step;
+    int x, y;
+};
+
+struct ExpectedMessage
+{
+    UINT message;
+    int x, y; // client position of a mouse message
+};
+
+static std::vector<ExpectedMessage> MouseAndUserMessages(void)
+{
+    std::vector<ExpectedMessage> got;
+    for (const RecordedMessage &recorded : g_recordedMessages)
+        if ((recorded.message >= WM_MOUSEMOVE && recorded.message <= WM_MBUTTONUP) ||
+            recorded.message == WM_USER)
+            got.push_back({recorded.message, (int16_t)LOWORD(recorded.lParam),
+                           (int16_t)HIWORD(recorded.lParam)});
+    return got;
+}
+
+// What the server sent reaches the layer's queue; nothing is taken.
+static void PullEvents(void)
+{
+    XSync(X11Display(), False);
+    MSG msg;
+    PeekMessageA(&msg, 0, WM_USER + 1000, WM_USER + 1000, PM_NOREMOVE);
+}
+
+static void ApplyQueueAction(HWND window, const QueueAction &action)
+{
+    switch (action.step)
+    {
+    case MOVE_POINTER:
+        FakePointer(action.x, action.y);
+        break;
+    case PRESS_LEFT:
+        FakeButton(1, 1);
+        break;
+    case POST_USER:
+        PullEvents();
+        EXPECT_TRUE(PostMessageA(window, WM_USER, 0, 0));
+        break;
+    case PULL_EVENTS:
+        PullEvents();
+        break;
+    case MOVE_WINDOW_TO:
+        PullEvents();
+        EXPECT_TRUE(SetWindowPos(window, 0, action.x, action.y, -1, -1, SWP_NOSIZE | SWP_NOZORDER));
+        break;
+    }
+}
+
+// A window has at most one mouse move waiting: a newer move takes its place
+// unless other input came in between, and the move a window gets when it
+// moves under the pointer waits in line like any other. Client positions are
+// the window's place when the message is taken. The recorder is at (100, 100).
+TEST_F(InputTest, AWindowHasAtMostOneMouseMoveWaitingAfterItsOtherInput)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<QueueAction> actions;
+        std::vector<ExpectedMessage> expected;
+    };
+    const Case cases[] = {
+        {"three moves wait: one message at the last place",
+         {{MOVE_POINTER, 150, 150}, {MOVE_POINTER, 160, 150}, {MOVE_POINTER, 170, 155}},
+         {{WM_MOUSEMOVE, 70, 55}}},
+        {"a press between keeps both moves in their order",
+         {{MOVE_POINTER, 150, 150}, {PRESS_LEFT, 0, 0}, {MOVE_POINTER, 160, 152}},
+         {{WM_MOUSEMOVE, 50, 50}, {WM_LBUTTONDOWN, 50, 50}, {WM_MOUSEMOVE, 60, 52}}},
+        {"a posted message between is not input and does not keep them apart",
+         {{MOVE_POINTER, 150, 150}, {POST_USER, 0, 0}, {MOVE_POINTER, 160, 152}},
+         {{WM_MOUSEMOVE, 60, 52}, {WM_USER, 0, 0}}},
+        {"the window moving under a waiting move: one move, in the new place",
+         {{MOVE_POINTER, 150, 150}, {PULL_EVENTS, 0, 0}, {MOVE_WINDOW_TO, 120, 110}},
+         {{WM_MOUSEMOVE, 30, 40}}},
+        {"the window's own move waits behind the press before it",
+         {{MOVE_POINTER, 150, 150}, {PRESS_LEFT, 0, 0}, {MOVE_WINDOW_TO, 120, 110}},
+         {{WM_MOUSEMOVE, 30, 40}, {WM_LBUTTONDOWN, 30, 40}, {WM_MOUSEMOVE, 30, 40}}},
+        {"a real move after the window's own merges with it",
+         {{MOVE_POINTER, 150, 150},
+          {PULL_EVENTS, 0, 0},
+          {MOVE_WINDOW_TO, 120, 110},
+          {MOVE_POINTER, 155, 152}},
+         {{WM_MOUSEMOVE, 35, 42}}},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HWND window = OpenRecorder();
+        // The pointer starts outside, so nothing is owed to the new window.
+        FakePointer(10, 10);
+        DispatchPending();
+        g_recordedMessages.clear();
+        for (const QueueAction &action : c.actions)
+            ApplyQueueAction(window, action);
+        DispatchPending();
+        std::vector<ExpectedMessage> got = MouseAndUserMessages();
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); i++)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].message, c.expected[i].message);
+            if (got[i].message == WM_USER)
+                continue;
+            EXPECT_EQ(got[i].x, c.expected[i].x);
+            EXPECT_EQ(got[i].y, c.expected[i].y);
+        }
+        FakeButton(1, 0);
+        DestroyWindow(recorder);
+        recorder = nullptr;
+    }
 }

@@ -10,6 +10,7 @@
 #include "model/frame_time.h"
 #include "model/model.h"
 #include "model/object_transform.h"
+#include "scene/scene_light.h"
 
 #include <GL/gl.h>
 #include <math.h>
@@ -54,8 +55,6 @@ static const float MODEL_SCALE = 10.0f;
 static const float FIELD_OF_VIEW = 45.0f;
 static const float NEAR_PLANE = 16.0f;
 static const float FAR_PLANE = 32768.0f;
-static const float LIGHT_COLOUR[3] = {1.0f, 0.7f, 0.7f};
-static const float LIGHT_RANGE = 2000.0f;
 static const float PI_F = 3.14159265f;
 
 // Each view is drawn at twice the sheet's final size; the script halves it,
@@ -111,9 +110,10 @@ static void EmitLitVertex(Float3 p, Float3 normal, Float3 eye)
     Subtract(&p, &eye, &toVertex);
     float distance = Normalize(&toVertex);
     float facing = -Dot(&normal, &toVertex);
-    float reach = distance < LIGHT_RANGE ? (LIGHT_RANGE - distance) / LIGHT_RANGE : 0.0f;
+    float reach =
+        distance < SCENE_LIGHT_RANGE ? (SCENE_LIGHT_RANGE - distance) / SCENE_LIGHT_RANGE : 0.0f;
     float f = facing > 0.0f ? facing * reach : 0.0f;
-    glColor3f(LIGHT_COLOUR[0] * f, LIGHT_COLOUR[1] * f, LIGHT_COLOUR[2] * f);
+    glColor3f(SCENE_LIGHT_COLOUR[0] * f, SCENE_LIGHT_COLOUR[1] * f, SCENE_LIGHT_COLOUR[2] * f);
     glVertex3f(p.x, p.y, p.z);
 }
 

@@ -6,13 +6,14 @@
 #include "platform/linux/shared/linux_pointer_update.h"
 #include "platform/linux/shared/linux_window.h"
 #include "platform/linux/shared/linux_window_system.h"
+#include "platform/linux/shared/mouse_move_merge.h"
 
 enum
 {
     QUEUE_CAPACITY = 4096
 };
 
-static MSG queue[QUEUE_CAPACITY];
+static LinuxQueuedMessage queue[QUEUE_CAPACITY];
 static int queueStart;
 static int queueCount;
 static POINT pointer;
@@ -21,29 +22,47 @@ static POINT pointer;
 // The queue
 // ============================================================================
 
-static MSG *QueueAt(int index)
+static LinuxQueuedMessage *QueueAt(int index)
 {
     return &queue[(queueStart + index) % QUEUE_CAPACITY];
 }
 
-static void FillMessage(MSG *msg, HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                        DWORD time)
+static MSG MakeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
 {
-    msg->hwnd = window;
-    msg->message = message;
-    msg->wParam = wParam;
-    msg->lParam = lParam;
-    msg->time = time ? time : GetTickCount();
-    msg->pt = pointer;
+    MSG msg;
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = time ? time : GetTickCount();
+    msg.pt = pointer;
+    return msg;
+}
+
+static int Append(const MSG *msg, int input)
+{
+    if (queueCount == QUEUE_CAPACITY)
+        return 0;
+    QueueAt(queueCount)->msg = *msg;
+    QueueAt(queueCount)->input = input;
+    queueCount++;
+    return 1;
 }
 
 int LinuxQueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
 {
-    if (queueCount == QUEUE_CAPACITY)
-        return 0;
-    FillMessage(QueueAt(queueCount), window, message, wParam, lParam, time);
-    queueCount++;
-    return 1;
+    MSG msg = MakeMessage(window, message, wParam, lParam, time);
+    return Append(&msg, 0);
+}
+
+int LinuxQueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
+{
+    MSG msg = MakeMessage(window, message, wParam, lParam, time);
+    if (LinuxIsMouseMessage(message))
+        LinuxNoteMouseHeard(&msg);
+    if (message == WM_MOUSEMOVE && PlatformMergeMouseMove(QueueAt, queueCount, &msg))
+        return 1;
+    return Append(&msg, 1);
 }
 
 int LinuxQueueMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -52,7 +71,8 @@ int LinuxQueueMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     queueStart = (queueStart + QUEUE_CAPACITY - 1) % QUEUE_CAPACITY;
     queueCount++;
-    FillMessage(QueueAt(0), window, message, wParam, lParam, 0);
+    QueueAt(0)->msg = MakeMessage(window, message, wParam, lParam, 0);
+    QueueAt(0)->input = 0;
     return 1;
 }
 
@@ -73,7 +93,7 @@ static void RemoveAt(int index)
 void LinuxForgetWindowMessages(HWND window)
 {
     for (int i = 0; i < queueCount;)
-        if (QueueAt(i)->hwnd == window)
+        if (QueueAt(i)->msg.hwnd == window)
             RemoveAt(i);
         else
             i++;
@@ -83,6 +103,11 @@ void LinuxNotePointer(int x, int y)
 {
     pointer.x = x;
     pointer.y = y;
+}
+
+POINT LinuxLastPointer(void)
+{
+    return pointer;
 }
 
 int LinuxQueuedMessageCount(void)
@@ -118,31 +143,16 @@ static int Matches(const MSG *msg, HWND window, UINT filterMin, UINT filterMax)
 
 BOOL LinuxTakeMessage(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
-    // A window that moved under the pointer hears of it first: the mouse
-    // messages queued behind were made before it moved.
-    if (LinuxPeekPointerUpdate(msg) && Matches(msg, window, filterMin, filterMax))
-    {
-        if (removeMessage & PM_REMOVE)
-        {
-            LinuxTakePointerUpdate();
-            LinuxNoteMouseTaken(msg);
-        }
-        return TRUE;
-    }
     for (int i = 0; i < queueCount; i++)
     {
-        if (!Matches(QueueAt(i), window, filterMin, filterMax))
+        if (!Matches(&QueueAt(i)->msg, window, filterMin, filterMax))
             continue;
-        *msg = *QueueAt(i);
+        *msg = QueueAt(i)->msg;
         int mouse = LinuxIsMouseMessage(msg->message) && LinuxIsWindow(msg->hwnd);
         if (mouse && !msg->hwnd->parent)
             msg->lParam = LinuxClientPointer(msg->hwnd, msg->pt);
         if (removeMessage & PM_REMOVE)
-        {
             RemoveAt(i);
-            if (mouse)
-                LinuxNoteMouseTaken(msg);
-        }
         return TRUE;
     }
     return FALSE;

@@ -2,24 +2,21 @@
 // messages' client positions taken from their screen positions.
 #include "platform/linux/shared/linux_pointer_update.h"
 
-#include "platform/linux/shared/linux_kernel.h"
+#include "platform/linux/shared/linux_message_queue.h"
 #include "platform/linux/shared/linux_window.h"
 #include "platform/linux/shared/linux_window_system.h"
 
 #include <stdint.h>
 
-// The pointer as the thread knows it: where the last mouse message it took
-// was, which window had it and which buttons and keys were down.
+// The mouse as the thread last heard of it: which window the last mouse
+// message queued was for and which buttons and keys were down. The place is
+// the queue's own last known pointer.
 static struct
 {
     int known;
     HWND window;
-    POINT pt;
     WPARAM keys;
-} taken;
-
-// The window owed a WM_MOUSEMOVE; null when none is.
-static HWND owed;
+} heard;
 
 enum
 {
@@ -38,12 +35,11 @@ LPARAM LinuxClientPointer(HWND window, POINT pt)
     return MAKELPARAM((WORD)(int16_t)x, (WORD)(int16_t)y);
 }
 
-void LinuxNoteMouseTaken(const MSG *msg)
+void LinuxNoteMouseHeard(const MSG *msg)
 {
-    taken.known = 1;
-    taken.window = msg->hwnd;
-    taken.pt = msg->pt;
-    taken.keys = msg->wParam;
+    heard.known = 1;
+    heard.window = msg->hwnd;
+    heard.keys = msg->wParam;
 }
 
 // Before the first mouse message the window system says where the pointer is.
@@ -53,10 +49,10 @@ static int LearnPointer(void)
     WPARAM keys;
     if (!LinuxAskPointer(&pt, &keys))
         return 0;
-    taken.known = 1;
-    taken.window = 0;
-    taken.pt = pt;
-    taken.keys = keys;
+    heard.known = 1;
+    heard.window = 0;
+    heard.keys = keys;
+    LinuxNotePointer(pt.x, pt.y);
     return 1;
 }
 
@@ -64,10 +60,11 @@ static int LearnPointer(void)
 // stays with the window it was pressed in (X's implicit grab).
 static int PointerBelongsTo(HWND window)
 {
-    if (taken.window == window && (taken.keys & MOUSE_BUTTONS))
+    if (heard.window == window && (heard.keys & MOUSE_BUTTONS))
         return 1;
-    return taken.pt.x >= window->x && taken.pt.x < window->x + window->width &&
-           taken.pt.y >= window->y && taken.pt.y < window->y + window->height;
+    POINT pt = LinuxLastPointer();
+    return pt.x >= window->x && pt.x < window->x + window->width && pt.y >= window->y &&
+           pt.y < window->y + window->height;
 }
 
 void LinuxNoteWindowMoved(HWND window)
@@ -76,34 +73,15 @@ void LinuxNoteWindowMoved(HWND window)
     // input, this included.
     if (!LinuxIsWindow(window) || window->parent || !window->visible || window->disabled)
         return;
-    if (!taken.known && !LearnPointer())
+    if (!heard.known && !LearnPointer())
         return;
     if (PointerBelongsTo(window))
-        owed = window;
-}
-
-int LinuxPeekPointerUpdate(MSG *msg)
-{
-    if (!LinuxIsWindow(owed))
-        return 0;
-    msg->hwnd = owed;
-    msg->message = WM_MOUSEMOVE;
-    msg->wParam = taken.keys;
-    msg->lParam = LinuxClientPointer(owed, taken.pt);
-    msg->time = GetTickCount();
-    msg->pt = taken.pt;
-    return 1;
-}
-
-void LinuxTakePointerUpdate(void)
-{
-    owed = 0;
+        LinuxQueueInput(window, WM_MOUSEMOVE, heard.keys,
+                        LinuxClientPointer(window, LinuxLastPointer()), 0);
 }
 
 void LinuxForgetPointerWindow(HWND window)
 {
-    if (owed == window)
-        owed = 0;
-    if (taken.window == window)
-        taken.window = 0;
+    if (heard.window == window)
+        heard.window = 0;
 }

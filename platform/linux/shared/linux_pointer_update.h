@@ -1,7 +1,8 @@
 // What Windows does unasked when a window moves under the pointer: the
 // pointer's place in the window changed, so the window gets a WM_MOUSEMOVE
 // with its new client position and the key and button state, as if the mouse
-// had moved. Neither X nor Wayland sends an event for it; the layer makes it up.
+// had moved. Neither X nor Wayland sends an event for it; the layer makes it up and queues it as
+// input like any other move, so it merges with a move that waits.
 #pragma once
 #include "platform/linux/shared/linux_win_user.h"
 
@@ -14,20 +15,15 @@ int LinuxIsMouseMessage(UINT message);
 // moved after the mouse did must not see the place it had before.
 LPARAM LinuxClientPointer(HWND window, POINT pt);
 
-// A mouse message was taken from the queue: its window, screen position and
-// key state are the pointer as the thread knows it.
-void LinuxNoteMouseTaken(const MSG *msg);
+// A mouse message was queued: its window and key state are the mouse as the
+// thread last heard of it.
+void LinuxNoteMouseHeard(const MSG *msg);
 
 // A window has moved (SetWindowPos, or the window manager). When the pointer
-// is over it, or held by it (a button pressed in it is still down), it is
-// owed a WM_MOUSEMOVE.
+// is over it, or held by it (a button pressed in it is still down), a
+// WM_MOUSEMOVE at the pointer's last known place and with the last known key
+// state is queued for it; its client position is made when it is taken.
 void LinuxNoteWindowMoved(HWND window);
 
-// The owed WM_MOUSEMOVE, at the pointer as the thread knows it and in the
-// window's client coordinates now; 0 when none is owed. Taken, it is no
-// longer owed; several moves owe one message.
-int LinuxPeekPointerUpdate(MSG *msg);
-void LinuxTakePointerUpdate(void);
-
-// A window going away is owed nothing.
+// A window going away no longer holds the mouse.
 void LinuxForgetPointerWindow(HWND window);

@@ -114,8 +114,8 @@ static void QueueKey(int key, int scanCode, int released, int wasDown, DWORD tim
     int system = LinuxIsSystemKey(key, altDown, ModifierActive(XKB_MOD_NAME_CTRL));
     UINT message =
         released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
-    LinuxQueueMessage(keyWindow, message, (WPARAM)key,
-                      LinuxKeyLParam(scanCode, altDown, wasDown, released), time);
+    LinuxQueueInput(keyWindow, message, (WPARAM)key,
+                    LinuxKeyLParam(scanCode, altDown, wasDown, released), time);
 }
 
 static void Key(void *, wl_keyboard *, uint32_t, uint32_t time, uint32_t evdevKey,

@@ -50,7 +50,7 @@ static void Enter(void *, wl_pointer *, uint32_t, wl_surface *surface, wl_fixed_
     See(pointerWindow, sx, sy);
     WlAskKeyboard(pointerWindow, 1);
     if (Takes(pointerWindow))
-        LinuxQueueMessage(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow), 0);
+        LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow), 0);
 }
 
 static void Leave(void *, wl_pointer *, uint32_t, wl_surface *surface)
@@ -68,8 +68,8 @@ static void Motion(void *, wl_pointer *, uint32_t time, wl_fixed_t sx, wl_fixed_
         return;
     See(pointerWindow, sx, sy);
     if (Takes(pointerWindow))
-        LinuxQueueMessage(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow),
-                          time);
+        LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow),
+                        time);
 }
 
 struct ButtonMessages
@@ -98,8 +98,8 @@ static void Button(void *, wl_pointer *, uint32_t, uint32_t time, uint32_t butto
         // Windows reports the state after the event.
         seen.buttons = pressed ? seen.buttons | b.mask : seen.buttons & ~b.mask;
         if (Takes(pointerWindow))
-            LinuxQueueMessage(pointerWindow, pressed ? b.down : b.up, MouseKeys(),
-                              ClientLParam(pointerWindow), time);
+            LinuxQueueInput(pointerWindow, pressed ? b.down : b.up, MouseKeys(),
+                            ClientLParam(pointerWindow), time);
         return;
     }
 }

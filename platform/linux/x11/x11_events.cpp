@@ -55,8 +55,8 @@ static LPARAM PointerLParam(int x, int y)
 static void TranslateMotion(LinuxWindow *window, XMotionEvent *event)
 {
     X11NotePointer(event->x_root, event->y_root);
-    X11QueueMessage(window, WM_MOUSEMOVE, X11MouseKeys(event->state),
-                    PointerLParam(event->x, event->y), (DWORD)event->time);
+    X11QueueInput(window, WM_MOUSEMOVE, X11MouseKeys(event->state),
+                  PointerLParam(event->x, event->y), (DWORD)event->time);
 }
 
 struct ButtonMessages
@@ -84,8 +84,8 @@ static void TranslateButton(LinuxWindow *window, XButtonEvent *event)
         // after it.
         unsigned state = pressed ? event->state | button.mask : event->state & ~button.mask;
         X11NotePointer(event->x_root, event->y_root);
-        X11QueueMessage(window, pressed ? button.down : button.up, X11MouseKeys(state),
-                        PointerLParam(event->x, event->y), (DWORD)event->time);
+        X11QueueInput(window, pressed ? button.down : button.up, X11MouseKeys(state),
+                      PointerLParam(event->x, event->y), (DWORD)event->time);
         return;
     }
 }

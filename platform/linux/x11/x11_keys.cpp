@@ -80,7 +80,7 @@ void X11TranslateKeyEvent(LinuxWindow *window, XKeyEvent *event)
     UINT message =
         released ? (system ? WM_SYSKEYUP : WM_KEYUP) : (system ? WM_SYSKEYDOWN : WM_KEYDOWN);
     X11NotePointer(event->x_root, event->y_root);
-    X11QueueMessage(window, message, (WPARAM)key,
-                    LinuxKeyLParam((int)(event->keycode & 0xFF), altDown, wasDown, released),
-                    (DWORD)event->time);
+    X11QueueInput(window, message, (WPARAM)key,
+                  LinuxKeyLParam((int)(event->keycode & 0xFF), altDown, wasDown, released),
+                  (DWORD)event->time);
 }

@@ -11,6 +11,10 @@ inline int X11QueueMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM
 {
     return LinuxQueueMessageFirst(window, message, wParam, lParam);
 }
+inline int X11QueueInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD time)
+{
+    return LinuxQueueInput(window, message, wParam, lParam, time);
+}
 inline void X11ForgetWindowMessages(HWND window)
 {
     LinuxForgetWindowMessages(window);

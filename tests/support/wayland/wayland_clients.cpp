@@ -1,0 +1,178 @@
+// Each client writes its lines to a pipe; reads poll the pipe up to the
+// deadline, so a client that hangs fails the wait instead of the test run.
+#include "support/wayland/wayland_clients.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+WaylandClient::~WaylandClient()
+{
+    Stop();
+}
+
+bool WaylandClient::Start(const std::vector<std::string> &arguments)
+{
+    // A client that died must fail the test's wait, not end the test.
+    signal(SIGPIPE, SIG_IGN);
+    int ends[2], commands[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    if (pipe2(commands, O_CLOEXEC) != 0)
+    {
+        close(ends[0]);
+        close(ends[1]);
+        return false;
+    }
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back((char *)argument.c_str());
+    argv.push_back(nullptr);
+    pid = fork();
+    if (pid == 0)
+    {
+        dup2(commands[0], STDIN_FILENO);
+        dup2(ends[1], STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    close(commands[0]);
+    if (pid < 0)
+    {
+        close(ends[0]);
+        close(commands[1]);
+        return false;
+    }
+    output = ends[0];
+    input = commands[1];
+    return true;
+}
+
+bool WaylandClient::Send(const std::string &line)
+{
+    std::string text = line + "\n";
+    return input >= 0 && write(input, text.data(), text.size()) == (ssize_t)text.size();
+}
+
+bool WaylandClient::ReadMore(double secondsLeft)
+{
+    pollfd ready = {output, POLLIN, 0};
+    int waitMs = secondsLeft > 0 ? (int)(secondsLeft * 1000) + 1 : 0;
+    if (poll(&ready, 1, waitMs) <= 0)
+        return false;
+    char buffer[4096];
+    ssize_t got = read(output, buffer, sizeof buffer);
+    if (got <= 0)
+        return false; // the client ended
+    pending.append(buffer, (size_t)got);
+    return true;
+}
+
+bool WaylandClient::WaitForLine(const std::string &prefix, double seconds, std::string *line)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (output >= 0)
+    {
+        size_t newline;
+        while ((newline = pending.find('\n')) != std::string::npos)
+        {
+            std::string next = pending.substr(0, newline);
+            pending.erase(0, newline + 1);
+            if (next.compare(0, prefix.size(), prefix) != 0)
+                continue;
+            if (line)
+                *line = next;
+            return true;
+        }
+        std::chrono::duration<double> left = end - std::chrono::steady_clock::now();
+        if (left.count() <= 0 || !ReadMore(left.count()))
+            return false;
+    }
+    return false;
+}
+
+bool WaylandClient::NextButton(double seconds, PointerButtonReport *report)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::string line;
+    for (;;)
+    {
+        std::chrono::duration<double> left = end - std::chrono::steady_clock::now();
+        if (!WaitForLine("", left.count(), &line))
+            return false;
+        char state[16];
+        if (sscanf(line.c_str(), "%15s %d %d %d", state, &report->button, &report->x, &report->y) !=
+            4)
+            continue;
+        report->pressed = std::string(state) == "press";
+        if (report->pressed || std::string(state) == "release")
+            return true;
+    }
+}
+
+void WaylandClient::Stop()
+{
+    if (pid > 0)
+    {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    if (output >= 0)
+    {
+        close(output);
+        output = -1;
+    }
+    if (input >= 0)
+    {
+        close(input);
+        input = -1;
+    }
+    pending.clear();
+}
+
+bool StartVirtualPointer(WaylandClient *client)
+{
+    if (!client->Start({QN_VIRTUAL_POINTER_PROGRAM}) ||
+        !client->WaitForLine("ready", WAYLAND_CLIENT_DEADLINE, nullptr))
+    {
+        ADD_FAILURE() << "qn-virtual-pointer gave the seat no pointer";
+        return false;
+    }
+    return true;
+}
+
+bool VirtualPointerCommand(WaylandClient *pointer, const std::string &command)
+{
+    std::string answer;
+    return pointer->Send(command) && pointer->WaitForLine("", WAYLAND_CLIENT_DEADLINE, &answer) &&
+           answer == "done";
+}
+
+bool StartClickTarget(WaylandClient *client, unsigned colour, int *width, int *height)
+{
+    char colourText[8];
+    snprintf(colourText, sizeof colourText, "%06x", colour & 0xFFFFFFu);
+    std::string ready;
+    if (!client->Start({QN_CLICK_TARGET_PROGRAM, colourText}) ||
+        !client->WaitForLine("ready", WAYLAND_CLIENT_DEADLINE, &ready))
+    {
+        ADD_FAILURE() << "qn-click-target did not come up with a pointer";
+        return false;
+    }
+    int w = 0, h = 0;
+    sscanf(ready.c_str(), "ready %d %d", &w, &h);
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return true;
+}
