@@ -9,6 +9,7 @@
 #include "platform/linux/wayland/egl_context.h"
 
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/gl_region_alpha.h"
 #include "platform/linux/shared/linux_device_context.h"
 #include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/wayland/egl_pbuffer.h"
@@ -288,6 +289,8 @@ BOOL EglSwapBuffers(HDC dc)
     // A hidden window shows nothing: its picture is not sent.
     if (!window->visible || !s->configured)
         return TRUE;
+    if (!GlApplyRegionAlpha(s->region, window->width, window->height))
+        return FALSE;
     WaitForFrame(s);
     s->frame = wl_surface_frame(s->surface);
     wl_callback_add_listener(s->frame, &FRAME_LISTENER, s);

@@ -1,13 +1,22 @@
 // SetWindowRgn on Wayland: the region's rectangles become the surface's
 // input region, so the pointer over the rest reaches what lies beneath, and
-// the compositor takes it with the next picture. The compositor keeps its own
-// copy, so the record is released at once and the handle is dead; a null
-// region gives the window back its whole rectangle.
+// the window keeps the record (the handle is dead for the caller) for the
+// alpha of its pictures: every pixel outside is transparent, every pixel
+// inside opaque (SwapBuffers, shared/gl_region_alpha.h). The compositor takes
+// both with the next picture. A null region gives the window back its whole
+// rectangle.
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_window.h"
+
+static void KeepRegion(WlWindowSurface *s, HRGN region)
+{
+    if (s->region)
+        GdiFreeRegion(s->region);
+    s->region = region;
+}
 
 int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
@@ -15,10 +24,11 @@ int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
     if (PlatformFaultActive("SetWindowRgn") || !LinuxIsWindow(window) || !window->surface ||
         (region && !GdiIsRegion(region)) || WlDisplayLost())
         return 0;
-    wl_surface *surface = window->surface->surface;
+    WlWindowSurface *s = window->surface;
     if (!region)
     {
-        wl_surface_set_input_region(surface, 0);
+        wl_surface_set_input_region(s->surface, 0);
+        KeepRegion(s, 0);
         return 1;
     }
     wl_region *input = wl_compositor_create_region(WlGlobal()->compositor);
@@ -29,8 +39,8 @@ int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
         const RECT &r = region->rects[i];
         wl_region_add(input, r.left, r.top, r.right - r.left, r.bottom - r.top);
     }
-    wl_surface_set_input_region(surface, input);
+    wl_surface_set_input_region(s->surface, input);
     wl_region_destroy(input);
-    GdiFreeRegion(region);
+    KeepRegion(s, region);
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "platform/linux/wayland/wl_window.h"
 
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/shared/linux_device_context.h"
 #include "platform/linux/shared/linux_message_queue.h"
 #include "platform/linux/shared/linux_pointer_update.h"
@@ -152,6 +153,8 @@ static void FreeWindowRecord(LinuxWindow *window)
         zwlr_layer_surface_v1_destroy(s->layer);
     if (s->surface)
         wl_surface_destroy(s->surface);
+    if (s->region)
+        GdiFreeRegion(s->region);
     free(window->ownDC);
     free(s);
     free(window);

@@ -24,6 +24,7 @@ struct WlWindowSurface
     int placingX;
     int placingY;
     int keyboardAsked; // keyboard interactivity on demand is committed
+    HRGN region;       // SetWindowRgn's, kept for each picture's alpha; null: the whole window
     // ---- the GL half (egl_*.cpp) ----
     wl_egl_window *eglWindow;
     void *eglSurface;    // EGLSurface; null until the first make-current
