@@ -5,13 +5,16 @@
 # "<xml basename>-client-protocol.h" (for example
 # "xdg-shell-client-protocol.h"). QN_WAYLAND_PROTOCOLS_DIR is the folder of
 # the protocols Debian's wayland-protocols ships (stable/, staging/,
-# unstable/).
+# unstable/). Included by the platform layer and by the tests: once.
+include_guard(GLOBAL)
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(QN_WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
-pkg_get_variable(QN_WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
-if(NOT QN_WAYLAND_PROTOCOLS_DIR)
+pkg_check_modules(QN_WAYLAND_CLIENT REQUIRED IMPORTED_TARGET GLOBAL wayland-client)
+pkg_get_variable(protocols_dir wayland-protocols pkgdatadir)
+if(NOT protocols_dir)
     message(FATAL_ERROR "wayland-protocols not found (its pkg-config file names the XML folder)")
 endif()
+# A cache entry, so that every folder sees it after the one include.
+set(QN_WAYLAND_PROTOCOLS_DIR ${protocols_dir} CACHE INTERNAL "wayland-protocols' XML folder")
 find_program(QN_WAYLAND_SCANNER wayland-scanner REQUIRED)
 
 function(qn_wayland_protocols)

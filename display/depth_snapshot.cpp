@@ -10,10 +10,6 @@
 
 const char *const DEPTH_SNAPSHOT_FILE = "depth_test.bmp";
 
-// ============================================================================
-// Composing the picture
-// ============================================================================
-
 static uint32_t RowSize(int width)
 {
     return ((uint32_t)width * 3 + 3) & ~3u;
@@ -78,10 +74,6 @@ void ComposeDepthSnapshot(const float *depth, int width, int height, uint8_t *fi
         }
     }
 }
-
-// ============================================================================
-// Writing the file
-// ============================================================================
 
 void WriteDepthSnapshot(const float *depth, int width, int height)
 {

@@ -20,10 +20,6 @@ enum
     ICON_RESOURCE = 102
 };
 
-// ============================================================================
-// Creation
-// ============================================================================
-
 static PIXELFORMATDESCRIPTOR WindowPixelFormat(int colourBits)
 {
     PIXELFORMATDESCRIPTOR descriptor;
@@ -119,10 +115,6 @@ int CreateGLWindow(int width, int height, int colourBits)
     InitGLState();
     return TellModuleState();
 }
-
-// ============================================================================
-// Tear-down
-// ============================================================================
 
 // Each handle becomes none as its object goes, so that a second call (the
 // shutdown after a failed re-creation of the target) only unregisters.

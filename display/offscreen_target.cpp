@@ -13,9 +13,7 @@ OffscreenTarget g_offscreenTarget = {0, 0, 0, -1, 1};
 static const char *const PBUFFER_MESSAGE =
     "Failed to create a pbuffer - make sure you have the latest video card drivers.";
 
-// ============================================================================
-// Entry points
-// ============================================================================
+// ---- Entry points -----------------------------------------------------------
 
 // The entry points in the order they are fetched.
 static const char *const ENTRY_POINT_NAMES[] = {"wglChoosePixelFormatARB", "wglCreatePbufferARB",
@@ -72,9 +70,7 @@ int LoadPbufferEntryPoints(void)
     return 1;
 }
 
-// ============================================================================
-// Creation
-// ============================================================================
+// ---- Creation ---------------------------------------------------------------
 
 // The target's rectangle texture in the window context: its name is taken
 // once per run, its image specified anew at the current size.
@@ -168,9 +164,7 @@ int CreateOffscreenTarget(void)
     return 1;
 }
 
-// ============================================================================
-// Destruction
-// ============================================================================
+// ---- Destruction ------------------------------------------------------------
 
 void DestroyOffscreenTarget(void)
 {

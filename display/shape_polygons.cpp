@@ -15,9 +15,7 @@
 
 #include <string.h>
 
-// ============================================================================
-// Pixel classes, on the depth's bit pattern
-// ============================================================================
+// ---- Pixel classes, on the depth's bit pattern ------------------------------
 
 enum
 {
@@ -67,9 +65,7 @@ static inline int AllModel(const float *p)
     return notBelow == 0;
 }
 
-// ============================================================================
-// Pixel masks: which pixels of a 32-pixel block are background, or stops
-// ============================================================================
+// ---- Pixel masks: which pixels of a 32-pixel block are background, or stops ----
 
 // The bit of each pixel: pixel i has bit i forwards, bit 31 - i backwards,
 // so that the lowest bit set is the nearest pixel in the walk's direction.
@@ -112,9 +108,7 @@ static inline int LowestBit(uint32_t mask)
     return POSITION[((mask & (0u - mask)) * 0x077CB531u) >> 27];
 }
 
-// ============================================================================
-// Walks along one row
-// ============================================================================
+// ---- Walks along one row ----------------------------------------------------
 
 // The columns [begin, end) outside which a row holds empty pixels only
 // (exactly 1.0); begin == end when the whole row is empty.
@@ -215,9 +209,7 @@ static int WalkBack(const float *row, int c)
     return c;
 }
 
-// ============================================================================
-// The scan
-// ============================================================================
+// ---- The scan ---------------------------------------------------------------
 
 size_t MaxShapePoints(int width, int height)
 {

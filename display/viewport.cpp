@@ -14,10 +14,6 @@ static const float FAR_PLANE = 32768.0f;
 // Half of a degree in radians: the tangent is taken of half the field of view.
 static const double HALF_DEGREE = 0.008726646259971648;
 
-// ============================================================================
-// Viewport and projection
-// ============================================================================
-
 void ResizeViewport(int width, int height)
 {
     if (height <= 0)
@@ -43,10 +39,6 @@ void SetPerspective(float fovDegrees, float aspect, float zNear, float zFar)
     double right = top * aspect;
     glFrustum(left, right, bottom, top, zNear, zFar);
 }
-
-// ============================================================================
-// Fixed state
-// ============================================================================
 
 void InitGLState(void)
 {

@@ -11,10 +11,6 @@ DragAnchor g_dragAnchor = {-1, -1};
 // The window moves one and a half times as far as the mouse.
 static const double DRAG_SCALE = 1.5;
 
-// ============================================================================
-// Keys and system commands
-// ============================================================================
-
 static void HandleKeyDown(WPARAM key)
 {
     g_keyTable[key & 0xFF] = 1;
@@ -31,10 +27,6 @@ static int IsRefusedCommand(WPARAM command)
 {
     return command == SC_SCREENSAVE || command == SC_MONITORPOWER;
 }
-
-// ============================================================================
-// Drag
-// ============================================================================
 
 static void ClearDragAnchor(void)
 {
@@ -74,10 +66,6 @@ static void HandleMouseMove(WPARAM keys, LPARAM position)
     // The next move anchors again, in the window's new client coordinates.
     ClearDragAnchor();
 }
-
-// ============================================================================
-// WindowProc
-// ============================================================================
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

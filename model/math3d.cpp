@@ -5,10 +5,6 @@
 
 const Float3 ZeroVector = {0.0f, 0.0f, 0.0f};
 
-// ============================================================================
-// Vectors
-// ============================================================================
-
 float Normalize(Float3 *v)
 {
     float length = sqrtf(v->x * v->x + v->y * v->y + v->z * v->z);
@@ -44,10 +40,6 @@ float Dot(const Float3 *a, const Float3 *b)
 {
     return a->x * b->x + a->y * b->y + a->z * b->z;
 }
-
-// ============================================================================
-// Angle bases
-// ============================================================================
 
 static const float DEGREES_TO_RADIANS = 0.017453292f;
 
@@ -109,10 +101,6 @@ void EntityPointToWorld(const Float3 *position, const Float3 *angles, const Floa
     BasisMatrix(&basis, position, &m);
     TransformPoint(&m, point, out);
 }
-
-// ============================================================================
-// Planes and transforms
-// ============================================================================
 
 void TrianglePlane(const Float3 *p0, const Float3 *p1, const Float3 *p2, Plane *out)
 {

@@ -128,10 +128,6 @@ static int InsertName(ModelIndex *index, ModelObject *object)
     return 1;
 }
 
-// ============================================================================
-// The model's index
-// ============================================================================
-
 void StartModelIndex(Model *model)
 {
     model->index = (ModelIndex *)calloc(1, sizeof(ModelIndex));

@@ -6,10 +6,6 @@
 
 #include <string.h>
 
-// ============================================================================
-// Reads at any byte position
-// ============================================================================
-
 uint16_t ReadU16(const unsigned char *at)
 {
     return (uint16_t)(at[0] | (at[1] << 8));
@@ -36,10 +32,6 @@ void ReadFloat3(const unsigned char *at, Float3 *out)
     out->z = ReadF32(at + 8);
 }
 
-// ============================================================================
-// Lookups
-// ============================================================================
-
 ModelObject *FindObject(const char *name, Model *model)
 {
     ModelObject *found;
@@ -65,10 +57,6 @@ ModelObject *FindObjectByNodeId(Model *model, uint16_t id)
     }
     return 0;
 }
-
-// ============================================================================
-// Setters for the scene script
-// ============================================================================
 
 ModelObject *SetObjectHidden(Model *model, const char *name, unsigned char visible)
 {
@@ -99,10 +87,6 @@ ModelObject *SetObjectOverride(Model *model, const char *name, const Mat34 *matr
     }
     return object;
 }
-
-// ============================================================================
-// Hierarchy
-// ============================================================================
 
 // The parent id is the third 16-bit word after the node header's name; the
 // reader only keeps a node header whose six bytes lie inside the image.

@@ -9,9 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-// ============================================================================
-// Chunk ids
-// ============================================================================
+// ---- Chunk ids --------------------------------------------------------------
 
 enum
 {
@@ -35,9 +33,7 @@ enum
     NODE_WORDS_SIZE = 6 // two flag words and the parent id after the name
 };
 
-// ============================================================================
-// The walk
-// ============================================================================
+// ---- The walk ---------------------------------------------------------------
 
 // What the walk carries from one chunk to the next. Offsets are 64-bit so
 // that offset + length cannot wrap whatever a length field says.
@@ -213,9 +209,7 @@ static void WalkChunks(ChunkWalk *walk)
     }
 }
 
-// ============================================================================
-// Loading
-// ============================================================================
+// ---- Loading ----------------------------------------------------------------
 
 // Reads the whole file into one block. 0 when it cannot be opened, its
 // length is unknown or beyond one read, the block cannot be had, or the read

@@ -17,10 +17,6 @@ static const float MIN_APPLIED_SCALE = 0.001f;
 // exhaust the stack. Past this depth an ancestor's world is used as it stands.
 static const int MAX_PARENT_DEPTH = 1024;
 
-// ============================================================================
-// Pieces of the update
-// ============================================================================
-
 // The point an override turns about: the object's first vertex. A point
 // array that holds no vertex has none, and the object's origin serves.
 static void OverridePivot(const ModelObject *object, Float3 *pivot)
@@ -62,10 +58,6 @@ static void KeepPivotInPlace(ModelObject *object)
     object->world.m[10] = translation.y;
     object->world.m[11] = translation.z;
 }
-
-// ============================================================================
-// The update
-// ============================================================================
 
 static void UpdateAtDepth(Model *model, ModelObject *object, float scale, int depth)
 {

@@ -9,10 +9,6 @@
 
 float g_brightness;
 
-// ============================================================================
-// Transforms
-// ============================================================================
-
 // With the camera at rest this is a quarter turn about the eye's +Y: world +X
 // looks ahead (eye -Z), world +Y is to the left, world +Z up. A world point
 // (x, y, z) is the GL point (x, z, -y).
@@ -33,10 +29,6 @@ static void MultiplyEntityTransform(const Entity *entity)
     glRotatef(entity->angles.z, 0.0f, 1.0f, 0.0f);
     glRotatef(entity->angles.y, 0.0f, 0.0f, 1.0f);
 }
-
-// ============================================================================
-// Render options
-// ============================================================================
 
 static void ApplyRenderOptions(const Entity *entity)
 {
@@ -66,10 +58,6 @@ static void RevokeRenderOptions(const Entity *entity)
     if (entity->noDepthWrite)
         glDepthMask(GL_TRUE);
 }
-
-// ============================================================================
-// Drawing
-// ============================================================================
 
 void DrawEntity(const Entity *entity)
 {

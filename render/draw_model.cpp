@@ -17,9 +17,7 @@ struct ObjectArrays
     unsigned texCoordCount;
 };
 
-// ============================================================================
-// One face
-// ============================================================================
+// ---- One face ---------------------------------------------------------------
 
 // A face that names a vertex past its object's arrays cannot come from a
 // well-formed file; it is left out rather than read past the array.
@@ -87,9 +85,7 @@ static void DrawFace(const ModelObject *object, const ObjectArrays *arrays,
     SendFace(arrays, index, vertex, colour);
 }
 
-// ============================================================================
-// Shared vertices
-// ============================================================================
+// ---- Shared vertices --------------------------------------------------------
 
 // An object's points as its faces use them: each point read, transformed,
 // carried into world space and reached by the lights once, for all the faces
@@ -150,9 +146,7 @@ static void DrawPlacedFace(const PlacedPoints *placed, const ObjectArrays *array
     SendFace(arrays, index, vertex, colour);
 }
 
-// ============================================================================
-// One object
-// ============================================================================
+// ---- One object -------------------------------------------------------------
 
 static void DrawObject(Model *model, ModelObject *object, const Entity *entity,
                        const Mat34 *entityToWorld)
@@ -190,9 +184,7 @@ static void DrawObject(Model *model, ModelObject *object, const Entity *entity,
     free(block);
 }
 
-// ============================================================================
-// The model
-// ============================================================================
+// ---- The model --------------------------------------------------------------
 
 void DrawModel(Model *model, const Entity *entity)
 {

@@ -14,10 +14,6 @@ PointLight *g_lightList;
 // and gives up its oldest, the stalest pose, to take a new one.
 static const int MAX_LIST_RECORDS = 16;
 
-// ============================================================================
-// Append
-// ============================================================================
-
 // The same walk for both lists: find the null link at the tail, counting the
 // records on the way; at the bound, release the head first.
 template <typename Record> static void AppendCopy(Record **head, const Record *record)
@@ -53,10 +49,6 @@ void SubmitLight(const PointLight *light)
 {
     AppendCopy(&g_lightList, light);
 }
-
-// ============================================================================
-// Release
-// ============================================================================
 
 // The record farthest from the head goes first.
 static void FreeLightChain(PointLight *light)

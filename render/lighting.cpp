@@ -3,9 +3,7 @@
 
 static const Float3 Black = {0.0f, 0.0f, 0.0f};
 
-// ============================================================================
-// One vertex
-// ============================================================================
+// ---- One vertex -------------------------------------------------------------
 
 // How one light reaches w: the way from the light and the distance.
 static void ReachLight(const PointLight *light, const Float3 *w, LightReach *reach)
@@ -65,9 +63,7 @@ void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour)
     ClampOnce(&sum, colour);
 }
 
-// ============================================================================
-// One face
-// ============================================================================
+// ---- One face ---------------------------------------------------------------
 
 void EntityToWorld(const Entity *entity, Mat34 *toWorld)
 {
@@ -123,9 +119,7 @@ void LightFace(const Entity *entity, const Float3 *p1, const Float3 *p2, const F
     LightPlacedFace(&toWorld, p1, p2, p3, c1, c2, c3);
 }
 
-// ============================================================================
-// Vertices shared by faces
-// ============================================================================
+// ---- Vertices shared by faces -----------------------------------------------
 
 int CountLights(void)
 {

@@ -24,10 +24,6 @@ void LightPlacedFace(const Mat34 *toWorld, const Float3 *p1, const Float3 *p2, c
 // vector for a degenerate face), from every light of the light list.
 void LightVertex(const Float3 *w, const Float3 *n, Float3 *colour);
 
-// ============================================================================
-// Vertices shared by faces
-// ============================================================================
-
 // One light as one vertex sees it. Only the face's normal is still missing,
 // so a vertex that several faces share is reached once, not once per face.
 struct LightReach

@@ -12,10 +12,6 @@
 static const GLbitfield ALL_BUFFERS =
     GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
 
-// ============================================================================
-// Pixel-space projection
-// ============================================================================
-
 void BeginOrtho2D(void)
 {
     glMatrixMode(GL_PROJECTION);
@@ -34,10 +30,6 @@ void EndOrtho2D(void)
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 }
-
-// ============================================================================
-// Frame
-// ============================================================================
 
 // The window's top row (y = 0) takes the target's top row (t = H).
 void PresentOffscreenTarget(void)

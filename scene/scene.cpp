@@ -27,10 +27,6 @@ static const float MODEL_SCALE = 10.0f;
 static const char *const ARM_NAMES[] = {"L Arm_Uppr", "R Arm_Uppr"};
 static const char *const SCENERY_NAMES[] = {"ground", "ball", "ball01", "ball02", "bench"};
 
-// ============================================================================
-// Posing the model
-// ============================================================================
-
 // Both arms take the same turn about +y and so swing together. The object
 // of the file's first node has no pivot reference and never swings.
 static void SwingArm(const char *name, double t)
@@ -51,10 +47,6 @@ static void HideScenery(void)
     for (unsigned i = 0; i < sizeof SCENERY_NAMES / sizeof SCENERY_NAMES[0]; ++i)
         SetObjectHidden(&g_model, SCENERY_NAMES[i], 0);
 }
-
-// ============================================================================
-// Submitting
-// ============================================================================
 
 static void SubmitModel(double t)
 {
@@ -85,10 +77,6 @@ static void SubmitSceneLight(void)
     light.range = SCENE_LIGHT_RANGE;
     SubmitLight(&light);
 }
-
-// ============================================================================
-// The frame
-// ============================================================================
 
 void UpdateSceneAt(uint32_t frameTime)
 {

@@ -8,7 +8,10 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quorblenimbol.example.org/)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+if(QN_HOMEPAGE)
+    set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QN_HOMEPAGE})
+endif()
 # CPack takes the summary as the synopsis and indents these lines itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quorble Nimbol is a desktop toy: a small 3D figure stands directly on the
 desktop, in a window cut exactly to its silhouette, swings its arms and

@@ -25,8 +25,20 @@ foreach(page quorblenimbol.6 quorblenimbol-settings.6)
 endforeach()
 add_custom_target(quorblenimbol-desktop-files ALL DEPENDS ${icon_files} ${manual_pages})
 
-install(FILES ${linux_dir}/quorblenimbol.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${linux_dir}/org.example.quorblenimbol.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# A menu starts Exec from its own PATH, on which a prefix's games folder
+# (~/.local/games, /opt/...) need not be: the entry names the launcher by the
+# path it is installed to, which is known only when the install runs (the
+# Debian package installs to /usr, `cmake --install --prefix` anywhere).
+set(desktop_entry ${CMAKE_CURRENT_BINARY_DIR}/quorblenimbol.desktop)
+install(CODE "set(QN_LAUNCHER_PATH \"\${CMAKE_INSTALL_PREFIX}/${QN_INSTALL_GAMESDIR}/quorblenimbol\")
+    configure_file(\"${linux_dir}/quorblenimbol.desktop.in\" \"${desktop_entry}\" @ONLY)")
+install(FILES ${desktop_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+set(QN_APPSTREAM_HOMEPAGE "")
+if(QN_HOMEPAGE)
+    set(QN_APPSTREAM_HOMEPAGE "  <url type=\"homepage\">${QN_HOMEPAGE}</url>\n")
+endif()
+set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${QN_APPSTREAM_ID}.metainfo.xml)
+configure_file(${linux_dir}/quorblenimbol.metainfo.xml.in ${metainfo} @ONLY)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${icon_dir} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -31,9 +31,7 @@ namespace
 const int WIDTH = 160;
 const int HEIGHT = 120;
 
-// ============================================================================
-// Model pieces
-// ============================================================================
+// ---- Model pieces -----------------------------------------------------------
 
 // A square that faces the eye once the program's root turn has put it into
 // place; `offset` moves it sideways so that two squares do not overlap.
@@ -57,9 +55,7 @@ ChunkWriter &Arm(ChunkWriter &w)
     return w.Mesh("Arm", Square(30), SQUARE_FACES);
 }
 
-// ============================================================================
-// The table
-// ============================================================================
+// ---- The table --------------------------------------------------------------
 
 struct BadModel
 {
@@ -200,9 +196,7 @@ const BadModel BAD_MODELS[] = {
      [](ChunkWriter &w) { BeginWithBody(w).Close().Close(); }, true},
 };
 
-// ============================================================================
-// Loading and drawing as the program does
-// ============================================================================
+// ---- Loading and drawing as the program does --------------------------------
 
 // The program's one thread on Windows has 1 MiB of stack; the table runs on
 // no more, so that a recursion a file can make deep enough shows here.

@@ -45,9 +45,7 @@ bool IsFolder(const std::string &path)
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// ============================================================================
-// Files that cannot be written
-// ============================================================================
+// ---- Files that cannot be written -------------------------------------------
 
 // A read-only file. Root writes a file of mode 0444 all the same, so under
 // root the file is made immutable as well, which binds root too; the
@@ -90,9 +88,7 @@ class ReadOnlyFile
     bool ok = false;
 };
 
-// ============================================================================
-// Running the program
-// ============================================================================
+// ---- Running the program ----------------------------------------------------
 
 class BadProgramInputTest : public ::testing::Test
 {
@@ -143,9 +139,7 @@ class BadProgramInputTest : public ::testing::Test
     Window window = None;
 };
 
-// ============================================================================
-// Settings files
-// ============================================================================
+// ---- Settings files ---------------------------------------------------------
 
 // A file that opens is used whatever its length and written back over its
 // start at the exit: short files grow to the record's 1348 bytes, longer ones
@@ -200,9 +194,7 @@ TEST_F(BadProgramInputTest, SettingsThatCannotBeWrittenAreLeftAsTheyWere)
     }
 }
 
-// ============================================================================
-// The depth picture
-// ============================================================================
+// ---- The depth picture ------------------------------------------------------
 
 // "depth_test.bmp" as a folder or a read-only file: 'P' says that it could
 // not be opened, the frames go on once the box is closed, and the folder or
@@ -231,9 +223,7 @@ TEST_F(BadProgramInputTest, ADepthPictureThatCannotBeWrittenIsReportedAndLeftAlo
     }
 }
 
-// ============================================================================
-// Model files
-// ============================================================================
+// ---- Model files ------------------------------------------------------------
 
 // A model file that loads but yields nothing to draw (empty, or cut, so
 // that its main chunk claims more than the file holds): the window shows

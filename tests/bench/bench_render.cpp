@@ -72,10 +72,6 @@ int SceneReady(benchmark::State &state)
     return scene.ready;
 }
 
-// ============================================================================
-// Benchmarks
-// ============================================================================
-
 void BM_LightFaceOneLight(benchmark::State &state)
 {
     Model none = {};

@@ -72,9 +72,7 @@ HRGN ShapeRegion(const ShapeCase &c)
     return CreatePolyPolygonRgn(c.points.data(), c.counts.data(), c.polygons, WINDING);
 }
 
-// ============================================================================
-// The scan and its yardsticks
-// ============================================================================
+// ---- The scan and its yardsticks --------------------------------------------
 
 // Reading the image and no more: four SSE sums side by side.
 float DepthSumSimd(const float *depth, size_t n)
@@ -135,9 +133,7 @@ void BM_ScanFast(benchmark::State &state)
 }
 BENCHMARK(BM_ScanFast)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// ============================================================================
-// The region and its yardstick
-// ============================================================================
+// ---- The region and its yardstick -------------------------------------------
 
 void BM_RegionOnePass(benchmark::State &state)
 {
@@ -167,9 +163,7 @@ void BM_RegionUnionXlib(benchmark::State &state)
 }
 BENCHMARK(BM_RegionUnionXlib)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// ============================================================================
-// Each target and its yardstick side by side
-// ============================================================================
+// ---- Each target and its yardstick side by side -----------------------------
 
 // The targets are ratios, and the machine is shared: a load that comes and
 // goes between two benchmarks skews their ratio. Here every iteration times
@@ -261,9 +255,7 @@ void BM_RegionBesideUnion(benchmark::State &state)
 }
 BENCHMARK(BM_RegionBesideUnion)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// ============================================================================
-// The window takes it
-// ============================================================================
+// ---- The window takes it ----------------------------------------------------
 
 // SetWindowRgn on a mapped window, until the server has done its work (the
 // call syncs). The checkerboard runs on an unmapped window: Xvfb takes about

@@ -13,10 +13,6 @@
 
 namespace fs = std::filesystem;
 
-// ============================================================================
-// One test per input file
-// ============================================================================
-
 class ReplayInput : public testing::Test
 {
   public:

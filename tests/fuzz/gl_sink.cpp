@@ -14,10 +14,6 @@ void GLSinkReset(void)
     g_glSink.texturingOn = 1;
 }
 
-// ============================================================================
-// State
-// ============================================================================
-
 extern "C" void glEnable(GLenum cap)
 {
     FUZZ_CHECK(!g_glSink.inBatch, "glEnable inside a batch");
@@ -38,10 +34,6 @@ extern "C" void glBindTexture(GLenum target, GLuint texture)
     FUZZ_CHECK(target == GL_TEXTURE_2D, "a texture bound to target 0x%x", target);
     g_glSink.boundTexture = texture;
 }
-
-// ============================================================================
-// The batch
-// ============================================================================
 
 extern "C" void glBegin(GLenum mode)
 {
@@ -92,10 +84,6 @@ extern "C" void glVertex3fv(const GLfloat *v)
 {
     glVertex3f(v[0], v[1], v[2]);
 }
-
-// ============================================================================
-// The depth read-back
-// ============================================================================
 
 extern "C" void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                              GLenum type, GLvoid *pixels)

@@ -16,9 +16,7 @@
 
 #include <string>
 
-// ============================================================================
-// Everything the reader keeps lies inside the image
-// ============================================================================
+// ---- Everything the reader keeps lies inside the image ----------------------
 
 struct ImageBounds
 {
@@ -62,9 +60,7 @@ static void CheckObjectBounds(const ImageBounds *image, const ModelObject *objec
                    object->name);
 }
 
-// ============================================================================
-// Lookups and links
-// ============================================================================
+// ---- Lookups and links ------------------------------------------------------
 
 static void CheckLookups(Model *model)
 {
@@ -93,9 +89,7 @@ static void CheckLookups(Model *model)
     }
 }
 
-// ============================================================================
-// Transforms and drawing
-// ============================================================================
+// ---- Transforms and drawing -------------------------------------------------
 
 // Faces whose three indices name existing vertices (and coordinates, when
 // they are sent): the drawing may leave out any other face, never these.
@@ -203,9 +197,7 @@ static void OverrideEveryObject(Model *model)
     }
 }
 
-// ============================================================================
-// The check
-// ============================================================================
+// ---- The check --------------------------------------------------------------
 
 void CheckModelWalk(const uint8_t *data, size_t size)
 {

@@ -10,10 +10,6 @@
 
 #include <vector>
 
-// ============================================================================
-// The settings file of the scratch folder
-// ============================================================================
-
 static const char *SettingsPath(void)
 {
     static char path[WORKING_DIRECTORY_SIZE + 32];
@@ -24,10 +20,6 @@ static const char *SettingsPath(void)
     }
     return path;
 }
-
-// ============================================================================
-// The round trip
-// ============================================================================
 
 static const size_t RECORD_SIZE = SETTINGS_SIZE;
 

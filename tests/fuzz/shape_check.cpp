@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-// ============================================================================
-// The image from the input
-// ============================================================================
+// ---- The image from the input -----------------------------------------------
 
 typedef LiteralShape Polygons;
 
@@ -67,9 +65,7 @@ static ShapeInput ReadShapeInput(const uint8_t *data, size_t size)
     return input;
 }
 
-// ============================================================================
-// The scan itself, into arrays of a given room
-// ============================================================================
+// ---- The scan itself, into arrays of a given room ---------------------------
 
 static const LONG SENTINEL = 0x5A5A5A5A;
 
@@ -126,9 +122,7 @@ static int ScanInto(const ShapeInput *in, size_t pointRoom, size_t countRoom,
     return complete;
 }
 
-// ============================================================================
-// The region against a per-pixel winding count
-// ============================================================================
+// ---- The region against a per-pixel winding count ---------------------------
 
 // ceil(a / b) for b > 0.
 static int64_t CeilDiv(int64_t a, int64_t b)
@@ -236,9 +230,7 @@ static void CheckRegion(const Polygons *polygons, const ShapeInput *in)
                        in->fillMode == WINDING ? "winding" : "alternate");
 }
 
-// ============================================================================
-// The check
-// ============================================================================
+// ---- The check --------------------------------------------------------------
 
 void CheckShape(const uint8_t *data, size_t size)
 {

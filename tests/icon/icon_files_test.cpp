@@ -87,9 +87,7 @@ std::vector<DecodedImage> DecodeIco(const Bytes &ico)
     return images;
 }
 
-// ============================================================================
-// The files are the generator's
-// ============================================================================
+// ---- The files are the generator's ------------------------------------------
 
 TEST(IconFilesTest, TreeHoldsWhatTheGeneratorMakesNow)
 {
@@ -108,9 +106,7 @@ TEST(IconFilesTest, TreeHoldsWhatTheGeneratorMakesNow)
         << "platform/linux/x11/x11_icon_images.cpp " << STALE;
 }
 
-// ============================================================================
-// The icon group
-// ============================================================================
+// ---- The icon group ---------------------------------------------------------
 
 TEST(IconFilesTest, IcoIsTheGroupOfThreeImagesLaidEndToEnd)
 {
@@ -183,9 +179,7 @@ TEST(IconFilesTest, EachImageIsTheFaceOnAClearGround)
     }
 }
 
-// ============================================================================
-// The X window's icon
-// ============================================================================
+// ---- The X window's icon ----------------------------------------------------
 
 TEST(IconFilesTest, X11IconPixelsAreTheIcoPixels)
 {

@@ -20,9 +20,7 @@
 namespace
 {
 
-// ============================================================================
-// Helpers
-// ============================================================================
+// ---- Helpers ----------------------------------------------------------------
 
 const std::vector<Float3> TRIANGLE = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
 const std::vector<Face3> ONE_FACE = {{0, 1, 2}};
@@ -68,9 +66,7 @@ class ModelReaderTest : public ::testing::Test
     Model model = {};
 };
 
-// ============================================================================
-// What a file gives
-// ============================================================================
+// ---- What a file gives ------------------------------------------------------
 
 struct ReaderCase
 {
@@ -304,9 +300,7 @@ TEST_F(ModelReaderTest, FileNotReadInFullGivesZero)
     }
 }
 
-// ============================================================================
-// The records point into the image
-// ============================================================================
+// ---- The records point into the image ---------------------------------------
 
 TEST_F(ModelReaderTest, RecordsPointAtTheirChunkData)
 {
@@ -359,9 +353,7 @@ TEST_F(ModelReaderTest, RecordsPointAtTheirChunkData)
     EXPECT_EQ(model.objects->flags, 0u);
 }
 
-// ============================================================================
-// Lookups and setters
-// ============================================================================
+// ---- Lookups and setters ----------------------------------------------------
 
 TEST_F(ModelReaderTest, LookupsReturnTheFirstExactMatch)
 {
@@ -415,9 +407,7 @@ TEST_F(ModelReaderTest, SettersChangeOnlyTheNamedObject)
     EXPECT_EQ(memcmp(&arm->override, &second, sizeof second), 0);
 }
 
-// ============================================================================
-// Malformed files never lead the reader outside the image
-// ============================================================================
+// ---- Malformed files never lead the reader outside the image ----------------
 
 // Every array an object points to fits in the image, and so do names and the
 // node header's words; the image is exactly as long as the file, so the

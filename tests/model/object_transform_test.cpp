@@ -15,9 +15,7 @@
 namespace
 {
 
-// ============================================================================
-// Helpers
-// ============================================================================
+// ---- Helpers ----------------------------------------------------------------
 
 // Objects made in memory; each point array is laid out as in a file image.
 struct Hierarchy
@@ -102,9 +100,7 @@ class ObjectTransformTest : public ::testing::Test
     Hierarchy h;
 };
 
-// ============================================================================
-// Root matrix and scale
-// ============================================================================
+// ---- Root matrix and scale --------------------------------------------------
 
 TEST_F(ObjectTransformTest, RootTakesTheScaledRootMatrixAndChildrenCopyIt)
 {
@@ -137,9 +133,7 @@ TEST_F(ObjectTransformTest, ScaleAppliesOnlyAboveOneThousandth)
     }
 }
 
-// ============================================================================
-// The frame stamp
-// ============================================================================
+// ---- The frame stamp --------------------------------------------------------
 
 TEST_F(ObjectTransformTest, OneUpdatePerFrameTime)
 {
@@ -175,9 +169,7 @@ TEST_F(ObjectTransformTest, ObjectWithoutPointsIsNeverUpdated)
     EXPECT_EQ(child->frameStamp, 1000u);
 }
 
-// ============================================================================
-// Overrides turn about the first vertex
-// ============================================================================
+// ---- Overrides turn about the first vertex ----------------------------------
 
 TEST_F(ObjectTransformTest, OverrideWithParentTurnsAboutTheFirstVertex)
 {
@@ -258,9 +250,7 @@ TEST_F(ObjectTransformTest, OverrideOnEmptyPointArrayTurnsAboutTheOrigin)
     ReleaseModel(&model);
 }
 
-// ============================================================================
-// Hierarchies that loop
-// ============================================================================
+// ---- Hierarchies that loop --------------------------------------------------
 
 TEST_F(ObjectTransformTest, ParentLoopsEndAndAreStamped)
 {

@@ -22,9 +22,7 @@ namespace
 std::string RunCommand(const std::string &command);
 }
 
-// ============================================================================
-// A chunk tree parser
-// ============================================================================
+// ---- A chunk tree parser ----------------------------------------------------
 
 namespace
 {
@@ -142,9 +140,7 @@ class NimbolFileTest : public ::testing::Test
 
 } // namespace
 
-// ============================================================================
-// Editor data
-// ============================================================================
+// ---- Editor data ------------------------------------------------------------
 
 TEST_F(NimbolFileTest, MainChunkHoldsVersionEditorAndKeyframerData)
 {
@@ -223,9 +219,7 @@ TEST_F(NimbolFileTest, EveryMeshHasItsArraysMatrixAndFaceGroups)
     EXPECT_EQ(1, cameras);
 }
 
-// ============================================================================
-// Keyframer data
-// ============================================================================
+// ---- Keyframer data ---------------------------------------------------------
 
 TEST_F(NimbolFileTest, OneObjectNodePerMeshInTheUsualOrderWithKnownParents)
 {
@@ -270,9 +264,7 @@ TEST_F(NimbolFileTest, OneObjectNodePerMeshInTheUsualOrderWithKnownParents)
     EXPECT_EQ(std::string::npos, first.find("Arm")) << first;
 }
 
-// ============================================================================
-// The generator
-// ============================================================================
+// ---- The generator ----------------------------------------------------------
 
 TEST(NimbolGenerator, MakesTheSameBytesEveryRunAndTheShippedFileIsThem)
 {
@@ -299,9 +291,7 @@ TEST(NimbolGenerator, CommandWritesTheModelToTheFileItIsGiven)
     EXPECT_EQ("2\n", RunCommand(std::string("'") + NIMBOL_GEN + "' >/dev/null 2>&1; echo $?"));
 }
 
-// ============================================================================
-// An independent reader
-// ============================================================================
+// ---- An independent reader --------------------------------------------------
 
 namespace
 {
@@ -407,9 +397,7 @@ TEST(NimbolFileCrossCheck, AssimpReadsTheSameMeshesFaceCountsAndParents)
     }
 }
 
-// ============================================================================
-// Where the independent reader puts the meshes
-// ============================================================================
+// ---- Where the independent reader puts the meshes ---------------------------
 
 namespace
 {

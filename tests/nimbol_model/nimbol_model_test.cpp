@@ -16,9 +16,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-// ============================================================================
-// Fixture
-// ============================================================================
+// ---- Fixture ----------------------------------------------------------------
 
 namespace
 {
@@ -141,9 +139,7 @@ Float3 LightingPoint(const Entity &entity, const Float3 &world)
 
 } // namespace
 
-// ============================================================================
-// What the scene looks for
-// ============================================================================
+// ---- What the scene looks for -----------------------------------------------
 
 TEST_F(NimbolModelTest, EveryPartIsAMeshWithTextureCoordinatesForEachPoint)
 {
@@ -189,9 +185,7 @@ TEST_F(NimbolModelTest, FigureStaysWithinItsTriangleBudget)
     EXPECT_LE(faces, 6000u);
 }
 
-// ============================================================================
-// Hierarchy
-// ============================================================================
+// ---- Hierarchy --------------------------------------------------------------
 
 // The reader gives the first keyframer node no pivot reference, and the
 // scene swings only arms that have one.
@@ -248,9 +242,7 @@ TEST_F(NimbolModelTest, PartsHangFromTheirParents)
     }
 }
 
-// ============================================================================
-// Surfaces
-// ============================================================================
+// ---- Surfaces ---------------------------------------------------------------
 
 // A closed surface wound one way throughout has every edge once in each
 // direction; its pieces enclose a positive volume only when that way is
@@ -334,9 +326,7 @@ TEST_F(NimbolModelTest, FacesOfRoundPartsLookAwayFromTheirCentres)
     }
 }
 
-// ============================================================================
-// The arm swing
-// ============================================================================
+// ---- The arm swing ----------------------------------------------------------
 
 // The toy turns each upper arm about its first vertex: that point is the
 // shoulder, where arm and body overlap.
@@ -435,9 +425,7 @@ TEST_F(NimbolModelTest, LowerArmsAndHandsStayOutOfTheBodyThroughTheSwing)
     }
 }
 
-// ============================================================================
-// Facing the viewer at rest
-// ============================================================================
+// ---- Facing the viewer at rest ----------------------------------------------
 
 // At rest the viewer (the camera, at the origin, looking along +x with z up)
 // sees the face: eyes nearer than the head's middle, the character's left

@@ -4,9 +4,7 @@
 #include <numeric>
 #include <tuple>
 
-// ============================================================================
-// Reading an object
-// ============================================================================
+// ---- Reading an object ------------------------------------------------------
 
 std::vector<Float3> ObjectPoints(const ModelObject *object)
 {
@@ -57,9 +55,7 @@ std::vector<ModelObject *> FigureObjects(Model *model)
     return figure;
 }
 
-// ============================================================================
-// Welding and pieces
-// ============================================================================
+// ---- Welding and pieces -----------------------------------------------------
 
 std::vector<FaceIndices> WeldedFaces(const std::vector<Float3> &points,
                                      const std::vector<FaceIndices> &faces)
@@ -107,9 +103,7 @@ std::vector<std::vector<size_t>> ConnectedPieces(const std::vector<FaceIndices> 
     return pieces;
 }
 
-// ============================================================================
-// Inside test
-// ============================================================================
+// ---- Inside test ------------------------------------------------------------
 
 // Crossings of the ray from `point` along a fixed, slightly skewed direction
 // (so that it meets no edge or vertex of a regular mesh head-on) with the

@@ -5,7 +5,8 @@
 # runs on this X display with a temporary XDG_DATA_HOME: the window appears,
 # the model is seeded into the per-user folder, Esc ends the toy with status 0
 # and the settings file is written there; --model with a bad file changes
-# nothing; limitFrameRate set with the settings tool survives a run of the toy.
+# nothing and says so in a box as well; limitFrameRate set with the settings
+# tool survives a run of the toy.
 #
 # Usage: deb_package_test.sh SOURCE_DIR WORK_DIR   (on an X display: DISPLAY set)
 set -uo pipefail
@@ -26,6 +27,20 @@ grep -E '^[WE]:' "$work/lintian.log" | sed 's/^/  lintian: /'
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
+
+# ===== As a packager ships it =====
+ar t "$deb" | grep -qx 'data.tar.xz' && pass "xz compression" || fail "data not xz: $(ar t "$deb" | tr '\n' ' ')"
+for binary in "$root"/usr/games/quorblenimbol-settings "$root"/usr/libexec/quorblenimbol/*; do
+    readelf -S "$binary" | grep -q '\.comment' && fail "a .comment section in ${binary#"$root"}"
+    grep -q -F -e "$source_dir" -e "$work" "$binary" && fail "a build path in ${binary#"$root"}"
+done
+pass "no .comment section and no build path in the binaries"
+placeholders=$(grep -rl 'example\.org' "$root/usr/share/metainfo" "$root/usr/share/applications" 2>/dev/null)
+[ -z "$placeholders" ] && pass "no placeholder address ships" || fail "placeholder addresses in: $placeholders"
+metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
+id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+[ "$(basename "$metainfo")" = "$id.metainfo.xml" ] && pass "the AppStream id names its file" ||
+    fail "AppStream id '$id' in $(basename "$metainfo")"
 desktop-file-validate "$root"/usr/share/applications/quorblenimbol.desktop && pass "desktop-file-validate" ||
     fail "desktop-file-validate"
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 &&
@@ -37,9 +52,15 @@ done
 for size in 16 32 48 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/quorblenimbol.png"
     seen=$(identify -format '%m %w %h %A' "$icon" 2>/dev/null)
+    decoded=$(convert "$icon" rgba:- 2>/dev/null | wc -c)
     [[ "$seen" == "PNG $size $size "[Bb]lend* || "$seen" == "PNG $size $size True" ]] &&
-        pass "icon ${size}x$size" || fail "icon ${size}x$size: '$seen'"
+        [ "$decoded" = $((size * size * 4)) ] &&
+        pass "icon ${size}x$size" || fail "icon ${size}x$size: '$seen', $decoded bytes decoded"
 done
+
+stored_256=$(stat -c %s "$root/usr/share/icons/hicolor/256x256/apps/quorblenimbol.png")
+[ "$stored_256" -lt 100000 ] && pass "the 256 px icon compressed ($stored_256 bytes)" ||
+    fail "the 256 px icon takes $stored_256 bytes"
 
 # ===== The launcher on X =====
 launcher="$root/usr/games/quorblenimbol"
@@ -73,15 +94,32 @@ cmp -s "$folder/nimbol.3ds" "$root/usr/share/quorblenimbol/nimbol.3ds" &&
 [ "$(stat -c %s "$folder/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
     pass "settings file written (1348 bytes)" || fail "no settings file of 1348 bytes"
 
-# A bad model changes nothing.
+# A bad model changes nothing; started without a terminal (as from the
+# menu), the launcher says so in a box too, which Return closes.
 before=$(cd "$folder" && sha256sum -- * | sort)
 printf 'not a model' >"$work/bad.3ds"
-"$launcher" --model "$work/bad.3ds" >"$work/bad.log" 2>&1
-bad_status=$?
+"$launcher" --model "$work/bad.3ds" >"$work/bad.log" 2>&1 </dev/null &
+launcher_pid=$!
+box_text=""
+for _ in $(seq 600); do
+    for box in $(xdotool search --name '^Quorble Nimbol$' 2>/dev/null); do
+        box_text=$(xprop -id "$box" -notype _QN_MESSAGE_TEXT 2>/dev/null)
+        case $box_text in *"nothing was changed"*) break 2 ;; esac
+    done
+    sleep 0.1
+done
+xdotool key Return
+for _ in $(seq 600); do kill -0 $launcher_pid 2>/dev/null || break; sleep 0.1; done
+bad_status=0
+wait $launcher_pid || bad_status=$?
 after=$(cd "$folder" && sha256sum -- * | sort)
 [ $bad_status -eq 1 ] && [ "$before" = "$after" ] && grep -q "nothing was changed" "$work/bad.log" &&
     pass "--model with a bad file: status 1, nothing changed" ||
     fail "--model bad: status $bad_status, $(cat "$work/bad.log")"
+case $box_text in
+    *"nothing was changed"*) pass "the failure shown in a box" ;;
+    *) fail "no box with the failure (last seen: '$box_text')" ;;
+esac
 
 # limitFrameRate through the settings tool and a run of the toy.
 "$settings_tool" --set limitFrameRate=1 || fail "settings tool --set"

@@ -5,12 +5,15 @@
 // user's model, the status comes through; and every bad argument, bad file
 // or bad environment gets a clear message and leaves the folders exactly as
 // they were (file names and bytes compared before and after).
+#include "support/chunk_writer.h"
 #include "support/command_output.h"
 #include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <math.h>
+#include <unistd.h>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -18,9 +21,7 @@
 namespace
 {
 
-// ============================================================================
-// The installed tree and the runs
-// ============================================================================
+// ---- The installed tree and the runs ----------------------------------------
 
 std::string RunShell(const std::string &command, int *status)
 {
@@ -92,9 +93,43 @@ class Launcher : public ::testing::Test
 
 TempFolder *Launcher::s_prefix = nullptr;
 
-// ============================================================================
-// Starting
-// ============================================================================
+// ---- Models that draw nothing -----------------------------------------------
+
+const std::vector<Float3> SQUARE = {{-20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}};
+
+void SaveModel(const std::string &path, ChunkWriter &w)
+{
+    ASSERT_TRUE(WriteBytesFile(path, w.Bytes()));
+}
+
+void WriteUndrawableModels(const TempFolder &home)
+{
+    ChunkWriter missing;
+    missing.Open(C3DS_MAIN).Open(C3DS_EDITOR);
+    missing.Mesh("Body", SQUARE, {{0, 1, 4}, {65535, 0, 1}}).Close().Close();
+    SaveModel(home.File("missing-points.3ds"), missing);
+
+    ChunkWriter nan;
+    nan.Open(C3DS_MAIN).Open(C3DS_EDITOR);
+    nan.Mesh("Body", {{NAN, 0, 0}, {0, INFINITY, 0}, {0, 0, 1}}, {{0, 1, 2}}).Close().Close();
+    SaveModel(home.File("nan.3ds"), nan);
+
+    ChunkWriter loop;
+    loop.Open(C3DS_MAIN).Open(C3DS_EDITOR);
+    loop.Mesh("Arm", SQUARE, {{0, 1, 2}, {2, 1, 3}}).Mesh("Hand", SQUARE, {{0, 1, 2}}).Close();
+    loop.Open(C3DS_KEYFRAMER)
+        .ObjectNode(2, "Arm", 3, {0, 0, 0})
+        .ObjectNode(3, "Hand", 2, {0, 0, 0});
+    loop.Close().Close();
+    SaveModel(home.File("loop.3ds"), loop);
+
+    ChunkWriter scenery;
+    scenery.Open(C3DS_MAIN).Open(C3DS_EDITOR);
+    scenery.Mesh("ground", SQUARE, {{0, 1, 2}}).Mesh("bench", SQUARE, {{0, 1, 2}}).Close().Close();
+    SaveModel(home.File("scenery.3ds"), scenery);
+}
+
+// ---- Starting ---------------------------------------------------------------
 
 TEST_F(Launcher, FirstStartSeedsTheModelAndRunsTheProgramInTheUserFolder)
 {
@@ -122,6 +157,17 @@ TEST_F(Launcher, LaterStartsKeepTheUsersModelUntilReset)
     EXPECT_EQ(ReadBytesFile(UserFolder() + "/nimbol.3ds"), ReadBytesFile(Shipped()));
 }
 
+// A menu looks Exec up on its own PATH, which holds no prefix's games folder
+// (~/.local/games): the entry names the launcher of its own prefix in full.
+TEST_F(Launcher, TheMenuEntryStartsTheLauncherOfItsPrefix)
+{
+    std::vector<unsigned char> entry =
+        ReadBytesFile(s_prefix->File("share/applications/quorblenimbol.desktop"));
+    std::string text(entry.begin(), entry.end());
+    std::string expected = "\nExec=" + s_prefix->File("games/quorblenimbol") + "\n";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
 TEST_F(Launcher, XdgDataHomeChoosesTheFolderWhenAbsolute)
 {
     struct Case
@@ -142,9 +188,7 @@ TEST_F(Launcher, XdgDataHomeChoosesTheFolderWhenAbsolute)
     }
 }
 
-// ============================================================================
-// Choosing a model
-// ============================================================================
+// ---- Choosing a model -------------------------------------------------------
 
 // Names that a shell or cp could take for something else are plain names.
 TEST_F(Launcher, ModelNamesAreTakenAsNames)
@@ -180,6 +224,7 @@ TEST_F(Launcher, BadArgumentsAndFilesChangeNothing)
     ASSERT_TRUE(WriteBytesFile(home.File("cut.3ds"),
                                std::vector<unsigned char>(model.begin(), model.begin() + 40)));
     ASSERT_TRUE(WriteBytesFile(home.File("--version"), {'x'}));
+    WriteUndrawableModels(home);
     int status = 0;
     RunShell("mkdir " + ShellQuoted(home.File("folder.3ds")), &status);
     const BadRun runs[] = {
@@ -195,6 +240,10 @@ TEST_F(Launcher, BadArgumentsAndFilesChangeNothing)
         {"a model cut short", "--model cut.3ds", 1, "holds no object"},
         {"a bad file named like an option", "--model --version", 1, "holds no object"},
         {"an empty name", "--model ''", 1, "cannot be opened"},
+        {"faces that name missing points", "--model missing-points.3ds", 1, "holds no object"},
+        {"NaN and infinite points", "--model nan.3ds", 1, "holds no object"},
+        {"a hierarchy that loops", "--model loop.3ds", 1, "holds no object"},
+        {"only the scenery the toy hides", "--model scenery.3ds", 1, "holds no object"},
     };
     for (bool folderExists : {false, true})
     {
@@ -213,6 +262,92 @@ TEST_F(Launcher, BadArgumentsAndFilesChangeNothing)
                 << run.what << " (user folder there: " << folderExists << ")";
         }
     }
+}
+
+// nimbol.3ds in the user's folder a folder, or a link to one: the copy must
+// not go into it. A folder is refused and left as it is; a link is replaced
+// by the model itself, and the folder it named keeps its files.
+TEST_F(Launcher, AModelNameThatIsAFolderIsNeverFilledOrReportedDone)
+{
+    int status = 0;
+    std::string said = Launch("", &status);
+    ASSERT_EQ(status, 7) << said;
+    std::string model = UserFolder() + "/nimbol.3ds";
+    ASSERT_TRUE(WriteBytesFile(home.File("good.3ds"), ReadBytesFile(Shipped())));
+    RunShell("rm -f " + ShellQuoted(model) + " && mkdir " + ShellQuoted(model) + " && mkdir " +
+                 ShellQuoted(home.File("elsewhere")),
+             &status);
+    for (const char *args : {"--model good.3ds", "--reset-model"})
+    {
+        std::string before = Snapshot();
+        said = Launch(args, &status);
+        EXPECT_EQ(status, 1) << args << ": " << said;
+        EXPECT_NE(said.find("is a folder"), std::string::npos) << args << ": " << said;
+        EXPECT_EQ(Snapshot(), before) << args;
+    }
+    for (const char *args : {"--model good.3ds", "--reset-model"})
+    {
+        RunShell("rm -rf " + ShellQuoted(model) + " && ln -s ../../../elsewhere " +
+                     ShellQuoted(model),
+                 &status);
+        said = Launch(args, &status);
+        EXPECT_EQ(status, 0) << args << ": " << said;
+        EXPECT_EQ(RunShell("test -f " + ShellQuoted(model) + " && test ! -L " + ShellQuoted(model) +
+                               " && ls -A " + ShellQuoted(home.File("elsewhere")) + " " +
+                               ShellQuoted(UserFolder()),
+                           &status),
+                  UserFolder() + ":\nnimbol.3ds\nstarted-in\n\n" + home.File("elsewhere") + ":\n")
+            << args;
+        EXPECT_EQ(ReadBytesFile(model), ReadBytesFile(Shipped())) << args;
+    }
+}
+
+// An interrupted --model removes its copy; copies that interrupted or killed
+// launchers left (of any age of the launcher) go at the next run, while a
+// copy of a launcher still running stays.
+bool MakeFolderFor(const std::string &path)
+{
+    int status = 0;
+    RunShell("mkdir -p " + ShellQuoted(path), &status);
+    return status == 0;
+}
+
+TEST_F(Launcher, InterruptedCopiesDoNotStayBehind)
+{
+    int status = 0;
+    Launch("", &status);
+    // A stand-in for the copy of a very large model: cp copies, says so and
+    // then waits until it is killed, so the launcher is caught in the middle.
+    std::string bin = home.File("slow bin");
+    std::string cp = "#!/bin/sh\n/bin/cp \"$@\" && : > \"$HOME/copying\" && exec sleep 3600\n";
+    ASSERT_TRUE(MakeFolderFor(bin));
+    ASSERT_TRUE(WriteBytesFile(bin + "/cp", std::vector<unsigned char>(cp.begin(), cp.end())));
+    ASSERT_TRUE(WriteBytesFile(home.File("good.3ds"), ReadBytesFile(Shipped())));
+    std::string command =
+        "chmod 755 " + ShellQuoted(bin + "/cp") + " && cd " + ShellQuoted(home.Path()) +
+        " && (env -i PATH=" + ShellQuoted(bin) + ":/usr/bin:/bin HOME=\"$PWD\" setsid " +
+        ShellQuoted(s_prefix->File("games/quorblenimbol")) +
+        " --model good.3ds >/dev/null 2>&1 & echo $! > launcher.pid) && " +
+        "for i in $(seq 600); do test -e copying && break; sleep 0.1; done && " + "ls -A " +
+        ShellQuoted(UserFolder()) + " | grep -c '^\\.nimbol\\.3ds\\.' && " +
+        "/bin/kill -s TERM -- -$(cat launcher.pid) && " +
+        "for i in $(seq 600); do kill -0 $(cat launcher.pid) 2>/dev/null || break; sleep 0.1; "
+        "done; " +
+        "ls -A " + ShellQuoted(UserFolder());
+    EXPECT_EQ(RunShell(command, &status), "1\nnimbol.3ds\nstarted-in\n")
+        << "one copy while it ran, none after";
+
+    int gone = 0;
+    std::string ended = RunShell("sh -c 'echo $$'", &gone);
+    ended.pop_back();
+    std::string running = std::to_string(getpid());
+    for (const std::string &name :
+         std::vector<std::string>{".nimbol.3ds.Ab12Cd", ".nimbol.3ds." + ended + ".Ab12Cd",
+                                  ".nimbol.3ds." + running + ".Ab12Cd"})
+        ASSERT_TRUE(WriteBytesFile(UserFolder() + "/" + name, {'x'}));
+    Launch("", &status);
+    EXPECT_EQ(RunShell("ls -A " + ShellQuoted(UserFolder()), &status),
+              ".nimbol.3ds." + running + ".Ab12Cd\nnimbol.3ds\nstarted-in\n");
 }
 
 TEST_F(Launcher, ABadEnvironmentIsRefusedClearly)

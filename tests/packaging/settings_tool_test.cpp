@@ -52,9 +52,7 @@ void PutU32(Bytes *bytes, size_t at, uint32_t value)
     memcpy(&(*bytes)[at], &value, 4);
 }
 
-// ============================================================================
-// Changes
-// ============================================================================
+// ---- Changes ----------------------------------------------------------------
 
 TEST(SettingsTool, SetChangesOnlyTheFieldsBytesAndKeepsALongerFilesTail)
 {
@@ -112,28 +110,30 @@ TEST(SettingsTool, PrintedValuesReadBackToTheSameBytes)
     PutU32(&record, 1296, (uint32_t)INT32_MIN);
     PutU32(&record, 1308, 0xFFFFFFFFu);
     PutU32(&record, 1324, 0x3DCCCCCDu);
+    PutU32(&record, 1316, 0x00000001u); // the smallest subnormal float
     ASSERT_TRUE(WriteBytesFile(file, record));
     int status = 0;
     std::string printed = RunTool(ShellQuoted(file), &status);
     EXPECT_EQ(status, 0);
     for (const char *line :
          {"firstText=tab\\x09here\\x5C\n", "addressText=127.0.0.1\n", "colourBits=-2147483648\n",
-          "setting1308=4294967295\n", "setting1324=0.100000001\n", "setting1344=0.5\n"})
+          "setting1308=4294967295\n", "setting1324=0.100000001\n", "setting1344=0.5\n",
+          "setting1316=1.40129846e-45\n"})
         EXPECT_NE(printed.find(line), std::string::npos) << line << " in\n" << printed;
 
-    const char *sets[] = {"colourBits=-2147483648", "setting1308=0xFFFFFFFF",
-                          "setting1324=0.100000001", "setting1344=0.5", "addressText=127.0.0.1"};
+    const char *sets[] = {"firstText=tab\\x09here\\x5C", "setting1316=1.40129846e-45",
+                          "colourBits=-2147483648",      "setting1308=0xFFFFFFFF",
+                          "setting1324=0.100000001",     "setting1344=0.5",
+                          "addressText=127.0.0.1"};
     for (const char *set : sets)
     {
-        RunTool(std::string("--set ") + set + " " + ShellQuoted(file), &status);
+        RunTool("--set " + ShellQuoted(set) + " " + ShellQuoted(file), &status);
         EXPECT_EQ(status, 0) << set;
         EXPECT_EQ(ReadBytesFile(file), record) << set;
     }
 }
 
-// ============================================================================
-// What is refused
-// ============================================================================
+// ---- What is refused --------------------------------------------------------
 
 struct BadRun
 {
@@ -167,9 +167,16 @@ TEST(SettingsTool, BadNamesValuesAndOptionsChangeNothing)
         {"a text longer than its field", "--set addressText=" + std::string(256, 'a'), 1,
          "too long"},
         {"one bad change among good ones", "--set port=1 --set nope=2", 1, "no setting named"},
-        {"an unknown option", "--bogus", 2, "usage:"},
-        {"a short option", "-s limitFrameRate=1", 2, "usage:"},
-        {"two files", ShellQuoted(file), 2, "usage:"},
+        {"a float that rounds to zero", "--set setting1316=1e-50", 1, "out of range"},
+        {"a backslash not of an escape", "--set 'firstText=a\\q'", 1, "backslash starts"},
+        {"an escape cut short", "--set 'firstText=a\\x4'", 1, "backslash starts"},
+        {"an escaped NUL", "--set 'firstText=a\\x00b'", 1, "backslash starts"},
+        {"an escaped text too long",
+         "--set addressText=" + std::string(64, 'a') + "\\\\x41" + std::string(191, 'a'), 1,
+         "too long"},
+        {"an unknown option", "--bogus", 2, "unknown option '--bogus'"},
+        {"a short option", "-s limitFrameRate=1", 2, "unknown option '-s'"},
+        {"two files", ShellQuoted(file), 2, "one FILE only"},
     };
     for (const BadRun &run : runs)
     {
@@ -179,6 +186,18 @@ TEST(SettingsTool, BadNamesValuesAndOptionsChangeNothing)
         EXPECT_NE(said.find(run.message), std::string::npos) << run.what << ": " << said;
         EXPECT_EQ(ReadBytesFile(file), original) << run.what;
     }
+}
+
+TEST(SettingsTool, UsageErrorsNameTheWrongArgumentAndVersionAnswers)
+{
+    int status = 0;
+    std::string said = RunTool("--set", &status);
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(said.find("NAME=VALUE missing after '--set'"), std::string::npos) << said;
+    EXPECT_NE(said.find("usage:"), std::string::npos) << said;
+    said = RunTool("--version", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(said, std::string("quorblenimbol-settings ") + QN_VERSION + "\n");
 }
 
 TEST(SettingsTool, FilesThatAreNotSettingsFilesAreRefused)
@@ -237,6 +256,37 @@ TEST(SettingsTool, NoFileShowsTheDefaultsAndMakesNothing)
     EXPECT_NE(said.find("the toy would use these defaults"), std::string::npos) << said;
     EXPECT_NE(said.find("\nport=24123\n"), std::string::npos) << said;
     EXPECT_NE(said.find("\nsetting1324=1000\n"), std::string::npos) << said;
+    EXPECT_EQ(RunCommandOutput("ls -A " + ShellQuoted(folder.Path()), nullptr), "");
+}
+
+// The README's advice for a machine without hardware OpenGL works as the
+// first command, before the launcher has made the per-user folder.
+TEST(SettingsTool, SetBeforeTheToysFirstStartMakesTheUserFolder)
+{
+    TempFolder folder;
+    std::string data = folder.File("not yet/data");
+    int status = 0;
+    std::string said =
+        RunCommandOutput("env -i XDG_DATA_HOME=" + ShellQuoted(data) + " " +
+                             ShellQuoted(SETTINGS_TOOL) + " --set limitFrameRate=1 2>&1",
+                         &status);
+    EXPECT_EQ(status, 0) << said;
+    Bytes expected = DefaultRecord();
+    PutU32(&expected, 1304, 1);
+    EXPECT_EQ(ReadBytesFile(data + "/quorblenimbol/quorblenimbol.cfg"), expected);
+}
+
+// On a full disk a file the tool would create is not left behind empty (the
+// toy would read it as all zeros instead of using the defaults).
+TEST(SettingsTool, ANewFileThatCannotBeWrittenIsNotLeftBehind)
+{
+    TempFolder folder;
+    std::string file = folder.File("quorblenimbol.cfg");
+    int status = 0;
+    std::string said = RunTool("--set limitFrameRate=1 " + ShellQuoted(file), &status,
+                               "trap '' XFSZ; ulimit -f 0; ");
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
     EXPECT_EQ(RunCommandOutput("ls -A " + ShellQuoted(folder.Path()), nullptr), "");
 }
 

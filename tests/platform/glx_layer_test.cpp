@@ -119,9 +119,7 @@ class GlxLayerTest : public ::testing::Test
     EntryPoints entry = {};
 };
 
-// ============================================================================
-// Window formats, contexts and entry points
-// ============================================================================
+// ---- Window formats, contexts and entry points ------------------------------
 
 TEST_F(GlxLayerTest, WindowFormatIsDoubleBufferedWithDepthAndTakesOneContext)
 {
@@ -167,9 +165,7 @@ TEST_F(GlxLayerTest, ProcAddressAnswersTheEightOnlyWhileAContextIsCurrent)
             << name;
 }
 
-// ============================================================================
-// Pbuffers
-// ============================================================================
+// ---- Pbuffers ---------------------------------------------------------------
 
 TEST_F(GlxLayerTest, TargetFormatIsADoubleBufferedPbufferConfigWithTheBitsAskedFor)
 {
@@ -298,9 +294,7 @@ TEST_F(GlxLayerTest, PbufferColourReachesTheWindowThroughTheRectangleTexture)
     EXPECT_TRUE(SwapBuffers(&windowDC));
 }
 
-// ============================================================================
-// The two ways of render-texture
-// ============================================================================
+// ---- The two ways of render-texture -----------------------------------------
 
 // What one pbuffer path gave: the target's depth and colour as read in its
 // context, the window after the quad, and what the program could see.
@@ -561,9 +555,7 @@ TEST_F(GlxLayerTest, DestroyingTheCurrentPbufferLeavesNoContextCurrent)
     EXPECT_TRUE(wglDeleteContext(targetContext));
 }
 
-// ============================================================================
-// Faults
-// ============================================================================
+// ---- Faults -----------------------------------------------------------------
 
 TEST_F(GlxLayerTest, EachFaultMakesItsCallFailAndClearingItRestoresTheCall)
 {

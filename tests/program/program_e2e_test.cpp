@@ -164,9 +164,7 @@ class ProgramTest : public ::testing::Test
     Window window = None;
 };
 
-// ============================================================================
-// The window and its shape
-// ============================================================================
+// ---- The window and its shape -----------------------------------------------
 
 TEST_F(ProgramTest, WindowIsTheUndecoratedPopupShapedToTheMovingFigure)
 {
@@ -216,9 +214,7 @@ TEST_F(ProgramTest, WindowIsTheUndecoratedPopupShapedToTheMovingFigure)
     QuitWithEscape(toy);
 }
 
-// ============================================================================
-// Pointer
-// ============================================================================
+// ---- Pointer ----------------------------------------------------------------
 
 TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
 {
@@ -329,9 +325,7 @@ TEST_F(ProgramTest, ClicksFallThroughExactlyWhereTheFigureIsNot)
     QuitWithEscape(toy);
 }
 
-// ============================================================================
-// Keys
-// ============================================================================
+// ---- Keys -------------------------------------------------------------------
 
 TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
 {
@@ -429,9 +423,7 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     QuitWithEscape(toy);
 }
 
-// ============================================================================
-// Ends of the run
-// ============================================================================
+// ---- Ends of the run --------------------------------------------------------
 
 TEST_F(ProgramTest, EscapeAndWindowManagerCloseBothExitWithZeroAndWriteTheDefaults)
 {

@@ -182,9 +182,7 @@ class ProgramFaultsTest : public ::testing::Test
 
 WindowWatcher *ProgramFaultsTest::watcher = nullptr;
 
-// ============================================================================
-// Failures while the window is made
-// ============================================================================
+// ---- Failures while the window is made --------------------------------------
 
 TEST_F(ProgramFaultsTest, EachFailingStepOfTheWindowEndsWithItsMessageAndNoWindowShown)
 {
@@ -260,9 +258,7 @@ TEST_F(ProgramFaultsTest, AFailedPbufferKeepsTheTextureNameAndAWorkingRunShowsTh
     EXPECT_EQ(watcher->Lines(), std::vector<std::string>{"map " + OwnWindowClass()});
 }
 
-// ============================================================================
-// Failures of the target after the window exists
-// ============================================================================
+// ---- Failures of the target after the window exists -------------------------
 
 TEST_F(ProgramFaultsTest, ATargetWithoutContextFailsLikeAFailedPbufferAndTakesTheWindow)
 {
@@ -280,9 +276,7 @@ TEST_F(ProgramFaultsTest, ATargetWithoutContextFailsLikeAFailedPbufferAndTakesTh
     }
 }
 
-// ============================================================================
-// Frames
-// ============================================================================
+// ---- Frames -----------------------------------------------------------------
 
 TEST_F(ProgramFaultsTest, ALostTargetIsMadeAnewAndItsFramesEntitiesWaitForTheNext)
 {

@@ -45,9 +45,7 @@ bool WaitFor(const std::function<bool()> &done, double seconds)
     }
 }
 
-// ============================================================================
-// Windows
-// ============================================================================
+// ---- Windows ----------------------------------------------------------------
 
 static std::vector<Window> MappedTopLevels(void)
 {
@@ -77,9 +75,7 @@ std::vector<long> LongProperty(Window window, const char *name)
     return ReadWindowLongs(TestDisplay(), window, name);
 }
 
-// ============================================================================
-// The program under Wine
-// ============================================================================
+// ---- The program under Wine -------------------------------------------------
 
 // With QN_E2E_WINE set, the program is the Windows build run by Wine
 // (scripts/test-windows.sh). Wine names every X window of a process after its
@@ -138,9 +134,7 @@ static void GiveWineProgramTheKeyboard(void)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
-// ============================================================================
-// Finding windows
-// ============================================================================
+// ---- Finding windows --------------------------------------------------------
 
 // The window of that class at or below `window`: a window manager puts each
 // client into a frame of its own, a level or two down.
@@ -216,9 +210,7 @@ WindowPlace PlaceOf(Window window)
     return place;
 }
 
-// ============================================================================
-// Shapes
-// ============================================================================
+// ---- Shapes -----------------------------------------------------------------
 
 bool ShapeRects::Contains(int x, int y) const
 {
@@ -283,9 +275,7 @@ ShapeRects BoundingShape(Window window)
     return shape;
 }
 
-// ============================================================================
-// Pixels and plain windows
-// ============================================================================
+// ---- Pixels and plain windows -----------------------------------------------
 
 static unsigned Scale(unsigned long pixel, unsigned long mask)
 {
@@ -369,9 +359,7 @@ int TakeButtonPresses(Window window)
     return presses;
 }
 
-// ============================================================================
-// Input
-// ============================================================================
+// ---- Input ------------------------------------------------------------------
 
 void FakeKey(unsigned long keysym, bool press)
 {

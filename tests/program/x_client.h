@@ -18,7 +18,6 @@ bool WaitFor(const std::function<bool()> &done, double seconds);
 // Whether the program driven is the Windows build under Wine (QN_E2E_WINE set).
 bool UnderWine(void);
 
-// ---- windows ----------------------------------------------------------------
 // The first mapped top-level window whose WM_CLASS class is `className`, or
 // the client of that class inside a window manager's frame; None when there
 // is none. Under Wine (QN_E2E_WINE set) the program's own window,
@@ -45,7 +44,6 @@ std::string ClassOf(Window window);
 std::string TitleOf(Window window);
 std::vector<long> LongProperty(Window window, const char *name);
 
-// ---- shapes -----------------------------------------------------------------
 struct ShapeRects
 {
     std::vector<XRectangle> rects; // window coordinates
@@ -65,7 +63,6 @@ ShapeRects BoundingShape(Window window);
 // shape is until the program's first region.
 bool WaitForOwnShape(Window window, double seconds);
 
-// ---- pixels -----------------------------------------------------------------
 // The screen's pixels in a rectangle, as 0xRRGGBB whatever the depth: 16-bit
 // displays give their 5- and 6-bit channels scaled to 8 bits.
 struct ScreenPixels
@@ -90,7 +87,6 @@ Window CreatePlainWindow(int x, int y, int width, int height, unsigned rgb);
 // Button presses that reached `window` since the last call.
 int TakeButtonPresses(Window window);
 
-// ---- input ------------------------------------------------------------------
 void FakeKey(unsigned long keysym, bool press);
 void FakeKeyTap(unsigned long keysym); // held for 200 ms
 void FakePointerTo(int x, int y);

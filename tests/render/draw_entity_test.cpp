@@ -110,9 +110,7 @@ void ExpectPixelNear(const unsigned char rgba[4], int r, int g, int b, int a, co
     EXPECT_NEAR(rgba[3], a, 3) << label;
 }
 
-// ============================================================================
-// Transforms
-// ============================================================================
+// ---- Transforms -------------------------------------------------------------
 
 // Column-major 4x4 matrices, built the way the GL calls define them.
 struct Mat4
@@ -301,9 +299,7 @@ TEST_F(DrawTest, EntityAt300AheadLandsInTheCentreOfTheRender)
     }
 }
 
-// ============================================================================
-// Render options
-// ============================================================================
+// ---- Render options ---------------------------------------------------------
 
 struct OptionsCase
 {
@@ -478,9 +474,7 @@ TEST_F(DrawTest, RenderOptionsShapeThePixelsOfTheDraw)
     }
 }
 
-// ============================================================================
-// Textures
-// ============================================================================
+// ---- Textures ---------------------------------------------------------------
 
 GLuint SolidTexture(unsigned char r, unsigned char g, unsigned char b)
 {
@@ -545,9 +539,7 @@ TEST_F(DrawTest, TexturedEntityBindsItsTextureAndModulatesTheVertexColours)
     glDeleteTextures(1, &other);
 }
 
-// ============================================================================
-// What DrawModel sends
-// ============================================================================
+// ---- What DrawModel sends ---------------------------------------------------
 
 // Runs DrawModel for entity in feedback mode, the current texture coordinate
 // set to a value no object holds.
@@ -703,9 +695,7 @@ TEST_F(DrawTest, FaceNamingAVertexPastAnArrayIsSkipped)
     }
 }
 
-// ============================================================================
-// Which objects are drawn and updated
-// ============================================================================
+// ---- Which objects are drawn and updated ------------------------------------
 
 TEST_F(DrawTest, HiddenObjectIsNeitherDrawnNorUpdated)
 {

@@ -18,9 +18,7 @@
 #include <string>
 #include <vector>
 
-// ============================================================================
-// Wrapped calls
-// ============================================================================
+// ---- Wrapped calls ----------------------------------------------------------
 
 namespace
 {
@@ -111,9 +109,7 @@ class EntityListTest : public ::testing::Test
     MeshFixture empty; // a model without objects: drawing sends nothing
 };
 
-// ============================================================================
-// Submitting
-// ============================================================================
+// ---- Submitting -------------------------------------------------------------
 
 TEST_F(EntityListTest, SubmitAppendsWholeCopiesAndIgnoresTheCallersNext)
 {
@@ -208,9 +204,7 @@ TEST_F(EntityListTest, RecordThatCannotBeAllocatedIsDropped)
     EXPECT_EQ(3.0f, lights[1]->range);
 }
 
-// ============================================================================
-// Releasing
-// ============================================================================
+// ---- Releasing --------------------------------------------------------------
 
 TEST_F(EntityListTest, FreeLightListReleasesFromTheTailAndEmptiesTheList)
 {

@@ -48,9 +48,7 @@ void ExpectColour(const Float3 &actual, float r, float g, float b, const char *l
     EXPECT_NEAR(actual.z, b, 1e-5f) << label;
 }
 
-// ============================================================================
-// LightVertex
-// ============================================================================
+// ---- LightVertex ------------------------------------------------------------
 
 struct VertexCase
 {
@@ -167,9 +165,7 @@ TEST_F(LightingTest, VertexColourIsBitIdenticalToTheStepByStepRule)
     }
 }
 
-// ============================================================================
-// LightFace
-// ============================================================================
+// ---- LightFace --------------------------------------------------------------
 
 Model noModel; // the lighting reads only the entity's placement
 
@@ -307,9 +303,7 @@ TEST_F(LightingTest, FaceColoursAreBitIdenticalToPerVertexWorldPositions)
     }
 }
 
-// ============================================================================
-// Vertices reached once for all their faces
-// ============================================================================
+// ---- Vertices reached once for all their faces ------------------------------
 
 // Faces lit from vertices that ReachLights has placed beforehand get exactly
 // LightFace's colours, bit for bit, whatever the lights and angles: with no

@@ -45,9 +45,7 @@ void ExpectMatrixNear(const GLfloat actual[16], const double expected[16], const
             << label << ", element " << i;
 }
 
-// ============================================================================
-// ResizeViewport
-// ============================================================================
+// ---- ResizeViewport ---------------------------------------------------------
 
 TEST_F(ViewportTest, ResizeClampsToOneRecordsTheSizeAndSetsViewportAndProjection)
 {
@@ -123,9 +121,7 @@ TEST_F(ViewportTest, ResizeWithNoContextCurrentStillRecordsTheSize)
     EXPECT_EQ(480, viewport[3]);
 }
 
-// ============================================================================
-// SetPerspective
-// ============================================================================
+// ---- SetPerspective ---------------------------------------------------------
 
 TEST_F(ViewportTest, PerspectiveTakesTheTangentOfHalfTheFieldOfViewAndMultipliesOn)
 {
@@ -156,9 +152,7 @@ TEST_F(ViewportTest, PerspectiveTakesTheTangentOfHalfTheFieldOfViewAndMultiplies
     }
 }
 
-// ============================================================================
-// InitGLState
-// ============================================================================
+// ---- InitGLState ------------------------------------------------------------
 
 TEST_F(ViewportTest, InitGLStateSetsTheFixedStateOverWhateverWasThere)
 {

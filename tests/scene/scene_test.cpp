@@ -68,9 +68,7 @@ class SceneTest : public ::testing::Test
     MeshFixture fixture;
 };
 
-// ============================================================================
-// One frame
-// ============================================================================
+// ---- One frame --------------------------------------------------------------
 
 TEST_F(SceneTest, FrameSubmitsOneEntityAndOneLight)
 {
@@ -204,9 +202,7 @@ TEST_F(SceneTest, UpdateSceneTakesTheTickCount)
     EXPECT_LE((uint32_t)(g_frameTime - before), (uint32_t)(after - before));
 }
 
-// ============================================================================
-// A skipped frame
-// ============================================================================
+// ---- A skipped frame --------------------------------------------------------
 
 class SkippedFrameTest : public SceneTest
 {

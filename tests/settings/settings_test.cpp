@@ -18,9 +18,7 @@
 namespace
 {
 
-// ============================================================================
-// Helpers
-// ============================================================================
+// ---- Helpers ----------------------------------------------------------------
 
 typedef std::vector<unsigned char> Bytes;
 
@@ -103,9 +101,7 @@ class SettingsTest : public ::testing::Test
     TempFolder folder;
 };
 
-// ============================================================================
-// Reading and writing back
-// ============================================================================
+// ---- Reading and writing back -----------------------------------------------
 
 TEST_F(SettingsTest, NoFileGivesTheDefaultsAndSavingCreatesThem)
 {
@@ -189,9 +185,7 @@ TEST_F(SettingsTest, UnusedFieldsAreCarriedThrough)
     EXPECT_EQ(ReadBytesFile(SettingsPath()), file);
 }
 
-// ============================================================================
-// Silent failures
-// ============================================================================
+// ---- Silent failures --------------------------------------------------------
 
 TEST_F(SettingsTest, ReadOnlyFileLoadsAndIsLeftAsItWas)
 {
@@ -219,6 +213,32 @@ TEST_F(SettingsTest, ShortWriteIsAFailure)
         GTEST_SKIP() << "no device that is always full";
     SetRecord(DefaultImage());
     EXPECT_EQ(SaveSettings(), 0);
+}
+
+// A file that the save creates is there only with the whole record in it:
+// a write that fails for lack of room leaves no file (an empty one would be
+// read as all zeros at the next start), and no temporary of its own. A file
+// that was there is written in place and keeps the bytes that did fit.
+TEST_F(SettingsTest, ACreatedFileWhoseWriteFailsIsNotLeftBehind)
+{
+    SetRecord(DefaultImage());
+    int result = RunWithFileSizeLimit([] { return SaveSettings(); }, 100);
+    if (result == -1)
+        GTEST_SKIP() << "no limit on a file's size here";
+    EXPECT_EQ(result, 0);
+    struct stat info;
+    EXPECT_NE(stat(SettingsPath().c_str(), &info), 0) << "no settings file is left";
+    EXPECT_NE(stat((SettingsPath() + ".new").c_str(), &info), 0) << "no temporary is left";
+
+    Bytes defaults = DefaultImage();
+    Bytes file = Pattern(1348, 9);
+    WriteFile(file);
+    EXPECT_EQ(RunWithFileSizeLimit([] { return SaveSettings(); }, 100), 0);
+    Bytes kept = ReadBytesFile(SettingsPath());
+    ASSERT_EQ(kept.size(), 1348u) << "an existing file is not replaced";
+    EXPECT_EQ(Bytes(kept.begin(), kept.begin() + 100),
+              Bytes(defaults.begin(), defaults.begin() + 100));
+    EXPECT_EQ(Bytes(kept.begin() + 100, kept.end()), Bytes(file.begin() + 100, file.end()));
 }
 
 // The path is the working directory, a separator and the file name in 1024

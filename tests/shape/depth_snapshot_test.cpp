@@ -115,9 +115,7 @@ const std::string NOT_WRITTEN = "Could not write 'depth_test.bmp'.";
 
 } // namespace
 
-// ============================================================================
-// The picture
-// ============================================================================
+// ---- The picture ------------------------------------------------------------
 
 TEST(DepthSnapshotImage, KnownImageMatchesByteForByte)
 {
@@ -161,9 +159,7 @@ TEST(DepthSnapshotImage, AllEmptyIsWhiteAndNoEmptyIsRed)
     }
 }
 
-// ============================================================================
-// The file and the messages
-// ============================================================================
+// ---- The file and the messages ----------------------------------------------
 
 TEST_F(DepthSnapshotTest, WritesTheFileAndSaysSo)
 {

@@ -87,9 +87,7 @@ class RegionTest : public ::testing::Test
 
 } // namespace
 
-// ============================================================================
-// Exact rectangles
-// ============================================================================
+// ---- Exact rectangles -------------------------------------------------------
 
 TEST_F(RegionTest, KnownPolygonsGiveWin32sRectangles)
 {
@@ -142,9 +140,7 @@ TEST_F(RegionTest, FillModesDifferWhereClockwisePolygonsOverlap)
               DescribeRects(PolygonRects(hole, WINDING)));
 }
 
-// ============================================================================
-// Against Xlib's polygon regions
-// ============================================================================
+// ---- Against Xlib's polygon regions -----------------------------------------
 
 void ExpectSameAsXlib(const Polygons &polygons, const std::string &what)
 {
@@ -212,9 +208,7 @@ TEST_F(RegionTest, PolygonOrderDoesNotMatter)
     EXPECT_EQ(DescribeRects(PolygonRects(polygons)), DescribeRects(PolygonRects(reversed)));
 }
 
-// ============================================================================
-// The GDI calls
-// ============================================================================
+// ---- The GDI calls ----------------------------------------------------------
 
 TEST_F(RegionTest, RectangleRegions)
 {

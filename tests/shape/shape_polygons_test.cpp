@@ -71,9 +71,7 @@ const std::vector<std::string> WORKED_EXAMPLE = {
 
 } // namespace
 
-// ============================================================================
-// Hand-checked images
-// ============================================================================
+// ---- Hand-checked images ----------------------------------------------------
 
 struct ScanCase
 {
@@ -192,9 +190,7 @@ TEST(ShapePolygons, HandCheckedImagesGiveTheirPolygons)
     }
 }
 
-// ============================================================================
-// The fast scan against the literal one
-// ============================================================================
+// ---- The fast scan against the literal one ----------------------------------
 
 void ExpectSameAsLiteral(const DepthImage &image, int rowSpan, const std::string &what)
 {
@@ -247,9 +243,7 @@ TEST(ShapePolygons, FastScanMatchesTheLiteralScan)
                                         std::to_string(odd) + " span " + std::to_string(rowSpan));
 }
 
-// ============================================================================
-// Room in the arrays
-// ============================================================================
+// ---- Room in the arrays -----------------------------------------------------
 
 // Alternating model and empty pixels need about 2 W H points: more than the
 // W H that a frame's arrays start with. The scan stops at the room it has,

@@ -116,9 +116,7 @@ const RECT MARK = {1, 2, 3, 4};
 
 } // namespace
 
-// ============================================================================
-// The region table
-// ============================================================================
+// ---- The region table -------------------------------------------------------
 
 TEST_F(WindowShapeTest, FramesGiveRegionsAsTheTableSays)
 {
@@ -188,9 +186,7 @@ TEST_F(WindowShapeTest, RefusedAndMissingRegions)
     }
 }
 
-// ============================================================================
-// Keys
-// ============================================================================
+// ---- Keys -------------------------------------------------------------------
 
 TEST_F(WindowShapeTest, RowSpanKeysActInEveryFrameWhileHeld)
 {
@@ -267,9 +263,7 @@ TEST_F(WindowShapeTest, PWritesTheSnapshotWhileHeld)
     EXPECT_EQ(0, chdir(start));
 }
 
-// ============================================================================
-// Buffers
-// ============================================================================
+// ---- Buffers ----------------------------------------------------------------
 
 TEST_F(WindowShapeTest, ASizeChangeMakesTheBuffersAgain)
 {

@@ -3,10 +3,6 @@
 #include <assert.h>
 #include <string.h>
 
-// ============================================================================
-// Structure
-// ============================================================================
-
 ChunkWriter &ChunkWriter::Open(uint16_t id)
 {
     openChunks.push_back(bytes.size());
@@ -28,10 +24,6 @@ ChunkWriter &ChunkWriter::Header(uint16_t id, uint32_t length)
 {
     return U16(id).U32(length);
 }
-
-// ============================================================================
-// Raw values
-// ============================================================================
 
 ChunkWriter &ChunkWriter::U16(uint16_t value)
 {
@@ -65,10 +57,6 @@ ChunkWriter &ChunkWriter::Raw(const void *data, size_t count)
     bytes.insert(bytes.end(), from, from + count);
     return *this;
 }
-
-// ============================================================================
-// Whole 3DS pieces
-// ============================================================================
 
 ChunkWriter &ChunkWriter::PointArray(const std::vector<Float3> &points)
 {
@@ -118,10 +106,6 @@ ChunkWriter &ChunkWriter::ObjectNode(uint16_t nodeId, const char *name, uint16_t
     Open(C3DS_PIVOT).F32(pivot.x).F32(pivot.y).F32(pivot.z).Close();
     return Close();
 }
-
-// ============================================================================
-// Result
-// ============================================================================
 
 bool ChunkWriter::Save(const std::string &path) const
 {

@@ -14,10 +14,6 @@ struct GLTestContext
 
 static GLTestContext testContext = {EGL_NO_DISPLAY, EGL_NO_SURFACE, EGL_NO_CONTEXT};
 
-// ============================================================================
-// Display
-// ============================================================================
-
 static EGLDisplay OpenSurfacelessDisplay(void)
 {
     static EGLDisplay display = EGL_NO_DISPLAY;
@@ -36,10 +32,6 @@ static EGLDisplay OpenSurfacelessDisplay(void)
     display = opened;
     return display;
 }
-
-// ============================================================================
-// Context
-// ============================================================================
 
 int CreateGLTestContext(int width, int height)
 {

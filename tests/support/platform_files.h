@@ -20,6 +20,11 @@ bool MakeFolder(const std::string &path);
 // room; false where there is none (Windows).
 bool LinkToFullDevice(const std::string &path);
 
+// Runs `body` where no file can grow past `bytes` (a write beyond fails as
+// on a full disk) and returns its result; -1 where no such limit exists
+// (Windows).
+int RunWithFileSizeLimit(int (*body)(), long bytes);
+
 // The longest path the C runtime's _open takes, in characters.
 size_t LongestOpenPath();
 

@@ -2,10 +2,6 @@
 
 #include <X11/extensions/XTest.h>
 
-// ============================================================================
-// Keys
-// ============================================================================
-
 int FakeKeyEvent(Display *display, KeySym keysym, int press)
 {
     KeyCode code = XKeysymToKeycode(display, keysym);
@@ -15,10 +11,6 @@ int FakeKeyEvent(Display *display, KeySym keysym, int press)
     XSync(display, False);
     return 1;
 }
-
-// ============================================================================
-// Pointer
-// ============================================================================
 
 void FakePointerMotion(Display *display, int x, int y)
 {

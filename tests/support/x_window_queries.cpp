@@ -2,10 +2,6 @@
 
 #include <string.h>
 
-// ============================================================================
-// Properties
-// ============================================================================
-
 // The whole property, whatever its type; 0 when the window lacks it. The
 // caller frees *data.
 static int ReadProperty(Display *display, Window window, const char *name, int *format,
@@ -60,10 +56,6 @@ int WindowHasProperty(Display *display, Window window, const char *name)
     return type != None;
 }
 
-// ============================================================================
-// Top-level windows
-// ============================================================================
-
 std::vector<Window> TopLevelWindows(Display *display, int viewableOnly)
 {
     Window root, parent, *children = 0;
@@ -94,10 +86,6 @@ Window FindTopLevelWithProperty(Display *display, const char *name, int viewable
             return windows[i];
     return 0;
 }
-
-// ============================================================================
-// Close requests
-// ============================================================================
 
 void SendCloseRequest(Display *display, Window window)
 {

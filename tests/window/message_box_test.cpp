@@ -17,9 +17,7 @@
 #include <functional>
 #include <string>
 
-// ============================================================================
-// The owner and its driver
-// ============================================================================
+// ---- The owner and its driver -----------------------------------------------
 
 struct BoxDriver
 {
@@ -117,9 +115,7 @@ static void ClickButtonOf(Window dialog)
     FakeButton(1, 0);
 }
 
-// ============================================================================
-// Tests
-// ============================================================================
+// ---- Tests ------------------------------------------------------------------
 
 TEST_F(MessageBoxTest, EveryWayOfDismissingClosesTheBoxWithOk)
 {
@@ -202,9 +198,7 @@ TEST_F(MessageBoxTest, QuitDuringTheBoxEndsItAndStaysQueued)
     EXPECT_EQ(msg.wParam, (WPARAM)3);
 }
 
-// ============================================================================
-// ShowMessage
-// ============================================================================
+// ---- ShowMessage ------------------------------------------------------------
 
 TEST_F(MessageBoxTest, ShowMessageClearsAKeyWhoseReleaseTheBoxTook)
 {

@@ -134,9 +134,7 @@ TEST_F(ScreenSaverTest, OnlyTheWindowInTheForegroundIsAsked)
     XCloseDisplay(other);
 }
 
-// ============================================================================
-// Monitor power-down
-// ============================================================================
+// ---- Monitor power-down -----------------------------------------------------
 
 // The user's idle time as the server counts it, in ms.
 static unsigned long IdleTime(void)
@@ -211,9 +209,7 @@ TEST_F(ScreenSaverTest, PowerDownIsAskedOfTheWindowInFrontAndARefusalHoldsItOff)
     XCloseDisplay(other);
 }
 
-// ============================================================================
-// Under a window manager
-// ============================================================================
+// ---- Under a window manager -------------------------------------------------
 
 extern char **environ;
 

@@ -113,9 +113,7 @@ std::vector<long> ReadLongProperty(Window xid, const char *name)
     return ReadWindowLongs(X11Display(), xid, name);
 }
 
-// ============================================================================
-// Message boxes
-// ============================================================================
+// ---- Message boxes ----------------------------------------------------------
 
 Window FindMessageBox(void)
 {
@@ -130,9 +128,7 @@ bool HasKeyboard(Window dialog)
     return focus == dialog;
 }
 
-// ============================================================================
-// The program's window
-// ============================================================================
+// ---- The program's window ---------------------------------------------------
 
 #include "display/quit_flag.h"
 #include "display/gl_window.h"

@@ -55,9 +55,7 @@ static std::vector<RecordedMessage> KeyMessages(void)
     return keys;
 }
 
-// ============================================================================
-// Keys
-// ============================================================================
+// ---- Keys -------------------------------------------------------------------
 
 TEST_F(InputTest, KeysArriveWithTheirVirtualKeyCodes)
 {
@@ -172,9 +170,7 @@ TEST_F(InputTest, ProgramKeysFollowTheKeyTableAndOnlyEscQuits)
     DispatchPending();
 }
 
-// ============================================================================
-// Auto-repeat
-// ============================================================================
+// ---- Auto-repeat ------------------------------------------------------------
 
 // The key messages as Windows gives a held key: downs, the first without and
 // the rest with the previous-state bit, and one up at the end.
@@ -244,9 +240,7 @@ TEST_F(InputTest, ReleasePressPairsOfAHeldKeyAreRepeats)
     ExpectHeldKeyMessages('P', 3);
 }
 
-// ============================================================================
-// Drag
-// ============================================================================
+// ---- Drag -------------------------------------------------------------------
 
 static RECT PlaceOf(HWND window)
 {

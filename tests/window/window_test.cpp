@@ -57,9 +57,7 @@ static XWindowAttributes AttributesOf(HWND window)
     return attributes;
 }
 
-// ============================================================================
-// Creation
-// ============================================================================
+// ---- Creation ---------------------------------------------------------------
 
 TEST_F(WindowTest, CreationTellsTheProcedureItsSizeBeforeReturning)
 {
@@ -283,9 +281,7 @@ TEST_F(WindowTest, ProgramWindowHasAVisualForTheProgramsPixelFormat)
     XFree(info);
 }
 
-// ============================================================================
-// Failures
-// ============================================================================
+// ---- Failures ---------------------------------------------------------------
 
 TEST_F(WindowTest, FaultSwitchFailsTheNamedCallUntilCleared)
 {
@@ -429,9 +425,7 @@ TEST_F(WindowTest, UnknownClassOrFreedHandleFails)
     UnregisterClassA("QnHandleTest", 0);
 }
 
-// ============================================================================
-// The window manager's close request
-// ============================================================================
+// ---- The window manager's close request -------------------------------------
 
 TEST_F(WindowTest, CloseBoxArrivesAsSystemCommandAndDefaultsToClose)
 {
@@ -463,9 +457,7 @@ TEST_F(WindowTest, CloseBoxQuitsTheProgram)
     EXPECT_TRUE(X11IsWindow(window));
 }
 
-// ============================================================================
-// The queue
-// ============================================================================
+// ---- The queue --------------------------------------------------------------
 
 TEST_F(WindowTest, PostedMessagesAndInputShareOneQueueInArrivalOrder)
 {

@@ -9,7 +9,13 @@
 #     folder and the Start-menu shortcut; the program started through that
 #     shortcut runs in that folder (it finds its model and writes its settings
 #     there); the silent uninstall removes the program, the shortcut and the
-#     other files it installed and keeps the settings file.
+#     other files it installed and keeps the settings file; with /SETTINGS
+#     (what ticking "Settings" does) the settings, depth_test.bmp and the
+#     folder go too;
+#   - the settings tool in both, run from elsewhere, edits its own folder's
+#     file; the programs and the installer carry version information, the
+#     programs a manifest that runs them as the invoker, the installer the
+#     figure's icon, the shortcut a description, the uninstall entry its size.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 work=$2
@@ -66,9 +72,22 @@ unpacked="$work/unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip") || fail "unpacking the zip"
 folder=$(ls -d "$unpacked"/quorblenimbol-*-win32)
-for file in quorblenimbol.exe nimbol.3ds README.txt LICENSE.txt; do
+for file in quorblenimbol.exe quorblenimbol-settings.exe nimbol.3ds README.txt LICENSE.txt; do
     [ -f "$folder/$file" ] || fail "zip: no $file"
 done
+for program in quorblenimbol.exe quorblenimbol-settings.exe; do
+    strings -el "$folder/$program" | grep -qx ProductVersion &&
+        strings "$folder/$program" | grep -q 'level="asInvoker"' &&
+        pass "zip: $program has version information and its manifest" ||
+        fail "zip: $program lacks version information or manifest"
+done
+# The README's advice, from another folder: the tool finds its own.
+(cd "$work" && wine "$folder/quorblenimbol-settings.exe" --set limitFrameRate=1) >"$work/tool.log" 2>&1
+[ "$(od -An -tu1 -j1304 -N4 "$folder/quorblenimbol.cfg" 2>/dev/null | tr -s ' ')" = " 1 0 0 0" ] &&
+    (cd "$work" && wine "$folder/quorblenimbol-settings.exe") 2>/dev/null | tr -d '\r' | grep -qx 'limitFrameRate=1' &&
+    pass "zip: the settings tool sets limitFrameRate in its folder's file" ||
+    fail "zip: settings tool: $(cat "$work/tool.log")"
+rm -f "$folder/quorblenimbol.cfg"
 status=$(cd "$folder" && run_and_quit wine quorblenimbol.exe)
 [ "$status" = 0 ] && pass "zip: the program ran in its folder and quit with 0" || fail "zip: '$status'"
 [ "$(stat -c %s "$folder/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
@@ -87,10 +106,24 @@ if [ -z "$programs" ]; then
     fail "installer: nothing in the user's programs folder"
     programs="$work/none"
 fi
-for file in quorblenimbol.exe nimbol.3ds README.txt LICENSE.txt uninstall.exe; do
+for file in quorblenimbol.exe quorblenimbol-settings.exe nimbol.3ds README.txt LICENSE.txt uninstall.exe; do
     [ -f "$programs/$file" ] || fail "installer: no $file in '$programs'"
 done
 [ -n "$shortcut" ] && pass "installer: Start-menu shortcut" || fail "installer: no Start-menu shortcut"
+[ -n "$shortcut" ] && strings -el "$shortcut" | grep -q 'stands on your desktop' &&
+    pass "installer: the shortcut has a description" || fail "installer: no description on the shortcut"
+size=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\quorblenimbol' \
+    /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '$1 == "EstimatedSize" {print $3}')
+[ -n "$size" ] && [ $((size)) -gt 0 ] && pass "installer: EstimatedSize $((size)) KB" ||
+    fail "installer: no EstimatedSize ('$size')"
+strings -el "$installer" | grep -qx 'FileDescription' && pass "installer: version information" ||
+    fail "installer: no version information"
+# The figure's icon: the 32 x 32 image of quorblenimbol.ico is in the installer.
+icon="$(dirname "$0")/../../resources/quorblenimbol.ico"
+hex() { od -An -tx1 -v "$@" | tr -d ' \n'; }
+icon_image=$(hex -j "$(od -An -tu4 -j18 -N4 "$icon" | tr -d ' ')" -N "$(od -An -tu4 -j14 -N4 "$icon" | tr -d ' ')" "$icon")
+[[ "$(hex "$installer")" == *"$icon_image"* ]] && pass "installer: the figure's icon" ||
+    fail "installer: not the figure's icon"
 # The shortcut's program finds its model only in its start-in folder, and
 # writes its settings there.
 if [ -n "$shortcut" ]; then
@@ -111,6 +144,16 @@ left=$(cd "$programs" 2>/dev/null && ls -A | tr '\n' ' ')
     fail "uninstall /S: left '$left'"
 [ -z "$(find "$WINEPREFIX/drive_c/users" -path '*/Start Menu/Programs/Quorble Nimbol.lnk')" ] &&
     pass "uninstall /S: shortcut removed" || fail "uninstall /S: shortcut still there"
+
+# Installed again, with a depth image beside the settings: "Settings" ticked
+# removes both and the folder.
+wine "$installer" /S >"$work/install2.log" 2>&1
+wineserver -w
+printf 'BM' >"$programs/depth_test.bmp"
+wine "$programs/uninstall.exe" /S /SETTINGS >"$work/uninstall2.log" 2>&1
+wineserver -w
+[ ! -e "$programs" ] && pass "uninstall /S /SETTINGS: the settings, the depth image and the folder gone" ||
+    fail "uninstall /S /SETTINGS: left '$(ls -A "$programs" | tr '\n' ' ')'"
 end_prefix
 
 finish_checks

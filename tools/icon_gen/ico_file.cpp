@@ -7,10 +7,6 @@
 
 #include <stddef.h>
 
-// ============================================================================
-// Little-endian output
-// ============================================================================
-
 static void PutU8(std::vector<unsigned char> *bytes, unsigned value)
 {
     bytes->push_back((unsigned char)value);
@@ -27,10 +23,6 @@ static void PutU32(std::vector<unsigned char> *bytes, unsigned long value)
     PutU16(bytes, (unsigned)(value & 0xFFFF));
     PutU16(bytes, (unsigned)((value >> 16) & 0xFFFF));
 }
-
-// ============================================================================
-// One image
-// ============================================================================
 
 static int BitCount(const PaletteImage &image)
 {
@@ -100,10 +92,6 @@ static void PutImage(const PaletteImage &image, std::vector<unsigned char> *byte
     PutColourRows(image, bytes);
     PutMaskRows(image, bytes);
 }
-
-// ============================================================================
-// The file
-// ============================================================================
 
 void BuildIconFile(const std::vector<PaletteImage> &images, std::vector<unsigned char> *bytes)
 {

@@ -12,9 +12,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-// ============================================================================
-// Boxes of colours
-// ============================================================================
+// ---- Boxes of colours -------------------------------------------------------
 
 struct ColourBox
 {
@@ -107,9 +105,7 @@ static PaletteColour MeanColour(const std::vector<PaletteColour> &colours, Colou
     return mean;
 }
 
-// ============================================================================
-// The palette image
-// ============================================================================
+// ---- The palette image ------------------------------------------------------
 
 static int Distance(PaletteColour a, PaletteColour b)
 {

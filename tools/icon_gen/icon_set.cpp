@@ -29,20 +29,12 @@ void BuildHicolorPixels(int size, std::vector<unsigned char> *rgba)
     }
 }
 
-// ============================================================================
-// Resource script
-// ============================================================================
-
 std::string IconResourceScript(void)
 {
     return "// The program's icon group: 32 x 32 in 16 colours, 48 x 48 and 32 x 32 in\n"
            "// 256 colours. Written by tools/icon_gen; do not edit.\n"
            "102 ICON \"quorblenimbol.ico\"\n";
 }
-
-// ============================================================================
-// The Linux layer's pixels
-// ============================================================================
 
 static unsigned long ArgbOf(const PaletteImage &image, size_t at)
 {

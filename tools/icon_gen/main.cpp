@@ -47,7 +47,7 @@ static int WriteHicolorIcons(const std::string &folder)
         std::string apps =
             folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         std::string path = apps + "/quorblenimbol.png";
-        if (!MakeFolders(apps) || !WritePngRgba(path.c_str(), rgba, size, size))
+        if (!MakeFolders(apps) || !WritePngRgbaDeflated(path.c_str(), rgba, size, size))
         {
             perror(path.c_str());
             return 0;

@@ -18,9 +18,7 @@
 #include <string.h>
 #include <vector>
 
-// ============================================================================
-// Views
-// ============================================================================
+// ---- Views ------------------------------------------------------------------
 
 // Camera around the model: azimuth 0 is the toy's own viewer on world -X,
 // positive azimuths walk round to the character's left; elevation in degrees
@@ -62,9 +60,7 @@ static const float PI_F = 3.14159265f;
 static const int VIEW_WIDTH = 1280;
 static const int VIEW_HEIGHT = 960;
 
-// ============================================================================
-// Posing
-// ============================================================================
+// ---- Posing -----------------------------------------------------------------
 
 // The toy's arm override: a turn by `degrees` about +y, zero translation.
 static void SwingArms(Model *model, float degrees)
@@ -76,9 +72,7 @@ static void SwingArms(Model *model, float degrees)
     SetObjectOverride(model, "R Arm_Uppr", &turn);
 }
 
-// ============================================================================
-// Drawing
-// ============================================================================
+// ---- Drawing ----------------------------------------------------------------
 
 static Float3 Cross3(Float3 a, Float3 b)
 {
@@ -175,9 +169,7 @@ static void DrawView(Model *model, const PreviewView &view, uint32_t frame)
     glFinish();
 }
 
-// ============================================================================
-// The sheet
-// ============================================================================
+// ---- The sheet --------------------------------------------------------------
 
 // Copies the view just drawn into its place on the sheet (GL rows run
 // bottom-up, the picture's top-down).

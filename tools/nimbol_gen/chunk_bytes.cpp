@@ -3,10 +3,6 @@
 #include <assert.h>
 #include <string.h>
 
-// ============================================================================
-// Values
-// ============================================================================
-
 void PutU8(ChunkBytes *out, uint8_t value)
 {
     out->bytes.push_back(value);
@@ -36,10 +32,6 @@ void PutString(ChunkBytes *out, const char *text)
     size_t length = strlen(text) + 1;
     out->bytes.insert(out->bytes.end(), text, text + length);
 }
-
-// ============================================================================
-// Chunks
-// ============================================================================
 
 void BeginChunk(ChunkBytes *out, uint16_t id)
 {

@@ -5,9 +5,7 @@
 
 #include "shapes.h"
 
-// ============================================================================
-// Materials (seen in modelling tools; the toy lights everything alike)
-// ============================================================================
+// ---- Materials (seen in modelling tools; the toy lights everything alike) ----
 
 enum
 {
@@ -41,9 +39,7 @@ static void AddMaterials(Figure *figure)
     };
 }
 
-// ============================================================================
-// Proportions, in sketch units from the ground up
-// ============================================================================
+// ---- Proportions, in sketch units from the ground up ------------------------
 
 // The sketch's point that becomes the origin (half the height from the soles
 // to the antenna's tip), and the factor that brings the farthest points (the
@@ -60,9 +56,7 @@ static const Vec3 HEAD_CENTRE = {0.0, 0.0, 11.65};
 static const Vec3 HEAD_RADII = {4.2, 3.8, 3.7};
 static const Vec3 NECK = {0.0, 0.0, 8.1};
 
-// ============================================================================
-// Helpers
-// ============================================================================
+// ---- Helpers ----------------------------------------------------------------
 
 static int AddPart(Figure *figure, const char *name, int parent, Vec3 joint)
 {
@@ -109,9 +103,7 @@ static ShapeFrame LevelFrame(Vec3 origin, Vec3 axis)
     return {origin, unitAxis, Unit(Cross({0.0, 0.0, 1.0}, unitAxis))};
 }
 
-// ============================================================================
-// Head
-// ============================================================================
+// ---- Head -------------------------------------------------------------------
 
 // The eyes look straight along +y, at the viewer, whose light then grazes
 // the pupils' groove walls: they stay dark, while the catchlight on each
@@ -179,9 +171,7 @@ static int AddHeadParts(Figure *figure, int body)
     return head;
 }
 
-// ============================================================================
-// Limbs
-// ============================================================================
+// ---- Limbs ------------------------------------------------------------------
 
 // The upper arm's first point is its shoulder joint: the toy swings the arm
 // about its first vertex.
@@ -221,9 +211,7 @@ static void AddLegParts(Figure *figure, int body, double side, const char *legNa
                  {MAT_GLOVE, SMOOTH});
 }
 
-// ============================================================================
-// Scenery (hidden by the toy, seen in any modelling tool)
-// ============================================================================
+// ---- Scenery (hidden by the toy, seen in any modelling tool) ----------------
 
 static void AddScenery(Figure *figure)
 {
@@ -262,9 +250,7 @@ static void AddScenery(Figure *figure)
         }
 }
 
-// ============================================================================
-// Placing the whole
-// ============================================================================
+// ---- Placing the whole ------------------------------------------------------
 
 static Vec3 Centred(Vec3 p)
 {

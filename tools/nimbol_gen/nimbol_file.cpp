@@ -2,9 +2,7 @@
 
 #include "chunk_bytes.h"
 
-// ============================================================================
-// Chunk ids
-// ============================================================================
+// ---- Chunk ids --------------------------------------------------------------
 
 enum : uint16_t
 {
@@ -70,9 +68,7 @@ static const Vec3 CAMERA_POSITION = {0.0, 30.0, 0.0};
 static const Vec3 CAMERA_TARGET = {0.0, 0.0, 0.0};
 static const float CAMERA_FOV = 45.0f;
 
-// ============================================================================
-// Small pieces
-// ============================================================================
+// ---- Small pieces -----------------------------------------------------------
 
 static void PutVec3(ChunkBytes *out, Vec3 v)
 {
@@ -98,9 +94,7 @@ static void PutColourChunk(ChunkBytes *out, uint16_t id, const uint8_t rgb[3])
     EndChunk(out);
 }
 
-// ============================================================================
-// Editor data
-// ============================================================================
+// ---- Editor data ------------------------------------------------------------
 
 static void PutMaterial(ChunkBytes *out, const FigureMaterial &material)
 {
@@ -240,9 +234,7 @@ static void PutEditorData(ChunkBytes *out, const Figure &figure)
     EndChunk(out);
 }
 
-// ============================================================================
-// Keyframer data
-// ============================================================================
+// ---- Keyframer data ---------------------------------------------------------
 
 // A track of one key at frame 0: flags, two unused words, the key count,
 // then the key's frame and its (empty) spline flags before its values.
@@ -356,9 +348,7 @@ static void PutKeyframerData(ChunkBytes *out, const Figure &figure)
     EndChunk(out);
 }
 
-// ============================================================================
-// The file
-// ============================================================================
+// ---- The file ---------------------------------------------------------------
 
 void WriteFigureFile(const Figure &figure, std::vector<unsigned char> *bytes)
 {

@@ -2,9 +2,7 @@
 
 static const double PI = 3.14159265358979323846;
 
-// ============================================================================
-// Frames
-// ============================================================================
+// ---- Frames -----------------------------------------------------------------
 
 ShapeFrame FrameAlong(Vec3 origin, Vec3 axis)
 {
@@ -37,9 +35,7 @@ static Sweep FrameSweep(const ShapeFrame &frame, double startAxial, double endAx
     return sweep;
 }
 
-// ============================================================================
-// Round shapes
-// ============================================================================
+// ---- Round shapes -----------------------------------------------------------
 
 void AddEllipsoid(GenMesh *mesh, const ShapeFrame &frame, Vec3 radii, int segments, int rings,
                   ShapeLook look)
@@ -117,9 +113,7 @@ void AddEye(GenMesh *mesh, const ShapeFrame &frame, const EyeShape &eye, int seg
     AddSweep(mesh, sweep);
 }
 
-// ============================================================================
-// Tubes
-// ============================================================================
+// ---- Tubes ------------------------------------------------------------------
 
 void AddTube(GenMesh *mesh, const std::vector<Vec3> &path, const std::vector<Vec3> &outward,
              double radius, int segments, int capRings, ShapeLook look)
@@ -166,9 +160,7 @@ void AddTube(GenMesh *mesh, const std::vector<Vec3> &path, const std::vector<Vec
     AddSweep(mesh, sweep);
 }
 
-// ============================================================================
-// Flat shapes
-// ============================================================================
+// ---- Flat shapes ------------------------------------------------------------
 
 void AddDisc(GenMesh *mesh, const ShapeFrame &frame, double radius, double height, int segments,
              ShapeLook side, ShapeLook caps)

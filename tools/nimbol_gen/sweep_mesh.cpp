@@ -4,10 +4,6 @@
 
 static const double PI = 3.14159265358979323846;
 
-// ============================================================================
-// Points
-// ============================================================================
-
 static uint16_t PushPoint(GenMesh *mesh, Vec3 point, double u, double v)
 {
     assert(mesh->points.size() < 0xFFFF);
@@ -31,10 +27,6 @@ static Vec3 RingPoint(const SweepRing &ring, int step, int segments, double star
         Add(Mul(ring.u, ring.radiusU * cos(angle)), Mul(ring.v, ring.radiusV * sin(angle)));
     return Add(ring.centre, offset);
 }
-
-// ============================================================================
-// Faces
-// ============================================================================
 
 static void PushFace(GenMesh *mesh, const Sweep &sweep, size_t band, uint16_t a, uint16_t b,
                      uint16_t c)

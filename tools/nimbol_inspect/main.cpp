@@ -13,10 +13,6 @@
 
 #include <stdio.h>
 
-// ============================================================================
-// Output
-// ============================================================================
-
 static void PrintName(const char *name)
 {
     for (const unsigned char *c = (const unsigned char *)name; *c; ++c)
@@ -49,10 +45,6 @@ static void PrintObject(const ModelObject *object)
         printf("-");
     printf("\t%s\n", object->pivot ? "yes" : "no");
 }
-
-// ============================================================================
-// Entry
-// ============================================================================
 
 // File-wide so that the model stays reachable until the process ends, like
 // the toy's own.

@@ -1,12 +1,10 @@
 #include "png_file.h"
 
+#include "deflate.h"
+
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
-
-// ============================================================================
-// Checksums
-// ============================================================================
 
 static uint32_t Crc32(const unsigned char *bytes, size_t count, uint32_t crc = 0)
 {
@@ -35,10 +33,6 @@ static uint32_t Adler32(const std::vector<unsigned char> &bytes)
     }
     return (b << 16) | a;
 }
-
-// ============================================================================
-// Chunks
-// ============================================================================
 
 static void PutU32(std::vector<unsigned char> *out, uint32_t value)
 {
@@ -76,13 +70,9 @@ static std::vector<unsigned char> StoredZlib(const std::vector<unsigned char> &r
     return z;
 }
 
-// ============================================================================
-// The file
-// ============================================================================
-
 // PNG colour types: 2 is RGB, 6 is RGB with alpha.
 static int WritePngPixels(const char *path, const std::vector<unsigned char> &pixels, int width,
-                          int height, int channels)
+                          int height, int channels, bool deflated)
 {
     std::vector<unsigned char> header;
     PutU32(&header, (uint32_t)width);
@@ -102,7 +92,7 @@ static int WritePngPixels(const char *path, const std::vector<unsigned char> &pi
     const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<unsigned char> file(signature, signature + 8);
     PutChunk(&file, "IHDR", header);
-    PutChunk(&file, "IDAT", StoredZlib(raw));
+    PutChunk(&file, "IDAT", deflated ? DeflateZlib(raw) : StoredZlib(raw));
     PutChunk(&file, "IEND", {});
 
     FILE *out = fopen(path, "wb");
@@ -114,10 +104,16 @@ static int WritePngPixels(const char *path, const std::vector<unsigned char> &pi
 
 int WritePng(const char *path, const std::vector<unsigned char> &rgb, int width, int height)
 {
-    return WritePngPixels(path, rgb, width, height, 3);
+    return WritePngPixels(path, rgb, width, height, 3, false);
 }
 
 int WritePngRgba(const char *path, const std::vector<unsigned char> &rgba, int width, int height)
 {
-    return WritePngPixels(path, rgba, width, height, 4);
+    return WritePngPixels(path, rgba, width, height, 4, false);
+}
+
+int WritePngRgbaDeflated(const char *path, const std::vector<unsigned char> &rgba, int width,
+                         int height)
+{
+    return WritePngPixels(path, rgba, width, height, 4, true);
 }

@@ -20,10 +20,6 @@
 static const int WIDTH = 640;
 static const int HEIGHT = 480;
 
-// ============================================================================
-// One frame
-// ============================================================================
-
 // What the frame routine does on the target between making it current and
 // reading its depth back.
 static void DrawSceneAt(uint32_t time)
@@ -71,10 +67,6 @@ static Coverage ReadFrame(std::vector<unsigned char> *rgb)
         }
     return c;
 }
-
-// ============================================================================
-// Frames
-// ============================================================================
 
 // A tumble cycle takes 2 pi / 0.00005 ms (about 126 s): eight steps of an
 // eighth of it, each a quarter arm cycle on (arms at +50, -50, ... degrees).

@@ -1,19 +1,20 @@
-// quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]
+// quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE] | --version
 //
 // Shows or changes the toy's settings file (default: quorblenimbol.cfg in
 // the per-user folder that the launcher uses) through the toy's own record
 // and file calls. With no option it prints every field as NAME=VALUE. With
 // --set it changes fields and writes the record back in place: the file is
 // never truncated, and bytes past the record stay as they are. --defaults
-// starts from the toy's defaults instead of the file.
+// starts from the toy's defaults instead of the file. Without FILE, the
+// per-user folder is made when it is not there yet.
 //
 // Every name and value is checked before the file is touched; on any error
 // the file keeps its bytes and the tool exits with 1 (2 for wrong use).
 #include "app/settings.h"
-#include "settings_fields.h"
+#include "field_values.h"
+#include "user_file.h"
 
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -23,39 +24,24 @@
 struct Request
 {
     std::string path;
+    bool defaultPath = false; // no FILE given: the per-user folder's file
     bool defaults = false;
     std::vector<const char *> assignments; // NAME=VALUE, in order
 };
 
-// ============================================================================
-// Command line
-// ============================================================================
+// ---- Command line -----------------------------------------------------------
 
 static void PrintUsage(FILE *out)
 {
-    fprintf(out, "usage: quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]\n"
-                 "FILE: the settings file (default: quorblenimbol.cfg in\n"
-                 "$XDG_DATA_HOME/quorblenimbol, or ~/.local/share/quorblenimbol)\n"
-                 "names:");
-    for (size_t i = 0; i < g_settingsFieldCount; ++i)
-        fprintf(out, "%s%s", i % 6 == 0 ? "\n  " : " ", g_settingsFields[i].name);
+    fprintf(out,
+            "usage: quorblenimbol-settings [--defaults] [--set NAME=VALUE]... [FILE]\n"
+            "       quorblenimbol-settings --help | --version\n"
+            "FILE: the settings file (default: %s)\n"
+            "names:",
+            USER_FILE_WHERE);
+    for (size_t i = 0; i < SETTINGS_FIELD_COUNT; ++i)
+        fprintf(out, "%s%s", i % 6 == 0 ? "\n  " : " ", SETTINGS_FIELDS[i].name);
     fprintf(out, "\n");
-}
-
-// The per-user folder's settings file; a relative XDG_DATA_HOME is ignored.
-static int DefaultSettingsPath(std::string *path)
-{
-    const char *data = getenv("XDG_DATA_HOME");
-    if (data && data[0] == '/')
-    {
-        *path = std::string(data) + "/quorblenimbol/quorblenimbol.cfg";
-        return 1;
-    }
-    const char *home = getenv("HOME");
-    if (!home || home[0] != '/')
-        return 0;
-    *path = std::string(home) + "/.local/share/quorblenimbol/quorblenimbol.cfg";
-    return 1;
 }
 
 enum ArgumentsResult
@@ -63,8 +49,16 @@ enum ArgumentsResult
     ARGUMENTS_OK,
     ARGUMENTS_WRONG,
     ARGUMENTS_HELP,
+    ARGUMENTS_VERSION,
     ARGUMENTS_NO_HOME // no FILE, and no folder of the user's to look in
 };
+
+// Says which argument is wrong, for the usage that follows.
+static ArgumentsResult WrongArgument(const char *what, const char *argument)
+{
+    fprintf(stderr, "quorblenimbol-settings: %s '%s'\n", what, argument);
+    return ARGUMENTS_WRONG;
+}
 
 static ArgumentsResult ParseArguments(int argc, char **argv, Request *request)
 {
@@ -72,35 +66,41 @@ static ArgumentsResult ParseArguments(int argc, char **argv, Request *request)
     for (int i = 1; i < argc; ++i)
     {
         const char *argument = argv[i];
-        if (!onlyFiles && strcmp(argument, "--help") == 0)
+        bool option = !onlyFiles && argument[0] == '-';
+        if (option && strcmp(argument, "--help") == 0)
             return ARGUMENTS_HELP;
-        if (!onlyFiles && strcmp(argument, "--") == 0)
+        if (option && strcmp(argument, "--version") == 0)
+            return ARGUMENTS_VERSION;
+        if (option && strcmp(argument, "--") == 0)
             onlyFiles = true;
-        else if (!onlyFiles && strcmp(argument, "--defaults") == 0)
+        else if (option && strcmp(argument, "--defaults") == 0)
             request->defaults = true;
-        else if (!onlyFiles && strcmp(argument, "--set") == 0 && i + 1 < argc)
+        else if (option && strcmp(argument, "--set") == 0 && i + 1 < argc)
             request->assignments.push_back(argv[++i]);
-        else if ((!onlyFiles && argument[0] == '-') || files)
-            return ARGUMENTS_WRONG;
+        else if (option && strcmp(argument, "--set") == 0)
+            return WrongArgument("NAME=VALUE missing after", argument);
+        else if (option)
+            return WrongArgument("unknown option", argument);
+        else if (files)
+            return WrongArgument("one FILE only; a second one:", argument);
         else
         {
             request->path = argument;
             files = true;
         }
     }
+    request->defaultPath = !files;
     return files || DefaultSettingsPath(&request->path) ? ARGUMENTS_OK : ARGUMENTS_NO_HOME;
 }
 
-// ============================================================================
-// Changes
-// ============================================================================
+// ---- Changes ----------------------------------------------------------------
 
 // Applies NAME=VALUE to `record`; 0 with a message when it cannot.
 static int ApplyAssignment(const char *assignment, Settings *record)
 {
     const char *equals = strchr(assignment, '=');
     std::string name(assignment, equals ? (size_t)(equals - assignment) : strlen(assignment));
-    const SettingsField *field = FindSettingsField(name.c_str());
+    const SettingsFieldInfo *field = FindSettingsField(name.c_str());
     if (!equals || !field)
     {
         fprintf(stderr, "quorblenimbol-settings: %s '%s' (see --help for the names)\n",
@@ -126,9 +126,7 @@ static int ApplyAssignments(const Request &request, Settings *record)
     return 1;
 }
 
-// ============================================================================
-// The file
-// ============================================================================
+// ---- The file ---------------------------------------------------------------
 
 // 1 when the path is a regular file, 0 when there is nothing there, -1 (with
 // a message) for anything else: a folder, a pipe, a device.
@@ -161,14 +159,12 @@ static int LoadRecord(const Request &request, int kind)
 
 static void PrintRecord(const Settings &record)
 {
-    for (size_t i = 0; i < g_settingsFieldCount; ++i)
-        printf("%s=%s\n", g_settingsFields[i].name,
-               FormatSettingsField(record, g_settingsFields[i]).c_str());
+    for (size_t i = 0; i < SETTINGS_FIELD_COUNT; ++i)
+        printf("%s=%s\n", SETTINGS_FIELDS[i].name,
+               FormatSettingsField(record, SETTINGS_FIELDS[i]).c_str());
 }
 
-// ============================================================================
-// Entry
-// ============================================================================
+// ---- Entry ------------------------------------------------------------------
 
 int main(int argc, char **argv)
 {
@@ -179,6 +175,9 @@ int main(int argc, char **argv)
         break;
     case ARGUMENTS_HELP:
         PrintUsage(stdout);
+        return 0;
+    case ARGUMENTS_VERSION:
+        printf("quorblenimbol-settings %s\n", QN_VERSION);
         return 0;
     case ARGUMENTS_WRONG:
         PrintUsage(stderr);
@@ -203,6 +202,8 @@ int main(int argc, char **argv)
         PrintRecord(g_settings);
         return fflush(stdout) == 0 ? 0 : 1;
     }
+    if (request.defaultPath && kind == 0 && !MakeUserFolder(request.path))
+        return 1;
     if (!SaveSettingsFile(request.path.c_str()))
     {
         fprintf(stderr, "quorblenimbol-settings: cannot write '%s'\n", request.path.c_str());

@@ -7,10 +7,6 @@
 #include <time.h>
 #include <unistd.h>
 
-// ============================================================================
-// Start and stop
-// ============================================================================
-
 int StartChild(char **argv, const char *folder, SoakChild *child)
 {
     memset(child, 0, sizeof *child);
@@ -69,10 +65,6 @@ void KillChild(SoakChild *child)
         child->status = status;
     }
 }
-
-// ============================================================================
-// Measures
-// ============================================================================
 
 long ResidentKib(pid_t pid)
 {

@@ -21,10 +21,6 @@ enum
     HOLD_TICKS = 2 * SOAK_TICKS_PER_SECOND
 };
 
-// ============================================================================
-// Pointer and keys
-// ============================================================================
-
 static void MovePointer(SoakInput *input, int x, int y)
 {
     input->pointerX = x;
@@ -42,10 +38,6 @@ static void Key(SoakInput *input, KeySym key, int down)
     XTestFakeKeyEvent(input->display, code, down ? True : False, CurrentTime);
     input->keyDown = down ? (int)key : 0;
 }
-
-// ============================================================================
-// Drags
-// ============================================================================
 
 static void BeginDrag(SoakInput *input, int direction)
 {
@@ -89,10 +81,6 @@ static void StepDrag(SoakInput *input, long at, int direction)
     else if (input->dragging && at == DRAG_STEPS + 2)
         EndDrag(input);
 }
-
-// ============================================================================
-// The script
-// ============================================================================
 
 void StartInput(SoakInput *input, Display *display, Window window)
 {

@@ -7,9 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
-// ============================================================================
-// Extensions and the client
-// ============================================================================
+// ---- Extensions and the client ----------------------------------------------
 
 int CheckExtensions(Display *display)
 {
@@ -96,9 +94,7 @@ Window FindClientWindow(Display *display, const XResClient *client, const char *
     return found;
 }
 
-// ============================================================================
-// Resources
-// ============================================================================
+// ---- Resources --------------------------------------------------------------
 
 int SampleXResources(Display *display, const XResClient *client, XResourceSample *sample)
 {
@@ -137,9 +133,7 @@ std::string DescribeXResources(const XResourceSample *sample)
     return text;
 }
 
-// ============================================================================
-// The window and its shape
-// ============================================================================
+// ---- The window and its shape -----------------------------------------------
 
 int WindowRootPosition(Display *display, Window window, int *x, int *y)
 {

@@ -106,8 +106,8 @@ GLenum GlColourFormatOf(int red, int green, int blue, int alpha)
 // of the small names a program picks by hand and of those glGen* hands out.
 static GLuint nextOwnName = 0xFFFFFFF0u;
 
-static int MakeImages(GlFramebufferImages *f, GLenum colourFormat, int depthBits, int stencilBits,
-                      int width, int height)
+static int MakeImages(LinuxFramebufferImages *f, GLenum colourFormat, int depthBits,
+                      int stencilBits, int width, int height)
 {
     f->colour = nextOwnName--;
     // Given as BGRA, the texture takes the layout of the GL's own window
@@ -131,7 +131,7 @@ static int MakeImages(GlFramebufferImages *f, GLenum colourFormat, int depthBits
     return glGetError() == GL_NO_ERROR;
 }
 
-static void AttachImages(const GlFramebufferImages *f)
+static void AttachImages(const LinuxFramebufferImages *f)
 {
     gl3.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, f->target, f->colour, 0);
     if (f->depth)
@@ -140,7 +140,7 @@ static void AttachImages(const GlFramebufferImages *f)
 
 // The images must make a complete framebuffer; they start cleared, as
 // nothing ever reads undefined pixels from them.
-static int CheckAndClear(const GlFramebufferImages *f, int width, int height)
+static int CheckAndClear(const LinuxFramebufferImages *f, int width, int height)
 {
     GLuint framebuffer = 0;
     gl3.genFramebuffers(1, &framebuffer);
@@ -161,7 +161,7 @@ static int CheckAndClear(const GlFramebufferImages *f, int width, int height)
     return complete && glGetError() == GL_NO_ERROR;
 }
 
-void GlDeleteFramebufferImages(GlFramebufferImages *f)
+void GlDeleteFramebufferImages(LinuxFramebufferImages *f)
 {
     glDeleteTextures(1, &f->colour);
     if (f->depth)
@@ -171,7 +171,7 @@ void GlDeleteFramebufferImages(GlFramebufferImages *f)
     f->rendered = 0;
 }
 
-int GlMakeFramebufferImages(GlFramebufferImages *f, GLenum colourFormat, int depthBits,
+int GlMakeFramebufferImages(LinuxFramebufferImages *f, GLenum colourFormat, int depthBits,
                             int stencilBits, int width, int height)
 {
     return MakeImages(f, colourFormat, depthBits, stencilBits, width, height) &&
@@ -182,7 +182,7 @@ int GlMakeFramebufferImages(GlFramebufferImages *f, GLenum colourFormat, int dep
 // Contexts drawing into them
 // ============================================================================
 
-static GlContextFramebuffer *FindContext(GlFramebufferImages *f, const void *context)
+static LinuxContextFramebuffer *FindContext(LinuxFramebufferImages *f, const void *context)
 {
     for (int i = 0; i < f->contextCount; i++)
         if (f->perContext[i].context == context)
@@ -192,19 +192,19 @@ static GlContextFramebuffer *FindContext(GlFramebufferImages *f, const void *con
 
 // The context's framebuffer object on the images, made and bound; 0 when
 // memory runs out.
-static GlContextFramebuffer *AddContext(GlFramebufferImages *f, const void *context)
+static LinuxContextFramebuffer *AddContext(LinuxFramebufferImages *f, const void *context)
 {
     if (f->contextCount == f->contextRoom)
     {
         int room = f->contextRoom ? f->contextRoom * 2 : 2;
-        GlContextFramebuffer *bigger = (GlContextFramebuffer *)realloc(
-            f->perContext, (size_t)room * sizeof(GlContextFramebuffer));
+        LinuxContextFramebuffer *bigger = (LinuxContextFramebuffer *)realloc(
+            f->perContext, (size_t)room * sizeof(LinuxContextFramebuffer));
         if (!bigger)
             return 0;
         f->perContext = bigger;
         f->contextRoom = room;
     }
-    GlContextFramebuffer *entry = &f->perContext[f->contextCount++];
+    LinuxContextFramebuffer *entry = &f->perContext[f->contextCount++];
     entry->context = context;
     entry->framebuffer = 0;
     gl3.genFramebuffers(1, &entry->framebuffer);
@@ -213,10 +213,10 @@ static GlContextFramebuffer *AddContext(GlFramebufferImages *f, const void *cont
     return entry;
 }
 
-int GlEnterFramebuffer(GlFramebufferImages *f, const void *context, int firstCurrent, int width,
+int GlEnterFramebuffer(LinuxFramebufferImages *f, const void *context, int firstCurrent, int width,
                        int height)
 {
-    GlContextFramebuffer *entry = FindContext(f, context);
+    LinuxContextFramebuffer *entry = FindContext(f, context);
     if (entry)
         gl3.bindFramebuffer(GL_FRAMEBUFFER, entry->framebuffer);
     else if (!AddContext(f, context))
@@ -229,16 +229,16 @@ int GlEnterFramebuffer(GlFramebufferImages *f, const void *context, int firstCur
     return 1;
 }
 
-void GlLeaveFramebuffer(GlFramebufferImages *f)
+void GlLeaveFramebuffer(LinuxFramebufferImages *f)
 {
     if (f->rendered)
         gl3.deleteSync(f->rendered);
     f->rendered = gl3.fenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
-void GlForgetContextFramebuffer(GlFramebufferImages *f, const void *context)
+void GlForgetContextFramebuffer(LinuxFramebufferImages *f, const void *context)
 {
-    GlContextFramebuffer *entry = FindContext(f, context);
+    LinuxContextFramebuffer *entry = FindContext(f, context);
     if (entry)
         *entry = f->perContext[--f->contextCount];
 }
@@ -270,7 +270,7 @@ static void TakeSampling(GLenum target, GLuint colour)
     glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, border);
 }
 
-int GlBindFramebufferTexture(GlFramebufferImages *f)
+int GlBindFramebufferTexture(LinuxFramebufferImages *f)
 {
     GLint texture = 0;
     glGetIntegerv(BindingQuery(f->target), &texture);
@@ -288,7 +288,7 @@ int GlBindFramebufferTexture(GlFramebufferImages *f)
     return 1;
 }
 
-void GlReleaseFramebufferTexture(GlFramebufferImages *f)
+void GlReleaseFramebufferTexture(LinuxFramebufferImages *f)
 {
     GLint texture = 0;
     glGetIntegerv(BindingQuery(f->target), &texture);

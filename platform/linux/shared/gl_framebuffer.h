@@ -13,19 +13,19 @@
 // The binding's GetProcAddress.
 typedef void *(*GlProcLoader)(const char *name);
 
-struct GlContextFramebuffer
+struct LinuxContextFramebuffer
 {
     const void *context;
     GLuint framebuffer;
 };
 
-struct GlFramebufferImages
+struct LinuxFramebufferImages
 {
     GLenum target;     // GL_TEXTURE_RECTANGLE_NV or GL_TEXTURE_2D
     GLuint colour;     // the colour texture
     GLuint depth;      // the depth renderbuffer; 0: none
     GLenum depthPoint; // where it is attached: depth, or depth and stencil
-    GlContextFramebuffer *perContext;
+    LinuxContextFramebuffer *perContext;
     int contextCount;
     int contextRoom;
     GLsync rendered;       // set as a context leaves the images; waited for by the bind
@@ -39,25 +39,25 @@ int GlOffersFramebuffers(GLenum target, int width, int height, GlProcLoader load
 // The texture format that holds a colour of these bits bit for bit; 0 for none.
 GLenum GlColourFormatOf(int red, int green, int blue, int alpha);
 // Makes the images (target set), complete and cleared; 0 on a GL error.
-int GlMakeFramebufferImages(GlFramebufferImages *f, GLenum colourFormat, int depthBits,
+int GlMakeFramebufferImages(LinuxFramebufferImages *f, GLenum colourFormat, int depthBits,
                             int stencilBits, int width, int height);
 // In a context of the share group: deletes the images and the pending sync.
-void GlDeleteFramebufferImages(GlFramebufferImages *f);
+void GlDeleteFramebufferImages(LinuxFramebufferImages *f);
 
 // Just made current for drawing into the images: binds the context's
 // framebuffer object, made on its first use; on the context's first
 // make-current also sets viewport and scissor to the size, as GL does for a
 // drawable. 0 when no framebuffer object could be made.
-int GlEnterFramebuffer(GlFramebufferImages *f, const void *context, int firstCurrent, int width,
+int GlEnterFramebuffer(LinuxFramebufferImages *f, const void *context, int firstCurrent, int width,
                        int height);
 // The current context is about to stop drawing into them: marks where its
 // drawing ends, for the next bind to wait for.
-void GlLeaveFramebuffer(GlFramebufferImages *f);
+void GlLeaveFramebuffer(LinuxFramebufferImages *f);
 // A context goes away: so does its entry (its framebuffer object dies with it).
-void GlForgetContextFramebuffer(GlFramebufferImages *f, const void *context);
+void GlForgetContextFramebuffer(LinuxFramebufferImages *f, const void *context);
 
 // wglBindTexImageARB and wglReleaseTexImageARB in the current context, which
 // must be of the share group: the colour texture takes the place, and the
 // sampling, of the program's bound texture (0 when none is bound).
-int GlBindFramebufferTexture(GlFramebufferImages *f);
-void GlReleaseFramebufferTexture(GlFramebufferImages *f);
+int GlBindFramebufferTexture(LinuxFramebufferImages *f);
+void GlReleaseFramebufferTexture(LinuxFramebufferImages *f);

@@ -30,7 +30,8 @@ static int Excess(int have, int want)
 
 // Lower is closer to the descriptor: the depth and stencil asked for count
 // first, then nothing extra (multisampling, accumulation, slow configs).
-long GlWindowFormatDistance(const GlFormatTraits *config, const PIXELFORMATDESCRIPTOR *descriptor)
+long GlWindowFormatDistance(const LinuxFormatTraits *config,
+                            const PIXELFORMATDESCRIPTOR *descriptor)
 {
     long distance = 1000000L * Shortfall(config->depthBits, descriptor->cDepthBits) +
                     10000L * Shortfall(config->stencilBits, descriptor->cStencilBits);
@@ -145,7 +146,7 @@ static int HasAtLeast(int asked, int has)
     return asked < 0 || has >= asked;
 }
 
-static int MatchesRequest(const GlFormatTraits *c, const FormatRequest *request)
+static int MatchesRequest(const LinuxFormatTraits *c, const FormatRequest *request)
 {
     return c->rgba && HasFlag(request->drawToPbuffer, c->drawsOnPbuffer) &&
            HasFlag(request->drawToWindow, c->drawsOnWindow) &&
@@ -164,7 +165,7 @@ static int MatchesRequest(const GlFormatTraits *c, const FormatRequest *request)
 // otherwise: with the software rasteriser on a 24-bit display a single-
 // buffered GLX pbuffer with alpha fails with BadMatch at its first flush,
 // while double-buffered ones work on every depth. Then the fewest surplus bits.
-static long PbufferFormatRank(const GlFormatTraits *c, const FormatRequest *request)
+static long PbufferFormatRank(const LinuxFormatTraits *c, const FormatRequest *request)
 {
     long rank = c->doubleBuffer ? 0 : 100000000L;
     rank += 1000000L * c->slow;
@@ -175,7 +176,7 @@ static long PbufferFormatRank(const GlFormatTraits *c, const FormatRequest *requ
     return rank;
 }
 
-int GlChoosePixelFormats(const GlFormatTraits *configs, int count, const int *intAttributes,
+int GlChoosePixelFormats(const LinuxFormatTraits *configs, int count, const int *intAttributes,
                          const FLOAT *floatAttributes, UINT maxFormats, int *formats,
                          UINT *formatCount)
 {
@@ -210,7 +211,7 @@ int GlChoosePixelFormats(const GlFormatTraits *configs, int count, const int *in
 // WGL_ARB_pbuffer's attribute list
 // ============================================================================
 
-static int TakePbufferAttribute(GlPbufferRequest *request, int attribute, int value)
+static int TakePbufferAttribute(LinuxPbufferRequest *request, int attribute, int value)
 {
     switch (attribute)
     {
@@ -234,7 +235,7 @@ static int TakePbufferAttribute(GlPbufferRequest *request, int attribute, int va
     }
 }
 
-int GlParsePbufferAttributes(const int *attributes, GlPbufferRequest *request)
+int GlParsePbufferAttributes(const int *attributes, LinuxPbufferRequest *request)
 {
     request->textureFormat = WGL_NO_TEXTURE_ARB;
     request->textureTarget = WGL_NO_TEXTURE_ARB;

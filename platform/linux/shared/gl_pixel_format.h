@@ -13,7 +13,7 @@
 #define WGL_TEXTURE_2D_ARB 0x207A
 #define WGL_NO_TEXTURE_NV 0x20A7 // none of the depth texture formats
 
-struct GlFormatTraits
+struct LinuxFormatTraits
 {
     int rgba;           // renders RGBA
     int drawsOnWindow;  // a window may take it
@@ -32,17 +32,18 @@ struct GlFormatTraits
 };
 
 // Lower is closer to the descriptor (of configs that draw on the window).
-long GlWindowFormatDistance(const GlFormatTraits *config, const PIXELFORMATDESCRIPTOR *descriptor);
+long GlWindowFormatDistance(const LinuxFormatTraits *config,
+                            const PIXELFORMATDESCRIPTOR *descriptor);
 
 // wglChoosePixelFormatARB over `count` configs: writes up to maxFormats
 // format numbers, best first, and their count. 0 for an attribute the list
 // may not hold (or no memory); success with no match writes a count of 0.
-int GlChoosePixelFormats(const GlFormatTraits *configs, int count, const int *intAttributes,
+int GlChoosePixelFormats(const LinuxFormatTraits *configs, int count, const int *intAttributes,
                          const FLOAT *floatAttributes, UINT maxFormats, int *formats,
                          UINT *formatCount);
 
 // What wglCreatePbufferARB's attribute list asks for.
-struct GlPbufferRequest
+struct LinuxPbufferRequest
 {
     int textureFormat; // WGL_TEXTURE_FORMAT_ARB; WGL_NO_TEXTURE_ARB: not bindable
     int textureTarget; // WGL_TEXTURE_TARGET_ARB
@@ -50,4 +51,4 @@ struct GlPbufferRequest
 };
 // 0 for an attribute or value the layer does not take, or a texture format
 // without a target (or the reverse).
-int GlParsePbufferAttributes(const int *attributes, GlPbufferRequest *request);
+int GlParsePbufferAttributes(const int *attributes, LinuxPbufferRequest *request);

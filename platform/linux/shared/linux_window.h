@@ -7,13 +7,13 @@
 #include <X11/X.h>
 
 typedef struct _XDisplay Display;
-struct WlWindowSurface;
+struct LinuxWindowSurface;
 
 struct LinuxWindow
 {
-    Display *display;         // X11: the layer's connection (X11Display()); null on Wayland
-    Window xid;               // X11: the X window
-    WlWindowSurface *surface; // Wayland: the surface and its layer role; null on X11
+    Display *display;            // X11: the layer's connection (X11Display()); null on Wayland
+    Window xid;                  // X11: the X window
+    LinuxWindowSurface *surface; // Wayland: the surface and its layer role; null on X11
     // ---- the window layer's own fields ----
     WNDPROC windowProc;
     HICON icon; // the class icon, shown as _NET_WM_ICON

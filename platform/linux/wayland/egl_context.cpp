@@ -38,7 +38,7 @@ struct EglContext
 
 static EGLContext shareMembers[MAX_SHARE_MEMBERS];
 static int shareMemberCount;
-static EglPbuffer *currentPbuffer;
+static LinuxEglPbuffer *currentPbuffer;
 
 // ============================================================================
 // The share group
@@ -73,7 +73,7 @@ void EglLeaveShareGroup(EGLContext context)
 
 static EGLSurface WindowSurface(LinuxWindow *window, EGLConfig config)
 {
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     if (s->eglSurface)
         return (EGLSurface)s->eglSurface;
     s->eglWindow = wl_egl_window_create(s->surface, window->width, window->height);
@@ -91,7 +91,7 @@ static EGLSurface WindowSurface(LinuxWindow *window, EGLConfig config)
     return surface;
 }
 
-static void DropFrame(WlWindowSurface *s)
+static void DropFrame(LinuxWindowSurface *s)
 {
     if (s->frame)
         wl_callback_destroy(s->frame);
@@ -100,7 +100,7 @@ static void DropFrame(WlWindowSurface *s)
 
 void EglForgetWindowSurface(LinuxWindow *window)
 {
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     DropFrame(s);
     if (!s->eglSurface)
         return;
@@ -144,7 +144,7 @@ HGLRC EglWglCreateContext(HDC dc)
     return (HGLRC)context;
 }
 
-EglPbuffer *EglCurrentPbuffer(void)
+LinuxEglPbuffer *EglCurrentPbuffer(void)
 {
     return currentPbuffer;
 }
@@ -196,7 +196,7 @@ BOOL EglWglMakeCurrent(HDC dc, HGLRC handle)
         return TRUE;
     }
     // The DC must carry the pixel format the context was made for.
-    EglPbuffer *pbuffer = dc && !dc->window ? EglPbufferOfDC(dc) : 0;
+    LinuxEglPbuffer *pbuffer = dc && !dc->window ? EglPbufferOfDC(dc) : 0;
     if (!dc || dc->pixelFormat != context->format || (!dc->window && !pbuffer))
         return FALSE;
     if (eglGetCurrentContext() != EGL_NO_CONTEXT && currentPbuffer)
@@ -261,7 +261,7 @@ PROC EglWglGetProcAddress(LPCSTR name)
 
 static void FrameDone(void *data, wl_callback *callback, uint32_t)
 {
-    WlWindowSurface *s = (WlWindowSurface *)data;
+    LinuxWindowSurface *s = (LinuxWindowSurface *)data;
     wl_callback_destroy(callback);
     if (s->frame == callback)
         s->frame = 0;
@@ -269,7 +269,7 @@ static void FrameDone(void *data, wl_callback *callback, uint32_t)
 
 static const wl_callback_listener FRAME_LISTENER = {FrameDone};
 
-static void WaitForFrame(WlWindowSurface *s)
+static void WaitForFrame(LinuxWindowSurface *s)
 {
     DWORD start = GetTickCount();
     while (s->frame && GetTickCount() - start < FRAME_WAIT_MS)
@@ -283,7 +283,7 @@ BOOL EglSwapBuffers(HDC dc)
     if (!dc || !dc->window || !dc->pixelFormat || WlDisplayLost())
         return FALSE;
     LinuxWindow *window = dc->window;
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     if (!s->eglSurface)
         return FALSE;
     // A hidden window shows nothing: its picture is not sent.

@@ -19,5 +19,5 @@ void EglLeaveShareGroup(EGLContext context);
 
 // The pbuffer the current context draws into; null for a window or none.
 // A pbuffer going away that is current leaves nothing current.
-struct EglPbuffer *EglCurrentPbuffer(void);
+struct LinuxEglPbuffer *EglCurrentPbuffer(void);
 void EglReleaseCurrent(void);

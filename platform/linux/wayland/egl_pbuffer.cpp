@@ -1,4 +1,4 @@
-// Pbuffers on EGL. The handle the program holds is the EglPbuffer itself
+// Pbuffers on EGL. The handle the program holds is the LinuxEglPbuffer itself
 // (HPBUFFERARB names the GLX record's type; the EGL half casts).
 #include "platform/linux/wayland/egl_pbuffer.h"
 
@@ -11,20 +11,20 @@
 
 #include <stdlib.h>
 
-static EglPbuffer *livePbuffers;
+static LinuxEglPbuffer *livePbuffers;
 
-static EglPbuffer *Record(HPBUFFERARB handle)
+static LinuxEglPbuffer *Record(HPBUFFERARB handle)
 {
-    EglPbuffer *pbuffer = (EglPbuffer *)handle;
-    for (EglPbuffer *p = livePbuffers; p; p = p->next)
+    LinuxEglPbuffer *pbuffer = (LinuxEglPbuffer *)handle;
+    for (LinuxEglPbuffer *p = livePbuffers; p; p = p->next)
         if (p == pbuffer)
             return p;
     return 0;
 }
 
-EglPbuffer *EglPbufferOfDC(HDC dc)
+LinuxEglPbuffer *EglPbufferOfDC(HDC dc)
 {
-    for (EglPbuffer *p = livePbuffers; p && dc; p = p->next)
+    for (LinuxEglPbuffer *p = livePbuffers; p && dc; p = p->next)
         if (p->dc == dc)
             return p;
     return 0;
@@ -86,14 +86,14 @@ static int AttributeOf(EGLConfig config, EGLint attribute)
     return eglGetConfigAttrib(EglDisplay(), config, attribute, &value) ? value : 0;
 }
 
-static int MakeImages(EglPbuffer *pbuffer, EGLConfig config)
+static int MakeImages(LinuxEglPbuffer *pbuffer, EGLConfig config)
 {
     GLenum colourFormat =
         GlColourFormatOf(AttributeOf(config, EGL_RED_SIZE), AttributeOf(config, EGL_GREEN_SIZE),
                          AttributeOf(config, EGL_BLUE_SIZE), AttributeOf(config, EGL_ALPHA_SIZE));
     if (!colourFormat)
         return 0;
-    GlFramebufferImages *f = &pbuffer->images;
+    LinuxFramebufferImages *f = &pbuffer->images;
     f->target = pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE_NV
                                                                    : GL_TEXTURE_2D;
     CurrentBinding before = TakeCurrentBinding();
@@ -123,10 +123,10 @@ HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
     if (PlatformFaultActive("wglCreatePbufferARB") || !dc || width < 1 || height < 1)
         return 0;
     EGLConfig config = EglConfigOfFormat(pixelFormat);
-    GlPbufferRequest request;
+    LinuxPbufferRequest request;
     if (!config || !GlParsePbufferAttributes(attributes, &request))
         return 0;
-    EglPbuffer *pbuffer = (EglPbuffer *)calloc(1, sizeof(EglPbuffer));
+    LinuxEglPbuffer *pbuffer = (LinuxEglPbuffer *)calloc(1, sizeof(LinuxEglPbuffer));
     if (!pbuffer)
         return 0;
     pbuffer->format = pixelFormat;
@@ -143,7 +143,7 @@ HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
     return (HPBUFFERARB)pbuffer;
 }
 
-static void FreePbufferDC(EglPbuffer *pbuffer)
+static void FreePbufferDC(LinuxEglPbuffer *pbuffer)
 {
     free(pbuffer->dc);
     pbuffer->dc = 0;
@@ -151,7 +151,7 @@ static void FreePbufferDC(EglPbuffer *pbuffer)
 
 BOOL WINAPI EglDestroyPbufferARB(HPBUFFERARB handle)
 {
-    EglPbuffer *pbuffer = Record(handle);
+    LinuxEglPbuffer *pbuffer = Record(handle);
     if (!pbuffer)
         return FALSE;
     // A context drawing into it is left with nothing current, as GLX leaves it.
@@ -171,7 +171,7 @@ BOOL WINAPI EglDestroyPbufferARB(HPBUFFERARB handle)
 
 HDC WINAPI EglGetPbufferDCARB(HPBUFFERARB handle)
 {
-    EglPbuffer *pbuffer = Record(handle);
+    LinuxEglPbuffer *pbuffer = Record(handle);
     if (!pbuffer)
         return 0;
     if (!pbuffer->dc)
@@ -186,7 +186,7 @@ HDC WINAPI EglGetPbufferDCARB(HPBUFFERARB handle)
 
 int WINAPI EglReleasePbufferDCARB(HPBUFFERARB handle, HDC dc)
 {
-    EglPbuffer *pbuffer = Record(handle);
+    LinuxEglPbuffer *pbuffer = Record(handle);
     if (!pbuffer || !dc || dc != pbuffer->dc)
         return 0;
     FreePbufferDC(pbuffer);
@@ -197,7 +197,7 @@ int WINAPI EglReleasePbufferDCARB(HPBUFFERARB handle, HDC dc)
 // Contexts drawing into it
 // ============================================================================
 
-int EglEnterPbuffer(EglPbuffer *pbuffer, EGLContext context, int firstCurrent)
+int EglEnterPbuffer(LinuxEglPbuffer *pbuffer, EGLContext context, int firstCurrent)
 {
     return GlEnterFramebuffer(&pbuffer->images, context, firstCurrent, pbuffer->width,
                               pbuffer->height);
@@ -205,7 +205,7 @@ int EglEnterPbuffer(EglPbuffer *pbuffer, EGLContext context, int firstCurrent)
 
 void EglForgetContextPbuffers(EGLContext context)
 {
-    for (EglPbuffer *p = livePbuffers; p; p = p->next)
+    for (LinuxEglPbuffer *p = livePbuffers; p; p = p->next)
         GlForgetContextFramebuffer(&p->images, context);
 }
 
@@ -217,7 +217,7 @@ void EglForgetContextPbuffers(EGLContext context)
 // itself lost with the fault "PbufferLost".
 BOOL WINAPI EglQueryPbufferARB(HPBUFFERARB handle, int attribute, int *value)
 {
-    EglPbuffer *pbuffer = Record(handle);
+    LinuxEglPbuffer *pbuffer = Record(handle);
     if (!pbuffer || !value)
         return FALSE;
     switch (attribute)
@@ -244,7 +244,7 @@ BOOL WINAPI EglQueryPbufferARB(HPBUFFERARB handle, int attribute, int *value)
 
 BOOL WINAPI EglBindTexImageARB(HPBUFFERARB handle, int buffer)
 {
-    EglPbuffer *pbuffer = Record(handle);
+    LinuxEglPbuffer *pbuffer = Record(handle);
     if (!pbuffer || pbuffer->bound || buffer != WGL_FRONT_LEFT_ARB ||
         pbuffer->textureFormat == WGL_NO_TEXTURE_ARB || eglGetCurrentContext() == EGL_NO_CONTEXT)
         return FALSE;
@@ -254,7 +254,7 @@ BOOL WINAPI EglBindTexImageARB(HPBUFFERARB handle, int buffer)
 
 BOOL WINAPI EglReleaseTexImageARB(HPBUFFERARB handle, int buffer)
 {
-    EglPbuffer *pbuffer = Record(handle);
+    LinuxEglPbuffer *pbuffer = Record(handle);
     if (!pbuffer || !pbuffer->bound || buffer != WGL_FRONT_LEFT_ARB)
         return FALSE;
     GlReleaseFramebufferTexture(&pbuffer->images);

@@ -11,7 +11,7 @@
 
 #include <EGL/egl.h>
 
-struct EglPbuffer
+struct LinuxEglPbuffer
 {
     int format; // the pixel format it was made with
     int width;
@@ -21,19 +21,19 @@ struct EglPbuffer
     int bound;         // between wglBindTexImageARB and wglReleaseTexImageARB
     HDC dc;            // from wglGetPbufferDCARB until released; null otherwise
     EGLContext maker;  // the layer's context that made the images and deletes them
-    GlFramebufferImages images;
-    EglPbuffer *next; // the live pbuffers
+    LinuxFramebufferImages images;
+    LinuxEglPbuffer *next; // the live pbuffers
 };
 
 // The pbuffer whose DC this is; null for a window DC or none.
-EglPbuffer *EglPbufferOfDC(HDC dc);
+LinuxEglPbuffer *EglPbufferOfDC(HDC dc);
 
 // The GL's procedures, through EGL.
 void *EglLoadProc(const char *name);
 
 // After `context` was made current for the pbuffer: binds its framebuffer
 // (see GlEnterFramebuffer). A context going away leaves every pbuffer.
-int EglEnterPbuffer(EglPbuffer *pbuffer, EGLContext context, int firstCurrent);
+int EglEnterPbuffer(LinuxEglPbuffer *pbuffer, EGLContext context, int firstCurrent);
 void EglForgetContextPbuffers(EGLContext context);
 
 HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int height,

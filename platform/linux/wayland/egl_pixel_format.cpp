@@ -62,9 +62,9 @@ static int Attribute(EGLConfig config, EGLint attribute)
 // What the config offers, as the shared choices read it. Pbuffers here are
 // framebuffer images drawn by a context without a surface, so every config
 // that renders desktop GL draws on one; window surfaces are double-buffered.
-static GlFormatTraits TraitsOf(EGLConfig config)
+static LinuxFormatTraits TraitsOf(EGLConfig config)
 {
-    GlFormatTraits t;
+    LinuxFormatTraits t;
     int renders = (Attribute(config, EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) != 0;
     t.rgba = renders && Attribute(config, EGL_COLOR_BUFFER_TYPE) == EGL_RGB_BUFFER;
     t.drawsOnWindow = (Attribute(config, EGL_SURFACE_TYPE) & EGL_WINDOW_BIT) != 0;
@@ -87,7 +87,7 @@ static GlFormatTraits TraitsOf(EGLConfig config)
 // Window pixel formats (GDI)
 // ============================================================================
 
-static int DrawsOnWindow(const GlFormatTraits *t)
+static int DrawsOnWindow(const LinuxFormatTraits *t)
 {
     return t->rgba && t->drawsOnWindow && t->redBits == 8 && t->greenBits == 8 && t->blueBits == 8;
 }
@@ -101,7 +101,7 @@ int EglChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
     long bestDistance = LONG_MAX;
     for (int i = 0; i < configCount; i++)
     {
-        GlFormatTraits traits = TraitsOf(configs[i]);
+        LinuxFormatTraits traits = TraitsOf(configs[i]);
         if (!DrawsOnWindow(&traits))
             continue;
         long distance = GlWindowFormatDistance(&traits, descriptor);
@@ -126,7 +126,7 @@ BOOL EglSetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *)
     if (dc->pixelFormat)
         return dc->pixelFormat == format;
     EGLConfig config = EglConfigOfFormat(format);
-    GlFormatTraits traits;
+    LinuxFormatTraits traits;
     if (config)
         traits = TraitsOf(config);
     if (!config || !DrawsOnWindow(&traits))
@@ -145,7 +145,7 @@ BOOL WINAPI EglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOA
     if (PlatformFaultActive("wglChoosePixelFormatARB") || !dc || !formatCount ||
         EglDisplay() == EGL_NO_DISPLAY)
         return FALSE;
-    GlFormatTraits traits[MAX_CONFIGS];
+    LinuxFormatTraits traits[MAX_CONFIGS];
     for (int i = 0; i < configCount; i++)
         traits[i] = TraitsOf(configs[i]);
     return GlChoosePixelFormats(traits, configCount, intAttributes, floatAttributes, maxFormats,

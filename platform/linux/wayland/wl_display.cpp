@@ -15,7 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-static WlGlobals globals;
+static LinuxWaylandGlobals globals;
 static int connectionLost;
 
 // ============================================================================
@@ -92,7 +92,7 @@ int WlConnect(void)
     return 1;
 }
 
-const WlGlobals *WlGlobal(void)
+const LinuxWaylandGlobals *WlGlobal(void)
 {
     return &globals;
 }

@@ -13,7 +13,7 @@ enum
     WL_LAYER_SHELL_VERSION = 4
 };
 
-struct WlGlobals
+struct LinuxWaylandGlobals
 {
     wl_display *display;
     wl_registry *registry;
@@ -30,7 +30,7 @@ struct WlGlobals
 // it leaves nothing open and returns 0: the layer then speaks X11.
 int WlConnect(void);
 // The globals; display is null once the connection is lost.
-const WlGlobals *WlGlobal(void);
+const LinuxWaylandGlobals *WlGlobal(void);
 
 // 1 once the connection is lost (the compositor went away or ended it).
 // Every call fails at once from then on; the message queue gives each

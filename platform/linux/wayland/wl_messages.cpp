@@ -6,7 +6,7 @@
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_idle_inhibit.h"
 #include "platform/linux/wayland/wl_keys.h"
-#include "platform/linux/x11/x11_entry_points.h"
+#include "platform/linux/wayland/wl_message_box.h"
 
 enum
 {
@@ -92,10 +92,46 @@ LRESULT WlDefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 // MessageBoxA
 // ============================================================================
 
-// The box is an X window: under XWayland (DISPLAY set) it shows; without it
-// the call fails (0), as MessageBoxA does when it cannot make its window.
+// The box is wl_message_box's, on a connection of its own; meanwhile this
+// thread's messages are dispatched, as Windows does inside a box. A WM_QUIT
+// taken meanwhile closes the box and is posted again after it.
+struct BoxPump
+{
+    int quit;
+    WPARAM exitCode;
+};
+
+static int PumpForBox(void *context)
+{
+    BoxPump *pump = (BoxPump *)context;
+    MSG msg;
+    while (WlPeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+    {
+        if (msg.message == WM_QUIT)
+        {
+            pump->quit = 1;
+            pump->exitCode = msg.wParam;
+            return 0;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return !WlDisplayLost();
+}
+
 int WlMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
-    (void)owner; // an X box cannot be owned by a Wayland surface
-    return X11MessageBoxA(0, text, caption, type);
+    (void)type; // MB_OK is the one kind of box
+    int owned = LinuxIsWindow(owner) && !owner->disabled;
+    if (owned)
+        owner->disabled = 1;
+    wl_display *display = WlGlobal()->display;
+    BoxPump pump = {0, 0};
+    int result = WlMessageBox(text ? text : "", caption ? caption : "",
+                              display ? wl_display_get_fd(display) : -1, PumpForBox, &pump);
+    if (owned && LinuxIsWindow(owner))
+        owner->disabled = 0;
+    if (pump.quit)
+        PostQuitMessage((int)pump.exitCode);
+    return result;
 }

@@ -11,7 +11,7 @@
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_window.h"
 
-static void KeepRegion(WlWindowSurface *s, HRGN region)
+static void KeepRegion(LinuxWindowSurface *s, HRGN region)
 {
     if (s->region)
         GdiFreeRegion(s->region);
@@ -24,7 +24,7 @@ int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
     if (PlatformFaultActive("SetWindowRgn") || !LinuxIsWindow(window) || !window->surface ||
         (region && !GdiIsRegion(region)) || WlDisplayLost())
         return 0;
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     if (!region)
     {
         wl_surface_set_input_region(s->surface, 0);

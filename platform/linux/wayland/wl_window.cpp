@@ -74,7 +74,7 @@ static void SendPlace(LinuxWindow *window)
 static void Placed(void *data, wl_callback *callback, uint32_t)
 {
     LinuxWindow *window = (LinuxWindow *)data;
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     wl_callback_destroy(callback);
     if (callback != s->placing)
         return;
@@ -89,7 +89,7 @@ static const wl_callback_listener PLACED_LISTENER = {Placed};
 // that follows it says when.
 static void FollowPlace(LinuxWindow *window)
 {
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     s->placing = wl_display_sync(WlGlobal()->display);
     s->placingX = window->x;
     s->placingY = window->y;
@@ -100,7 +100,7 @@ static void FollowPlace(LinuxWindow *window)
 // before anything is drawn.
 static int TakeLayerRole(LinuxWindow *window)
 {
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     s->layer = zwlr_layer_shell_v1_get_layer_surface(
         WlGlobal()->layerShell, s->surface, 0, ZWLR_LAYER_SHELL_V1_LAYER_TOP, LAYER_NAMESPACE);
     zwlr_layer_surface_v1_add_listener(s->layer, &LAYER_LISTENER, window);
@@ -124,7 +124,7 @@ static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, in
                                     WNDPROC windowProc, HICON icon)
 {
     LinuxWindow *window = (LinuxWindow *)calloc(1, sizeof(LinuxWindow));
-    WlWindowSurface *surface = (WlWindowSurface *)calloc(1, sizeof(WlWindowSurface));
+    LinuxWindowSurface *surface = (LinuxWindowSurface *)calloc(1, sizeof(LinuxWindowSurface));
     if (!window || !surface)
     {
         free(window);
@@ -146,7 +146,7 @@ static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, in
 
 static void FreeWindowRecord(LinuxWindow *window)
 {
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     if (s->placing)
         wl_callback_destroy(s->placing);
     if (s->layer)
@@ -251,7 +251,7 @@ static void Activate(LinuxWindow *window)
 // without one and the configure that answers it.
 static void Unmap(LinuxWindow *window)
 {
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     wl_surface_attach(s->surface, 0, 0, 0);
     wl_surface_commit(s->surface);
     s->mapped = 0;
@@ -329,7 +329,7 @@ HWND WlSetFocus(HWND window)
 
 void WlAskKeyboard(LinuxWindow *window, int wanted)
 {
-    WlWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = window->surface;
     if (s->keyboardAsked == wanted || !s->layer)
         return;
     s->keyboardAsked = wanted;

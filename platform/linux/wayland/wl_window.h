@@ -10,7 +10,7 @@
 struct zwlr_layer_surface_v1;
 struct wl_egl_window;
 
-struct WlWindowSurface
+struct LinuxWindowSurface
 {
     wl_surface *surface;
     zwlr_layer_surface_v1 *layer;

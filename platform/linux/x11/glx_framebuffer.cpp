@@ -82,7 +82,8 @@ int GlxBackPbufferWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config)
     GLenum colourFormat = ColourFormat(display, config);
     if (PlatformFaultActive("PbufferFramebuffer") || !colourFormat)
         return 0;
-    PbufferFramebuffer *f = (PbufferFramebuffer *)calloc(1, sizeof(PbufferFramebuffer));
+    LinuxPbufferFramebuffer *f =
+        (LinuxPbufferFramebuffer *)calloc(1, sizeof(LinuxPbufferFramebuffer));
     if (!f)
         return 0;
     f->images.target = pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE_NV
@@ -113,7 +114,7 @@ int GlxBackPbufferWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config)
 
 void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer)
 {
-    PbufferFramebuffer *f = pbuffer->framebuffer;
+    LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     if (!f)
         return;
     Display *display = pbuffer->display;

@@ -16,10 +16,10 @@
 
 struct LinuxPbuffer;
 
-struct PbufferFramebuffer
+struct LinuxPbufferFramebuffer
 {
-    GLXContext maker;           // the layer's context that made the images and deletes them
-    GlFramebufferImages images; // the GL's part (shared/gl_framebuffer.h)
+    GLXContext maker;              // the layer's context that made the images and deletes them
+    LinuxFramebufferImages images; // the GL's part (shared/gl_framebuffer.h)
 };
 
 // Backs `pbuffer` (its drawable, config, size and texture target already set)

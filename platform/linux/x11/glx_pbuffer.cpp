@@ -139,7 +139,7 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
                        pixelFormat);
     if (!drawsPbuffers)
         return 0;
-    GlPbufferRequest request;
+    LinuxPbufferRequest request;
     if (!GlParsePbufferAttributes(attributes, &request))
         return 0;
     if (!FitConfigLimits(display, config, request.largest, &width, &height))

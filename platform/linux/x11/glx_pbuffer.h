@@ -7,7 +7,7 @@
 #include "platform/wgl_ext.h"
 #include <GL/glx.h>
 
-struct PbufferFramebuffer;
+struct LinuxPbufferFramebuffer;
 
 struct LinuxPbuffer
 {
@@ -16,17 +16,17 @@ struct LinuxPbuffer
     int format;          // the pixel format it was made with
     int width;           // the size GLX granted, which "largest" may shrink
     int height;
-    int doubleBuffer;                // the buffer drawn into: back when double-buffered
-    int textureFormat;               // WGL_TEXTURE_FORMAT_ARB; WGL_NO_TEXTURE_ARB: not bindable
-    int textureTarget;               // WGL_TEXTURE_TARGET_ARB
-    int bound;                       // between wglBindTexImageARB and wglReleaseTexImageARB
-    int lost;                        // GLX reported the contents clobbered
-    HDC dc;                          // from wglGetPbufferDCARB until released; null otherwise
-    GLXContext copyFor;              // the context the copy below was worked out for
-    int copyDirect;                  // that context reads the pbuffer as it is
-    GLXContext copyContext;          // else the layer's own, sharing objects with it
-    PbufferFramebuffer *framebuffer; // its colour and depth; null: a GLX pbuffer
-    LinuxPbuffer *next;              // the live pbuffers, for routing clobber events
+    int doubleBuffer;       // the buffer drawn into: back when double-buffered
+    int textureFormat;      // WGL_TEXTURE_FORMAT_ARB; WGL_NO_TEXTURE_ARB: not bindable
+    int textureTarget;      // WGL_TEXTURE_TARGET_ARB
+    int bound;              // between wglBindTexImageARB and wglReleaseTexImageARB
+    int lost;               // GLX reported the contents clobbered
+    HDC dc;                 // from wglGetPbufferDCARB until released; null otherwise
+    GLXContext copyFor;     // the context the copy below was worked out for
+    int copyDirect;         // that context reads the pbuffer as it is
+    GLXContext copyContext; // else the layer's own, sharing objects with it
+    LinuxPbufferFramebuffer *framebuffer; // its colour and depth; null: a GLX pbuffer
+    LinuxPbuffer *next;                   // the live pbuffers, for routing clobber events
 };
 
 // The live pbuffers, newest first (through `next`).

@@ -68,10 +68,10 @@ static int DrawsOnWindow(Display *display, GLXFBConfig config, VisualID visual)
 }
 
 // What the config offers, as the shared choices read it.
-static GlFormatTraits TraitsOf(Display *display, GLXFBConfig config)
+static LinuxFormatTraits TraitsOf(Display *display, GLXFBConfig config)
 {
     int drawable = GlxConfigAttribute(display, config, GLX_DRAWABLE_TYPE);
-    GlFormatTraits t;
+    LinuxFormatTraits t;
     t.rgba = (GlxConfigAttribute(display, config, GLX_RENDER_TYPE) & GLX_RGBA_BIT) != 0;
     t.drawsOnWindow = (drawable & GLX_WINDOW_BIT) != 0;
     t.drawsOnPbuffer = (drawable & GLX_PBUFFER_BIT) != 0;
@@ -109,7 +109,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
         if (!DrawsOnWindow(display, configs[i], visual) ||
             GlxConfigAttribute(display, configs[i], GLX_DOUBLEBUFFER) != doubleBuffer)
             continue;
-        GlFormatTraits traits = TraitsOf(display, configs[i]);
+        LinuxFormatTraits traits = TraitsOf(display, configs[i]);
         long distance = GlWindowFormatDistance(&traits, descriptor);
         if (distance < bestDistance)
         {
@@ -158,8 +158,8 @@ BOOL WINAPI wglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOA
         return FALSE;
     int count;
     GLXFBConfig *configs = ScreenConfigs(display, &count);
-    GlFormatTraits *traits =
-        (GlFormatTraits *)malloc(sizeof(GlFormatTraits) * (count > 0 ? count : 1));
+    LinuxFormatTraits *traits =
+        (LinuxFormatTraits *)malloc(sizeof(LinuxFormatTraits) * (count > 0 ? count : 1));
     for (int i = 0; traits && i < count; i++)
         traits[i] = TraitsOf(display, configs[i]);
     if (configs)

@@ -17,22 +17,29 @@ static void NoteConnectionLost(Display *, void *)
     connectionLost = 1;
 }
 
+// The layer starts with its connection, the first time any call needs the
+// server. What Mesa reads when GLX first opens its screen for a display is
+// settled first: the rasteriser's thread count.
+static Display *StartLayer(void)
+{
+    GlxChooseRasteriserThreads();
+    Display *display = XOpenDisplay(0);
+    X11DiagnoseFailure(!display, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
+                       XDisplayName(0));
+    if (display)
+    {
+        XSetIOErrorHandler(ReturnFromIOError);
+        XSetIOErrorExitHandler(display, NoteConnectionLost, 0);
+    }
+    return display;
+}
+
 Display *X11Display(void)
 {
     if (connectionLost)
         return 0;
     if (!connection)
-    {
-        GlxChooseRasteriserThreads();
-        connection = XOpenDisplay(0);
-        X11DiagnoseFailure(!connection, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
-                           XDisplayName(0));
-        if (connection)
-        {
-            XSetIOErrorHandler(ReturnFromIOError);
-            XSetIOErrorExitHandler(connection, NoteConnectionLost, 0);
-        }
-    }
+        connection = StartLayer();
     return connection;
 }
 

@@ -3,7 +3,9 @@
 #pragma once
 #include <X11/Xlib.h>
 
-// The connection, opened on first use from $DISPLAY; null when none opens,
+// The connection, opened on first use from $DISPLAY (the layer's start:
+// before it opens, the layer sets Mesa's LP_NUM_THREADS where the user set
+// none, see glx_rasteriser_threads.h); null when none opens,
 // and from the moment the connection is lost (the server went away): Xlib
 // would end the process then, but the layer lets the program end its run
 // (X11DisplayLost).

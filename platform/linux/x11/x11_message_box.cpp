@@ -5,6 +5,7 @@
 // Windows. The text is also in the dialog's _QN_MESSAGE_TEXT property
 // (UTF-8) for tests and assistive tools.
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/message_box_layout.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_window.h"
@@ -17,12 +18,6 @@
 
 enum
 {
-    MARGIN = 16,
-    TEXT_GAP = 14,        // between the text and the button
-    MAX_TEXT_WIDTH = 560, // longer lines wrap
-    MIN_BOX_WIDTH = 180,
-    BUTTON_WIDTH = 80,
-    BUTTON_HEIGHT = 26,
     WAIT_SLICE_MS = 100
 };
 
@@ -62,15 +57,16 @@ static int TextWidth(XFontStruct *font, const char *text, int length)
 
 // The longest start of the paragraph that fits maxWidth, broken after a
 // word where possible (in the middle of a word too long for a line).
-static int FittingLength(XFontStruct *font, const char *text, int length, int maxWidth)
+static int FittingLength(void *font, const char *text, int length, int maxWidth)
 {
-    if (TextWidth(font, text, length) <= maxWidth)
+    XFontStruct *fontStruct = (XFontStruct *)font;
+    if (TextWidth(fontStruct, text, length) <= maxWidth)
         return length;
     int lastSpace = 0;
     int fits = 1;
     for (int i = 1; i < length; i++)
     {
-        if (TextWidth(font, text, i) > maxWidth)
+        if (TextWidth(fontStruct, text, i) > maxWidth)
             break;
         fits = i;
         if (text[i] == ' ')
@@ -79,26 +75,9 @@ static int FittingLength(XFontStruct *font, const char *text, int length, int ma
     return lastSpace > 0 ? lastSpace : fits;
 }
 
-// One line of the text from `line`: its drawn length, and the start of the
-// next line (null after the last).
 static const char *NextLine(const char *line, XFontStruct *font, int *length)
 {
-    const char *end = line;
-    while (*end && *end != '\n')
-        end++;
-    int paragraph = (int)(end - line);
-    if (paragraph > 0 && line[paragraph - 1] == '\r')
-        paragraph--;
-    int fit = FittingLength(font, line, paragraph, MAX_TEXT_WIDTH);
-    *length = fit;
-    if (fit < paragraph)
-    {
-        const char *next = line + fit;
-        while (*next == ' ')
-            next++;
-        return next;
-    }
-    return *end ? end + 1 : 0;
+    return PlatformNextBoxLine(line, FittingLength, font, BOX_MAX_TEXT_WIDTH, length);
 }
 
 static void MeasureText(MessageBoxState *box)
@@ -120,13 +99,13 @@ static void MeasureText(MessageBoxState *box)
 
 static int BoxWidth(const MessageBoxState *box)
 {
-    int width = box->textWidth + 2 * MARGIN;
-    return width > MIN_BOX_WIDTH ? width : MIN_BOX_WIDTH;
+    int width = box->textWidth + 2 * BOX_MARGIN;
+    return width > BOX_MIN_WIDTH ? width : BOX_MIN_WIDTH;
 }
 
 static int BoxHeight(const MessageBoxState *box)
 {
-    return MARGIN + box->textHeight + TEXT_GAP + BUTTON_HEIGHT + MARGIN;
+    return BOX_MARGIN + box->textHeight + BOX_TEXT_GAP + BOX_BUTTON_HEIGHT + BOX_MARGIN;
 }
 
 // ============================================================================
@@ -136,12 +115,12 @@ static int BoxHeight(const MessageBoxState *box)
 static void PaintText(LinuxWindow *dialog, MessageBoxState *box)
 {
     XSetForeground(dialog->display, box->gc, box->ink);
-    int y = MARGIN + box->font->ascent;
+    int y = BOX_MARGIN + box->font->ascent;
     int length;
     for (const char *line = box->text; line;)
     {
         const char *next = NextLine(line, box->font, &length);
-        XDrawString(dialog->display, dialog->xid, box->gc, MARGIN, y, line, length);
+        XDrawString(dialog->display, dialog->xid, box->gc, BOX_MARGIN, y, line, length);
         y += box->lineHeight;
         line = next;
     }
@@ -152,13 +131,15 @@ static void PaintButton(LinuxWindow *button, MessageBoxState *box)
     Display *display = button->display;
     XClearWindow(display, button->xid);
     XSetForeground(display, box->gc, box->shadow);
-    XDrawLine(display, button->xid, box->gc, 1, BUTTON_HEIGHT - 2, BUTTON_WIDTH - 2,
-              BUTTON_HEIGHT - 2);
+    XDrawLine(display, button->xid, box->gc, 1, BOX_BUTTON_HEIGHT - 2, BOX_BUTTON_WIDTH - 2,
+              BOX_BUTTON_HEIGHT - 2);
     XSetForeground(display, box->gc, box->ink);
-    XDrawRectangle(display, button->xid, box->gc, 0, 0, BUTTON_WIDTH - 1, BUTTON_HEIGHT - 1);
+    XDrawRectangle(display, button->xid, box->gc, 0, 0, BOX_BUTTON_WIDTH - 1,
+                   BOX_BUTTON_HEIGHT - 1);
     int labelWidth = TextWidth(box->font, "OK", 2);
-    int baseline = (BUTTON_HEIGHT + box->font->ascent - box->font->descent) / 2;
-    XDrawString(display, button->xid, box->gc, (BUTTON_WIDTH - labelWidth) / 2, baseline, "OK", 2);
+    int baseline = (BOX_BUTTON_HEIGHT + box->font->ascent - box->font->descent) / 2;
+    XDrawString(display, button->xid, box->gc, (BOX_BUTTON_WIDTH - labelWidth) / 2, baseline, "OK",
+                2);
 }
 
 // ============================================================================
@@ -196,7 +177,7 @@ static int InsideButton(LPARAM lParam)
 {
     int x = (int16_t)LOWORD(lParam);
     int y = (int16_t)HIWORD(lParam);
-    return x >= 0 && y >= 0 && x < BUTTON_WIDTH && y < BUTTON_HEIGHT;
+    return x >= 0 && y >= 0 && x < BOX_BUTTON_WIDTH && y < BOX_BUTTON_HEIGHT;
 }
 
 static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -332,9 +313,9 @@ static HWND OpenBox(Display *display, HWND owner, LPCSTR caption, MessageBoxStat
     XSetWindowBackground(display, dialog->xid, box->face);
     MarkAsDialog(dialog, owner, box->text);
 
-    HWND button = X11CreateWindow(0, BUTTON_CLASS, "OK", WS_CHILD, (width - BUTTON_WIDTH) / 2,
-                                  height - MARGIN - BUTTON_HEIGHT, BUTTON_WIDTH, BUTTON_HEIGHT,
-                                  dialog, ButtonProc, 0);
+    HWND button = X11CreateWindow(0, BUTTON_CLASS, "OK", WS_CHILD, (width - BOX_BUTTON_WIDTH) / 2,
+                                  height - BOX_MARGIN - BOX_BUTTON_HEIGHT, BOX_BUTTON_WIDTH,
+                                  BOX_BUTTON_HEIGHT, dialog, ButtonProc, 0);
     if (!button)
     {
         XFreeGC(display, box->gc);

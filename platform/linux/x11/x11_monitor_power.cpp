@@ -10,7 +10,7 @@ enum
     FAULT_POWER_OFF_SECONDS = 2
 };
 
-int X11QueryMonitorPower(Display *display, X11MonitorPower *power)
+int X11QueryMonitorPower(Display *display, LinuxMonitorPower *power)
 {
     // A server without DPMS (a virtual one) can still show the decisions.
     if (PlatformFaultActive("DPMSPowerDown"))

@@ -5,7 +5,7 @@
 
 // Whether DPMS is enabled, whether the monitor is on now, and the timeouts
 // of its three levels in seconds (0: the level is not used).
-struct X11MonitorPower
+struct LinuxMonitorPower
 {
     int enabled;
     int on;
@@ -15,4 +15,4 @@ struct X11MonitorPower
 };
 
 // 0 when the server has no DPMS or its monitor cannot be powered down.
-int X11QueryMonitorPower(Display *display, X11MonitorPower *power);
+int X11QueryMonitorPower(Display *display, LinuxMonitorPower *power);

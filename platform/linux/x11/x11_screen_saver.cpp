@@ -68,7 +68,7 @@ static int SaverIsDue(const XScreenSaverInfo *info)
 }
 
 // The earliest of the levels in use, in seconds; 0 for none.
-static unsigned EarliestTimeout(const X11MonitorPower *power, LPARAM *kind)
+static unsigned EarliestTimeout(const LinuxMonitorPower *power, LPARAM *kind)
 {
     unsigned earliest = 0;
     const unsigned lowPower[] = {power->standby, power->suspend};
@@ -85,7 +85,7 @@ static unsigned EarliestTimeout(const X11MonitorPower *power, LPARAM *kind)
 }
 
 // SC_MONITORPOWER's lParam for a power-down due within ASK_AHEAD_MS, or 0.
-static LPARAM PowerDownDue(const X11MonitorPower *power, unsigned long idleMs)
+static LPARAM PowerDownDue(const LinuxMonitorPower *power, unsigned long idleMs)
 {
     if (!power->enabled || !power->on)
         return 0;
@@ -123,7 +123,7 @@ void X11KeepScreenSaverAway(Display *display)
     int keepAway = 0;
     if (SaverIsDue(&info))
         keepAway |= Refused(SC_SCREENSAVE, 0, &saverAllowed);
-    X11MonitorPower power;
+    LinuxMonitorPower power;
     LPARAM powerDown = X11QueryMonitorPower(display, &power) ? PowerDownDue(&power, info.idle) : 0;
     if (powerDown)
     {

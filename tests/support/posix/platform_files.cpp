@@ -1,6 +1,8 @@
 #include "../platform_files.h"
 
 #include <limits.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,23 @@ bool MakeFolder(const std::string &path)
 bool LinkToFullDevice(const std::string &path)
 {
     return symlink("/dev/full", path.c_str()) == 0;
+}
+
+int RunWithFileSizeLimit(int (*body)(), long bytes)
+{
+    pid_t child = fork();
+    if (child == 0)
+    {
+        // A write past the limit then fails with EFBIG instead of ending us.
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {(rlim_t)bytes, (rlim_t)bytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            _exit(99);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
 }
 
 size_t LongestOpenPath()

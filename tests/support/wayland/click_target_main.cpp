@@ -271,10 +271,12 @@ static void OpenWindow(ClickTarget *target)
     wl_surface_commit(target->surface);
 }
 
+// File-level, so that what the connection holds stays reachable when the
+// client ends on a lost connection (the leak checker then has nothing to say).
+static ClickTarget target;
+
 int main(int argc, char **argv)
 {
-    ClickTarget target;
-    memset(&target, 0, sizeof target);
     target.colour = argc > 1 ? (uint32_t)strtoul(argv[1], 0, 16) & 0xFFFFFFu : 0xC08020u;
     wl_display *display = wl_display_connect(0);
     if (!display)

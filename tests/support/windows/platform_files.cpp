@@ -43,6 +43,11 @@ bool LinkToFullDevice(const std::string &)
     return false;
 }
 
+int RunWithFileSizeLimit(int (*)(), long)
+{
+    return -1;
+}
+
 // MAX_PATH less the terminating NUL: the runtime's _open takes no longer path.
 size_t LongestOpenPath()
 {

@@ -1,4 +1,4 @@
-#include "settings_fields.h"
+#include "field_values.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -8,39 +8,23 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define FIELD(name, kind)                                                                          \
-    {                                                                                              \
-#name, offsetof(Settings, name), sizeof(Settings::name), kind                              \
-    }
-
-const SettingsField g_settingsFields[] = {
-    FIELD(firstText, FIELD_TEXT),       FIELD(addressText, FIELD_TEXT),
-    FIELD(port, FIELD_INT32),           FIELD(setting1284, FIELD_INT32),
-    FIELD(setting1288, FIELD_INT32),    FIELD(resolutionIndex, FIELD_INT32),
-    FIELD(colourBits, FIELD_INT32),     FIELD(fullScreen, FIELD_INT32),
-    FIELD(limitFrameRate, FIELD_INT32), FIELD(setting1308, FIELD_UINT32),
-    FIELD(setting1312, FIELD_UINT32),   FIELD(setting1316, FIELD_FLOAT32),
-    FIELD(setting1320, FIELD_INT32),    FIELD(setting1324, FIELD_FLOAT32),
-    FIELD(setting1328, FIELD_INT32),    FIELD(setting1332, FIELD_INT32),
-    FIELD(setting1336, FIELD_UINT32),   FIELD(setting1340, FIELD_INT32),
-    FIELD(setting1344, FIELD_FLOAT32),
-};
-
-const size_t g_settingsFieldCount = sizeof g_settingsFields / sizeof g_settingsFields[0];
-
-const SettingsField *FindSettingsField(const char *name)
+const SettingsFieldInfo *FindSettingsField(const char *name)
 {
-    for (size_t i = 0; i < g_settingsFieldCount; ++i)
-        if (strcmp(g_settingsFields[i].name, name) == 0)
-            return &g_settingsFields[i];
+    for (size_t i = 0; i < SETTINGS_FIELD_COUNT; ++i)
+        if (strcmp(SETTINGS_FIELDS[i].name, name) == 0)
+            return &SETTINGS_FIELDS[i];
     return NULL;
 }
 
-// ============================================================================
-// Showing a value
-// ============================================================================
+// Bytes and texts are shown and read alike: characters up to the first NUL.
+static int IsTextField(const SettingsFieldInfo &field)
+{
+    return field.kind == SETTINGS_BYTES || field.kind == SETTINGS_TEXT;
+}
 
-static const unsigned char *FieldBytes(const Settings &record, const SettingsField &field)
+// ---- Showing a value --------------------------------------------------------
+
+static const unsigned char *FieldBytes(const Settings &record, const SettingsFieldInfo &field)
 {
     return (const unsigned char *)&record + field.offset;
 }
@@ -63,19 +47,19 @@ static std::string FormatText(const unsigned char *bytes, size_t size)
     return text;
 }
 
-std::string FormatSettingsField(const Settings &record, const SettingsField &field)
+std::string FormatSettingsField(const Settings &record, const SettingsFieldInfo &field)
 {
     const unsigned char *bytes = FieldBytes(record, field);
-    if (field.kind == FIELD_TEXT)
+    if (IsTextField(field))
         return FormatText(bytes, field.size);
     char number[48];
-    if (field.kind == FIELD_INT32)
+    if (field.kind == SETTINGS_INT32)
     {
         int32_t value;
         memcpy(&value, bytes, sizeof value);
         snprintf(number, sizeof number, "%ld", (long)value);
     }
-    else if (field.kind == FIELD_UINT32)
+    else if (field.kind == SETTINGS_UINT32)
     {
         uint32_t value;
         memcpy(&value, bytes, sizeof value);
@@ -90,9 +74,7 @@ std::string FormatSettingsField(const Settings &record, const SettingsField &fie
     return number;
 }
 
-// ============================================================================
-// Reading a new value
-// ============================================================================
+// ---- Reading a new value ----------------------------------------------------
 
 static int ParseInteger(const char *text, long long low, long long high, long long *value,
                         std::string *error)
@@ -119,6 +101,16 @@ static int ParseInteger(const char *text, long long low, long long high, long lo
     return 1;
 }
 
+// Whether the text names zero itself ("0", "-0.0", "0e5"), not a tiny
+// value that rounds to it.
+static int IsZeroText(const char *text)
+{
+    for (const char *c = text; *c && *c != 'e' && *c != 'E'; ++c)
+        if (*c >= '1' && *c <= '9')
+            return 0;
+    return 1;
+}
+
 static int ParseFloat(const char *text, float *value, std::string *error)
 {
     char *end = NULL;
@@ -129,7 +121,10 @@ static int ParseFloat(const char *text, float *value, std::string *error)
         *error = "not a number";
         return 0;
     }
-    if (errno == ERANGE || isinf(parsed))
+    // strtof flags a subnormal result as a range error too; only a value
+    // that overflows, or one that underflows all the way to zero, is refused.
+    bool underflow = errno == ERANGE && parsed == 0.0f && !IsZeroText(text);
+    if (isinf(parsed) || underflow)
     {
         *error = "out of range for a 32-bit float";
         return 0;
@@ -138,10 +133,10 @@ static int ParseFloat(const char *text, float *value, std::string *error)
     return 1;
 }
 
-static int ParseNumber(const SettingsField &field, const char *text, unsigned char *bytes,
+static int ParseNumber(const SettingsFieldInfo &field, const char *text, unsigned char *bytes,
                        std::string *error)
 {
-    if (field.kind == FIELD_FLOAT32)
+    if (field.kind == SETTINGS_FLOAT32)
     {
         float value;
         if (!ParseFloat(text, &value, error))
@@ -150,13 +145,13 @@ static int ParseNumber(const SettingsField &field, const char *text, unsigned ch
         return 1;
     }
     long long value;
-    if (field.kind == FIELD_INT32 && ParseInteger(text, INT32_MIN, INT32_MAX, &value, error))
+    if (field.kind == SETTINGS_INT32 && ParseInteger(text, INT32_MIN, INT32_MAX, &value, error))
     {
         int32_t stored = (int32_t)value;
         memcpy(bytes, &stored, sizeof stored);
         return 1;
     }
-    if (field.kind == FIELD_UINT32 && ParseInteger(text, 0, UINT32_MAX, &value, error))
+    if (field.kind == SETTINGS_UINT32 && ParseInteger(text, 0, UINT32_MAX, &value, error))
     {
         uint32_t stored = (uint32_t)value;
         memcpy(bytes, &stored, sizeof stored);
@@ -165,14 +160,41 @@ static int ParseNumber(const SettingsField &field, const char *text, unsigned ch
     return 0;
 }
 
-int ParseSettingsField(const SettingsField &field, const char *text, Settings *record,
+// A text field's new value: the characters as they are, and \xNN (two hex
+// digits, as FormatText writes them) for any byte; NUL cannot be written.
+static int DecodeText(const char *text, std::string *bytes, std::string *error)
+{
+    for (const char *c = text; *c; ++c)
+    {
+        if (*c != '\\')
+        {
+            *bytes += *c;
+            continue;
+        }
+        unsigned value = 0;
+        if (c[1] != 'x' || !isxdigit((unsigned char)c[2]) || !isxdigit((unsigned char)c[3]) ||
+            sscanf(c + 2, "%2x", &value) != 1 || value == 0)
+        {
+            *error =
+                "not a text: a backslash starts \\xNN, two hex digits for a byte other than 00";
+            return 0;
+        }
+        *bytes += (char)value;
+        c += 3;
+    }
+    return 1;
+}
+
+int ParseSettingsField(const SettingsFieldInfo &field, const char *text, Settings *record,
                        std::string *error)
 {
     unsigned char *bytes = (unsigned char *)record + field.offset;
-    if (field.kind != FIELD_TEXT)
+    if (!IsTextField(field))
         return ParseNumber(field, text, bytes, error);
-    size_t length = strlen(text);
-    if (length >= field.size)
+    std::string decoded;
+    if (!DecodeText(text, &decoded, error))
+        return 0;
+    if (decoded.size() >= field.size)
     {
         char reason[64];
         snprintf(reason, sizeof reason, "too long (at most %zu characters)", field.size - 1);
@@ -180,6 +202,6 @@ int ParseSettingsField(const SettingsField &field, const char *text, Settings *r
         return 0;
     }
     memset(bytes, 0, field.size);
-    memcpy(bytes, text, length);
+    memcpy(bytes, decoded.data(), decoded.size());
     return 1;
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Runs a command on a fresh headless KWin (kwin_wayland --virtual) of its own.
+# Usage: scripts/with-kwin.sh COMMAND [ARG...]
+# The command gets WAYLAND_DISPLAY and XDG_RUNTIME_DIR; the output is one
+# virtual screen of 1280 x 1024. No XWayland, no lock screen, no D-Bus.
+# Like sway, KWin runs as nobody in a runtime folder of nobody's; root's
+# clients may connect to its socket all the same.
+#
+# kwin_wayland is installed with a file capability (cap_sys_resource, to
+# raise its own limits). Where that capability is not in the bounding set of
+# the calling process (a container), the kernel refuses to run it at all
+# (EPERM), so the compositor runs from a copy without the capability, which
+# it does not need here.
+set -uo pipefail
+runtime=$(mktemp -d /tmp/qn-kwin.XXXXXX)
+cp /usr/bin/kwin_wayland "$runtime/kwin_wayland" # cp leaves the capability behind
+chown -R nobody:nogroup "$runtime"
+chmod 700 "$runtime"
+socket=wayland-qn
+
+setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i HOME="$runtime" PATH="$PATH" XDG_RUNTIME_DIR="$runtime" \
+    "$runtime/kwin_wayland" --virtual --width 1280 --height 1024 --socket "$socket" \
+    --no-lockscreen --no-global-shortcuts --no-kactivities \
+    >"$runtime/kwin.log" 2>&1 &
+kwin_pid=$!
+
+stop_kwin() {
+    kill "$kwin_pid" 2>/dev/null
+    wait "$kwin_pid" 2>/dev/null
+    rm -rf "$runtime"
+}
+
+# KWin takes a second or two to make its socket; a loaded machine far longer.
+for _ in $(seq 600); do
+    [ -S "$runtime/$socket" ] && break
+    kill -0 "$kwin_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -S "$runtime/$socket" ]; then
+    echo "with-kwin: kwin_wayland did not start" >&2
+    cat "$runtime/kwin.log" >&2
+    stop_kwin
+    exit 1
+fi
+export XDG_RUNTIME_DIR="$runtime"
+export WAYLAND_DISPLAY="$socket"
+unset DISPLAY SWAYSOCK
+
+"$@"
+status=$?
+stop_kwin
+exit $status
