@@ -1,7 +1,10 @@
 #include "platform/linux/shared/linux_window.h"
 
+#include "platform/linux/shared/linux_device_context.h"
 #include "platform/linux/shared/linux_message_queue.h"
 #include "platform/linux/shared/live_list.h"
+
+#include <stdlib.h>
 
 static LinuxWindow *liveWindows;
 
@@ -42,4 +45,21 @@ LRESULT LinuxSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     if (!LinuxIsWindow(window))
         return 0;
     return window->windowProc(window, message, wParam, lParam);
+}
+
+HDC LinuxOwnDC(LinuxWindow *window)
+{
+    if (!window->ownDC)
+    {
+        window->ownDC = (HDC)calloc(1, sizeof(LinuxDeviceContext));
+        if (!window->ownDC)
+            return 0;
+        window->ownDC->window = window;
+    }
+    return window->ownDC;
+}
+
+int LinuxIsOwnDC(HWND window, HDC dc)
+{
+    return LinuxIsWindow(window) && dc && dc == window->ownDC;
 }

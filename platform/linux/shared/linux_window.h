@@ -47,3 +47,9 @@ void LinuxQueueCloseToTopLevelWindows(void);
 
 // SendMessage: the window procedure runs now, inside the caller.
 LRESULT LinuxSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// GetDC's answer: every window here has its own DC (CS_OWNDC), the same one
+// each time, freed with the window; null when memory runs out. ReleaseDC of
+// it changes nothing and only checks the pair.
+HDC LinuxOwnDC(LinuxWindow *window);
+int LinuxIsOwnDC(HWND window, HDC dc);

@@ -347,19 +347,12 @@ HDC WlGetDC(HWND window)
 {
     if (PlatformFaultActive("GetDC") || !LinuxIsWindow(window))
         return 0;
-    if (!window->ownDC)
-    {
-        window->ownDC = (HDC)calloc(1, sizeof(LinuxDeviceContext));
-        if (!window->ownDC)
-            return 0;
-        window->ownDC->window = window;
-    }
-    return window->ownDC;
+    return LinuxOwnDC(window);
 }
 
 int WlReleaseDC(HWND window, HDC dc)
 {
-    return LinuxIsWindow(window) && dc && dc == window->ownDC;
+    return LinuxIsOwnDC(window, dc);
 }
 
 // ============================================================================

@@ -442,22 +442,12 @@ HDC GetDC(HWND window)
 {
     if (PlatformFaultActive("GetDC") || !X11IsWindow(window))
         return 0;
-    // Every window here has its own DC (CS_OWNDC): the same one each time,
-    // freed with the window.
-    if (!window->ownDC)
-    {
-        window->ownDC = (HDC)calloc(1, sizeof(LinuxDeviceContext));
-        if (!window->ownDC)
-            return 0;
-        window->ownDC->window = window;
-    }
-    return window->ownDC;
+    return LinuxOwnDC(window);
 }
 
 int ReleaseDC(HWND window, HDC dc)
 {
-    // An own DC stays with its window; releasing it only checks the pair.
-    return X11IsWindow(window) && dc && dc == window->ownDC;
+    return LinuxIsOwnDC(window, dc);
 }
 
 // ============================================================================
