@@ -235,8 +235,11 @@ TEST_F(ProgramWaylandTest, ClicksBesideTheFigureReachTheClientBeneath)
 // times the pointer's way: the figure's box moves by that, nearer to it
 // than to the pointer's own way or to twice it (the figure's own motion
 // during the drag is far smaller than the difference).
-// Disabled: the window moves far less than it should (about 20 of 300
-// pixels in the last runs); not yet found why (see the note).
+// Disabled: the device steps come far faster than the toy's frames, so its
+// queue merges them (one waiting WM_MOUSEMOVE, as Windows keeps it) and the
+// first merged move only anchors the drag: the distance up to it is lost and
+// the figure moves less than 1.5 times the whole way. The steps must be paced
+// to the moves the toy takes, which a capture cannot tell; not done yet.
 TEST_F(ProgramWaylandTest, DISABLED_DragMovesTheFigureByOneAndAHalfTimesThePointer)
 {
     WaylandClient pointer;
