@@ -231,50 +231,69 @@ TEST_F(ProgramWaylandTest, ClicksBesideTheFigureReachTheClientBeneath)
     QuitWithEsc();
 }
 
-// A drag on the figure in mouse-sized device steps moves the window by 1.5
-// times the pointer's way: the figure's box moves by that, nearer to it
-// than to the pointer's own way or to twice it (the figure's own motion
-// during the drag is far smaller than the difference).
-// Disabled: the device steps come far faster than the toy's frames, so its
-// queue merges them (one waiting WM_MOUSEMOVE, as Windows keeps it) and the
-// first merged move only anchors the drag: the distance up to it is lost and
-// the figure moves less than 1.5 times the whole way. The steps must be paced
-// to the moves the toy takes, which a capture cannot tell; not done yet.
+// Waits until the toy has begun and finished a frame since now: the
+// captures change twice (the first change may be a frame begun before).
+// Input that reached the toy before the first capture has then been taken
+// (the main loop empties the queue before each frame).
+static bool WaitForNextFrame(unsigned beneath)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    long previous = -1;
+    int changes = 0;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        ScreenCapture capture;
+        if (!CaptureScreen(&capture))
+            return false;
+        long figure = Look(capture, beneath).figure;
+        if (previous >= 0 && figure != previous && ++changes == 2)
+            return true;
+        previous = figure;
+    }
+    return false;
+}
+
+// A drag on the figure in mouse-sized device steps, each taken by the toy
+// before the next (as a hand moves a mouse, slower than the frames): the
+// first step anchors, every later one moves the window by its own 1.5-times
+// step, truncated ((4, 3) -> (6, 4)). The figure's box moves by that, near
+// enough that neither the pointer's own way nor twice it would pass.
+// Disabled: with the steps paced the figure still moves about a third of
+// the rule's way, and now and then the toy stops drawing mid-drag (it was
+// found blocked in wl_region_add while sway was busy adding the previous
+// regions' rectangles; the layer now keeps one input region in flight, which
+// made it rarer, not gone). See the note.
 TEST_F(ProgramWaylandTest, DISABLED_DragMovesTheFigureByOneAndAHalfTimesThePointer)
 {
     WaylandClient pointer;
     ASSERT_TRUE(StartVirtualPointer(&pointer));
     Seen before;
     StartToy(BACKGROUND, &before);
-    ASSERT_TRUE(WaitForFigure(BACKGROUND, &before));
     char to[64];
     snprintf(to, sizeof to, "to %d %d 1280 1024", before.innerX, before.innerY);
     ASSERT_TRUE(VirtualPointerCommand(&pointer, to));
+    ASSERT_TRUE(WaitForNextFrame(BACKGROUND));
+    ASSERT_TRUE(WaitForFigure(BACKGROUND, &before));
     ASSERT_TRUE(VirtualPointerCommand(&pointer, "press"));
-    const int STEPS = 50, DX = 4, DY = 3;
+    const int STEPS = 30;
     for (int i = 0; i < STEPS; i++)
+    {
         ASSERT_TRUE(VirtualPointerCommand(&pointer, "move 4 3"));
+        ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "step " << i;
+    }
     ASSERT_TRUE(VirtualPointerCommand(&pointer, "release"));
 
-    const double wayX = STEPS * DX, wayY = STEPS * DY;
-    const double expectX = 1.5 * wayX, expectY = 1.5 * wayY;
-    Seen after;
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
-    double movedX = 0, movedY = 0;
-    while (std::chrono::steady_clock::now() < end)
-    {
-        ScreenCapture capture;
-        ASSERT_TRUE(CaptureScreen(&capture));
-        after = Look(capture, BACKGROUND, (int)expectX, (int)expectY);
-        movedX = (after.left + after.right - before.left - before.right) / 2.0;
-        movedY = (after.top + after.bottom - before.top - before.bottom) / 2.0;
-        if (movedX > wayX * 1.25 && movedY > wayY * 1.25)
-            break;
-        Pause(100);
-    }
-    EXPECT_LT(std::abs(movedX - expectX), 0.25 * wayX) << "moved " << movedX;
-    EXPECT_LT(std::abs(movedY - expectY), 0.25 * wayY) << "moved " << movedY;
+    const double expectX = (STEPS - 1) * 6, expectY = (STEPS - 1) * 4;
+    ScreenCapture capture;
+    ASSERT_TRUE(CaptureScreen(&capture));
+    Seen after = Look(capture, BACKGROUND, (int)expectX, (int)expectY);
+    double movedX = (after.left + after.right - before.left - before.right) / 2.0;
+    double movedY = (after.top + after.bottom - before.top - before.bottom) / 2.0;
+    // The pointer's own way is (120, 90), twice the rule's (348, 232).
+    EXPECT_LT(std::abs(movedX - expectX), 0.25 * expectX) << "moved " << movedX;
+    EXPECT_LT(std::abs(movedY - expectY), 0.25 * expectY) << "moved " << movedY;
     EXPECT_EQ(0, after.outside) << "the figure is outside the window's new box";
+    ASSERT_TRUE(SwayMovePointer(after.innerX, after.innerY));
     QuitWithEsc();
 }
 

@@ -5,11 +5,33 @@
 // inside opaque (SwapBuffers, shared/gl_region_alpha.h). The compositor takes
 // both with the next picture. A null region gives the window back its whole
 // rectangle.
+//
+// The compositor adds a region's rectangles one by one (sway: a union per
+// rectangle, so thousands cost it more than a frame), so at most one input
+// region is on its way: while the compositor has not handled the last one
+// (the sync after it has not returned), a new region only becomes the
+// picture's alpha, and the next call after the sync sends the region of then.
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_window.h"
+
+static void InputHandled(void *data, wl_callback *callback, uint32_t)
+{
+    LinuxWindowSurface *s = (LinuxWindowSurface *)data;
+    wl_callback_destroy(callback);
+    if (s->inputSync == callback)
+        s->inputSync = 0;
+}
+
+static const wl_callback_listener INPUT_HANDLED_LISTENER = {InputHandled};
+
+static void FollowInput(LinuxWindowSurface *s)
+{
+    s->inputSync = wl_display_sync(WlGlobal()->display);
+    wl_callback_add_listener(s->inputSync, &INPUT_HANDLED_LISTENER, s);
+}
 
 static void KeepRegion(LinuxWindowSurface *s, HRGN region)
 {
@@ -25,6 +47,11 @@ int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
         (region && !GdiIsRegion(region)) || WlDisplayLost())
         return 0;
     LinuxWindowSurface *s = window->surface;
+    if (s->inputSync)
+    {
+        KeepRegion(s, region);
+        return 1;
+    }
     if (!region)
     {
         wl_surface_set_input_region(s->surface, 0);
@@ -41,6 +68,7 @@ int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
     }
     wl_surface_set_input_region(s->surface, input);
     wl_region_destroy(input);
+    FollowInput(s);
     KeepRegion(s, region);
     return 1;
 }

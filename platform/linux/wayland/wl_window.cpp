@@ -149,6 +149,8 @@ static void FreeWindowRecord(LinuxWindow *window)
     LinuxWindowSurface *s = window->surface;
     if (s->placing)
         wl_callback_destroy(s->placing);
+    if (s->inputSync)
+        wl_callback_destroy(s->inputSync);
     if (s->layer)
         zwlr_layer_surface_v1_destroy(s->layer);
     if (s->surface)

@@ -23,8 +23,9 @@ struct LinuxWindowSurface
     wl_callback *placing; // the sync after the latest move; null when none is out
     int placingX;
     int placingY;
-    int keyboardAsked; // keyboard interactivity on demand is committed
-    HRGN region;       // SetWindowRgn's, kept for each picture's alpha; null: the whole window
+    int keyboardAsked;      // keyboard interactivity on demand is committed
+    wl_callback *inputSync; // the sync after the input region last sent; null once handled
+    HRGN region;            // SetWindowRgn's, kept for each picture's alpha; null: the whole window
     // ---- the GL half (egl_*.cpp) ----
     wl_egl_window *eglWindow;
     void *eglSurface;    // EGLSurface; null until the first make-current
