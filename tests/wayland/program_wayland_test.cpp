@@ -301,9 +301,9 @@ TEST_F(ProgramWaylandTest, DISABLED_DragMovesTheFigureByOneAndAHalfTimesThePoint
 // holds the clear colour below the figure), '1' held shortens them back;
 // 'P' writes the depth image. Keys as a person holds them: press, a second
 // and a half, release.
-// Disabled: under sway 1.7 the press of wtype's first held key does not reach
-// the on-demand surface (only its release), and the compositor then drops
-// the connection; Esc typed alone arrives (see the note).
+// Disabled: '2' held now lengthens the bands as it should, but the keys of
+// the later wtype runs ('1', 'P') do not arrive; not yet found why (see the
+// issue's note).
 TEST_F(ProgramWaylandTest, DISABLED_HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
 {
     Seen seen;
