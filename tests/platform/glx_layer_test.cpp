@@ -542,13 +542,13 @@ TEST_F(GlxRenderTextureTest, TheLayersObjectNamesAreClearOfTheProgramsGeneratedA
     generated.insert(generated.end(), later.begin(), later.end());
     generated.push_back(high);
     for (GLuint name : generated)
-        EXPECT_NE(name, f->colour) << "the program's texture " << name;
-    EXPECT_GE(f->colour, 256u) << "a name the program may pick by hand";
+        EXPECT_NE(name, f->images.colour) << "the program's texture " << name;
+    EXPECT_GE(f->images.colour, 256u) << "a name the program may pick by hand";
     // The program's own texture 1, bound by hand, is not the layer's image.
     glBindTexture(GL_TEXTURE_RECTANGLE_NV, 1);
     glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     GLint width = 0;
-    glBindTexture(GL_TEXTURE_RECTANGLE_NV, f->colour);
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, f->images.colour);
     glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE_NV, 0, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, W) << "the layer's image was changed by the program";
     glBindTexture(GL_TEXTURE_RECTANGLE_NV, 0);

@@ -4,5 +4,7 @@
 
 void FinishWindowSystemWork(void)
 {
-    XSync(X11Display(), False);
+    // On Wayland there is no X connection: the compositor's work is its own.
+    if (Display *display = X11Display())
+        XSync(display, False);
 }

@@ -118,7 +118,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
     LinuxPbuffer *pbuffer = GlxPbufferOfDC(dc);
     if (pbuffer && pbuffer->framebuffer)
         return GlxEnterPbufferFramebuffer(pbuffer, context->glx, first) ? TRUE : FALSE;
-    GlxEnterDrawableFramebuffer();
+    GlEnterDrawableFramebuffer();
     return TRUE;
 }
 

@@ -11,29 +11,15 @@
 // plain GLX pbuffer and binding copies its colour (glx_pbuffer.cpp).
 #pragma once
 #include "platform/gl.h"
+#include "platform/linux/shared/gl_framebuffer.h"
 #include <GL/glx.h>
 
 struct LinuxPbuffer;
 
-// One context's framebuffer object on the pbuffer.
-struct LinuxContextFramebuffer
-{
-    GLXContext context;
-    GLuint framebuffer;
-};
-
 struct LinuxPbufferFramebuffer
 {
-    GLXContext maker;  // the layer's context that made the images and deletes them
-    GLenum target;     // GL_TEXTURE_RECTANGLE_NV or GL_TEXTURE_2D
-    GLuint colour;     // the colour texture
-    GLuint depth;      // the depth renderbuffer; 0: none
-    GLenum depthPoint; // where it is attached: depth, or depth and stencil
-    LinuxContextFramebuffer *perContext;
-    int contextCount;
-    int contextRoom;
-    GLsync rendered;       // set as a context leaves the pbuffer; waited for by the bind
-    GLuint programTexture; // the texture the program had bound, from bind to release
+    GLXContext maker;              // the layer's context that made the images and deletes them
+    LinuxFramebufferImages images; // the GL's part (shared/gl_framebuffer.h)
 };
 
 // Backs `pbuffer` (its drawable, config, size and texture target already set)
@@ -51,13 +37,6 @@ void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer);
 // make-current sets viewport and scissor to the pbuffer's size, as GL does
 // for a drawable. 0 when no framebuffer object could be made.
 int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int firstCurrent);
-// The glGetIntegerv name of the texture bound to `target` (rectangle or 2D).
-GLenum GlxTextureBindingQuery(GLenum target);
-
-// After a context was made current on any other drawable (a window, a GLX
-// pbuffer): it draws into that drawable again, not into the framebuffer
-// object of a pbuffer it was current on before.
-void GlxEnterDrawableFramebuffer(void);
 // Called with a context current on the pbuffer that is about to stop being
 // current: marks where its drawing ends, for the next bind to wait for.
 void GlxLeavePbufferFramebuffer(LinuxPbuffer *pbuffer);

@@ -8,6 +8,7 @@
 
 #include "platform/gl.h"
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/gl_pixel_format.h"
 #include "platform/linux/shared/live_list.h"
 #include "platform/linux/x11/glx_drawable.h"
 #include "platform/linux/x11/glx_framebuffer.h"
@@ -17,50 +18,12 @@
 
 #include <stdlib.h>
 
-// WGL_ARB_render_texture names that the shared header does not need.
-#define WGL_MIPMAP_TEXTURE_ARB 0x2074
-#define WGL_TEXTURE_RGB_ARB 0x2075
-#define WGL_NO_TEXTURE_ARB 0x2077
-#define WGL_TEXTURE_2D_ARB 0x207A
-#define WGL_NO_TEXTURE_NV 0x20A7 // none of the depth texture formats
-
 // The live pbuffers, newest first.
 static LinuxPbuffer *livePbuffers;
 
 // ============================================================================
 // Creation and destruction
 // ============================================================================
-
-struct PbufferRequest
-{
-    int textureFormat;
-    int textureTarget;
-    int largest;
-};
-
-static int TakePbufferAttribute(PbufferRequest *request, int attribute, int value)
-{
-    switch (attribute)
-    {
-    case WGL_TEXTURE_FORMAT_ARB:
-        request->textureFormat = value;
-        return value == WGL_TEXTURE_RGBA_ARB || value == WGL_TEXTURE_RGB_ARB ||
-               value == WGL_NO_TEXTURE_ARB;
-    case WGL_TEXTURE_TARGET_ARB:
-        request->textureTarget = value;
-        return value == WGL_TEXTURE_RECTANGLE_NV || value == WGL_TEXTURE_2D_ARB ||
-               value == WGL_NO_TEXTURE_ARB;
-    case WGL_DEPTH_TEXTURE_FORMAT_NV:
-        return value == WGL_TEXTURE_DEPTH_COMPONENT_NV || value == WGL_NO_TEXTURE_NV;
-    case WGL_MIPMAP_TEXTURE_ARB:
-        return value == 0;
-    case WGL_PBUFFER_LARGEST_ARB:
-        request->largest = value != 0;
-        return 1;
-    default:
-        return 0;
-    }
-}
 
 static int QueryDrawable(Display *display, GLXDrawable drawable, int attribute)
 {
@@ -176,13 +139,8 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
                        pixelFormat);
     if (!drawsPbuffers)
         return 0;
-    PbufferRequest request = {WGL_NO_TEXTURE_ARB, WGL_NO_TEXTURE_ARB, 0};
-    for (const int *a = attributes; a && a[0]; a += 2)
-        if (!TakePbufferAttribute(&request, a[0], a[1]))
-            return 0;
-    // A texture format without a target (or the reverse) cannot be bound.
-    if ((request.textureFormat == WGL_NO_TEXTURE_ARB) !=
-        (request.textureTarget == WGL_NO_TEXTURE_ARB))
+    LinuxPbufferRequest request;
+    if (!GlParsePbufferAttributes(attributes, &request))
         return 0;
     if (!FitConfigLimits(display, config, request.largest, &width, &height))
         return 0;
@@ -431,7 +389,7 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
     GLenum target = pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE_NV
                                                                        : GL_TEXTURE_2D;
     GLint texture = 0;
-    glGetIntegerv(GlxTextureBindingQuery(target), &texture);
+    glGetIntegerv(GlTextureBindingQuery(target), &texture);
     int width = Smaller(pbuffer->width, TextureLevelSize(target, GL_TEXTURE_WIDTH));
     int height = Smaller(pbuffer->height, TextureLevelSize(target, GL_TEXTURE_HEIGHT));
     if (!texture)

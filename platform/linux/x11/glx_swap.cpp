@@ -9,7 +9,7 @@
 #include "platform/linux/shared/linux_wgl.h"
 #include "platform/linux/shared/posix_swap_pacing.h"
 #include "platform/linux/x11/glx_drawable.h"
-#include "platform/linux/x11/glx_extension_list.h"
+#include "platform/linux/shared/gl_extension_list.h"
 #include "platform/linux/x11/x11_diagnostics.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_imposed_size.h"
@@ -25,7 +25,7 @@ static LinuxSwapPacing pacing;
 
 static int HasGlxExtension(Display *display, const char *name)
 {
-    return GlxListHasExtension(glXQueryExtensionsString(display, DefaultScreen(display)), name);
+    return GlListHasExtension(glXQueryExtensionsString(display, DefaultScreen(display)), name);
 }
 
 // Asks the driver for a swap interval of 1; 1 when it took it, and then

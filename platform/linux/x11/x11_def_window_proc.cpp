@@ -1,16 +1,9 @@
-// Default message handling (DefWindowProcA) and sent messages.
+// Default message handling (DefWindowProcA) on X.
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_screen_saver.h"
 #include "platform/linux/x11/x11_window.h"
 
 #include <X11/Xutil.h>
-
-LRESULT X11SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!X11IsWindow(window))
-        return 0;
-    return window->windowProc(window, message, wParam, lParam);
-}
 
 // ============================================================================
 // System commands

@@ -1,15 +1,4 @@
-// The record behind an HDC on Linux. A window DC draws on its window; the GL
-// half of the layer gives pbuffers DCs of their own and keeps what it needs
-// of either kind here.
+// The record behind an HDC, shared by both window systems (moved to
+// shared/linux_device_context.h; this name stays for the X11 half's callers).
 #pragma once
-#include "platform/linux/shared/linux_win_types.h"
-
-struct LinuxPbuffer;
-
-struct LinuxDeviceContext
-{
-    LinuxWindow *window; // the window this DC draws on; null for a pbuffer DC
-    // ---- the GL half of the layer (glx_*.cpp) ----
-    int pixelFormat;       // SetPixelFormat's; 0 until set (a pbuffer DC: its pbuffer's)
-    LinuxPbuffer *pbuffer; // the pbuffer this DC draws on; null for a window DC
-};
+#include "platform/linux/shared/linux_device_context.h"

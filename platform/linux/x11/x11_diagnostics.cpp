@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 
 #ifndef QN_DIAGNOSTICS
 #define QN_DIAGNOSTICS 0
@@ -63,6 +64,15 @@ enum
     MAX_CALLERS_SHOWN = 8
 };
 
+// The X11 half's own name of a Win32 call (x11_entry_names.h) right inside
+// the call of that name: the Win32 name says it.
+static int IsHalfOf(const char *name, const char *caller)
+{
+    if (strncmp(name, "X11", 3) != 0 && strncmp(name, "Glx", 3) != 0)
+        return 0;
+    return strcasecmp(name + 3, caller) == 0;
+}
+
 // The program's own named functions on the stack, innermost first, from the
 // one that caught the error up to WinMain at most.
 static void PrintCallers(void)
@@ -77,8 +87,12 @@ static void PrintCallers(void)
     for (int i = 1, shown = 0; i < count && shown < MAX_CALLERS_SHOWN; i++)
     {
         char name[160];
+        char caller[160];
         if (!FunctionName(frames[i], self.dli_fbase, name, sizeof name) ||
             strncmp(name, "X11Diagnose", 11) == 0)
+            continue;
+        if (i + 1 < count && FunctionName(frames[i + 1], self.dli_fbase, caller, sizeof caller) &&
+            IsHalfOf(name, caller))
             continue;
         fprintf(stderr, "%s%s", separator, name);
         separator = " <- ";

@@ -28,6 +28,25 @@ WPARAM X11MouseKeys(unsigned state)
     return keys;
 }
 
+int X11AskPointer(POINT *pt, WPARAM *keys)
+{
+    Display *display = X11Display();
+    if (!display)
+        return 0;
+    Window root, child;
+    int rootX, rootY, x, y;
+    unsigned state;
+    X11BeginTrap(display);
+    Bool same = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY,
+                              &x, &y, &state);
+    if (X11EndTrap(display) || !same)
+        return 0;
+    pt->x = rootX;
+    pt->y = rootY;
+    *keys = X11MouseKeys(state);
+    return 1;
+}
+
 // Client coordinates, each a signed 16-bit half of lParam.
 static LPARAM PointerLParam(int x, int y)
 {

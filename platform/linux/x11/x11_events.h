@@ -11,3 +11,7 @@ void X11TranslateEvent(XEvent *event);
 
 // The MK_ flags of the buttons and modifiers held in an X state.
 WPARAM X11MouseKeys(unsigned state);
+
+// Where the pointer is on the screen and which buttons and keys are down,
+// from the server; 0 when it cannot say.
+int X11AskPointer(POINT *pt, WPARAM *keys);

@@ -4,13 +4,12 @@
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gdi_region.h"
-#include "platform/linux/shared/live_list.h"
+#include "platform/linux/shared/linux_pointer_update.h"
 #include "platform/linux/x11/x11_device_context.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_icon.h"
 #include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_imposed_size.h"
-#include "platform/linux/x11/x11_pointer_update.h"
 #include "platform/linux/x11/x11_window_class.h"
 #include "platform/linux/x11/x11_window_properties.h"
 #include "platform/linux/x11/x11_xwayland.h"
@@ -21,7 +20,6 @@
 #include <X11/Xutil.h>
 #include <stdlib.h>
 
-static LinuxWindow *liveWindows;
 static HWND foregroundWindow;
 static HWND focusWindow;
 
@@ -31,27 +29,10 @@ static HWND focusWindow;
 
 LinuxWindow *X11FindWindow(Window xid)
 {
-    for (LinuxWindow *window = liveWindows; window; window = window->next)
-        if (window->xid == xid)
+    for (LinuxWindow *window = LinuxFirstWindow(); window; window = window->next)
+        if (window->surface == 0 && window->xid == xid)
             return window;
     return 0;
-}
-
-int X11IsWindow(HWND window)
-{
-    if (!window)
-        return 0;
-    for (LinuxWindow *live = liveWindows; live; live = live->next)
-        if (live == window)
-            return 1;
-    return 0;
-}
-
-void X11QueueCloseToTopLevelWindows(void)
-{
-    for (LinuxWindow *window = liveWindows; window; window = window->next)
-        if (!window->parent)
-            X11QueueMessage(window, WM_CLOSE, 0, 0, 0);
 }
 
 // ============================================================================
@@ -276,7 +257,7 @@ static HWND CreateLayerWindow(DWORD exStyle, LPCSTR windowName, DWORD style, int
         free(window);
         return 0;
     }
-    LinkLive(&liveWindows, window);
+    LinuxLinkWindow(window);
 
     if (!SendCreationMessages(window))
     {
@@ -324,7 +305,7 @@ static void DestroyChildren(LinuxWindow *window)
 {
     for (;;)
     {
-        LinuxWindow *child = liveWindows;
+        LinuxWindow *child = LinuxFirstWindow();
         while (child && child->parent != window)
             child = child->next;
         if (!child)
@@ -340,9 +321,9 @@ static void ForgetWindow(LinuxWindow *window)
     if (focusWindow == window)
         focusWindow = 0;
     X11ForgetWindowMessages(window);
-    X11ForgetPointerWindow(window);
+    LinuxForgetPointerWindow(window);
     X11ForgetImposedSize(window);
-    UnlinkLive(&liveWindows, window);
+    LinuxUnlinkWindow(window);
 }
 
 BOOL DestroyWindow(HWND window)
@@ -486,22 +467,12 @@ HDC GetDC(HWND window)
 {
     if (PlatformFaultActive("GetDC") || !X11IsWindow(window))
         return 0;
-    // Every window here has its own DC (CS_OWNDC): the same one each time,
-    // freed with the window.
-    if (!window->ownDC)
-    {
-        window->ownDC = (HDC)calloc(1, sizeof(LinuxDeviceContext));
-        if (!window->ownDC)
-            return 0;
-        window->ownDC->window = window;
-    }
-    return window->ownDC;
+    return LinuxOwnDC(window);
 }
 
 int ReleaseDC(HWND window, HDC dc)
 {
-    // An own DC stays with its window; releasing it only checks the pair.
-    return X11IsWindow(window) && dc && dc == window->ownDC;
+    return LinuxIsOwnDC(window, dc);
 }
 
 // ============================================================================
@@ -595,7 +566,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     // ConfigureNotify that follows then finds nothing new.
     if (moves)
     {
-        X11NoteWindowMoved(window);
+        LinuxNoteWindowMoved(window);
         X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
     }
     if (sizes && X11IsWindow(window))
@@ -612,7 +583,7 @@ void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int he
         window->x = x;
         window->y = y;
         X11QueueMessage(window, WM_MOVE, 0, MAKELPARAM(x, y), 0);
-        X11NoteWindowMoved(window);
+        LinuxNoteWindowMoved(window);
     }
     if (width != window->width || height != window->height)
     {

@@ -1,8 +1,8 @@
-#include "platform/linux/x11/glx_extension_list.h"
+#include "platform/linux/shared/gl_extension_list.h"
 
 #include <string.h>
 
-int GlxListHasExtension(const char *list, const char *name)
+int GlListHasExtension(const char *list, const char *name)
 {
     size_t length = strlen(name);
     for (const char *at = list; at && (at = strstr(at, name)) != 0; at += length)

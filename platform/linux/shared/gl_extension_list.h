@@ -2,4 +2,4 @@
 // extension: a whole word of it, not the start of a longer name.
 #pragma once
 
-int GlxListHasExtension(const char *list, const char *name);
+int GlListHasExtension(const char *list, const char *name);

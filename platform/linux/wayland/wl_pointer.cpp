@@ -1,0 +1,148 @@
+// The pointer's enter, motion, buttons and leave as mouse messages.
+#include "platform/linux/wayland/wl_pointer.h"
+
+#include "platform/linux/shared/linux_message_queue.h"
+#include "platform/linux/wayland/wl_keys.h"
+#include "platform/linux/wayland/wl_window.h"
+
+#include <linux/input-event-codes.h>
+
+static wl_pointer *pointer;
+static LinuxWindow *pointerWindow; // the window the pointer is over; null for none
+static struct
+{
+    int known;
+    POINT pt;
+    WPARAM buttons; // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
+} seen;
+
+static WPARAM MouseKeys(void)
+{
+    return seen.buttons | WlModifierMouseKeys();
+}
+
+// Client coordinates, each a signed 16-bit half of lParam (the queue makes
+// them again from the screen position when the message is taken).
+static LPARAM ClientLParam(LinuxWindow *window)
+{
+    return MAKELPARAM((WORD)(int16_t)(seen.pt.x - window->x),
+                      (WORD)(int16_t)(seen.pt.y - window->y));
+}
+
+static void See(LinuxWindow *window, wl_fixed_t sx, wl_fixed_t sy)
+{
+    seen.known = 1;
+    seen.pt.x = window->surface->placedX + wl_fixed_to_int(sx);
+    seen.pt.y = window->surface->placedY + wl_fixed_to_int(sy);
+    LinuxNotePointer(seen.pt.x, seen.pt.y);
+}
+
+static int Takes(LinuxWindow *window)
+{
+    return window && !window->destroying && !window->disabled;
+}
+
+static void Enter(void *, wl_pointer *, uint32_t, wl_surface *surface, wl_fixed_t sx, wl_fixed_t sy)
+{
+    pointerWindow = WlFindWindow(surface);
+    if (!pointerWindow)
+        return;
+    See(pointerWindow, sx, sy);
+    WlAskKeyboard(pointerWindow, 1);
+    if (Takes(pointerWindow))
+        LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow), 0);
+}
+
+static void Leave(void *, wl_pointer *, uint32_t, wl_surface *surface)
+{
+    LinuxWindow *window = WlFindWindow(surface);
+    if (window)
+        WlAskKeyboard(window, 0);
+    pointerWindow = 0;
+    seen.buttons = 0;
+}
+
+static void Motion(void *, wl_pointer *, uint32_t time, wl_fixed_t sx, wl_fixed_t sy)
+{
+    if (!pointerWindow)
+        return;
+    See(pointerWindow, sx, sy);
+    if (Takes(pointerWindow))
+        LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow),
+                        time);
+}
+
+struct ButtonMessages
+{
+    uint32_t button;
+    WPARAM mask;
+    UINT down;
+    UINT up;
+};
+
+static const ButtonMessages BUTTONS[] = {
+    {BTN_LEFT, MK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP},
+    {BTN_MIDDLE, MK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP},
+    {BTN_RIGHT, MK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP},
+};
+
+static void Button(void *, wl_pointer *, uint32_t, uint32_t time, uint32_t button, uint32_t state)
+{
+    if (!pointerWindow)
+        return;
+    for (const ButtonMessages &b : BUTTONS)
+    {
+        if (b.button != button)
+            continue;
+        int pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+        // Windows reports the state after the event.
+        seen.buttons = pressed ? seen.buttons | b.mask : seen.buttons & ~b.mask;
+        if (Takes(pointerWindow))
+            LinuxQueueInput(pointerWindow, pressed ? b.down : b.up, MouseKeys(),
+                            ClientLParam(pointerWindow), time);
+        return;
+    }
+}
+
+static void Axis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
+static void Frame(void *, wl_pointer *) {}
+static void AxisSource(void *, wl_pointer *, uint32_t) {}
+static void AxisStop(void *, wl_pointer *, uint32_t, uint32_t) {}
+static void AxisDiscrete(void *, wl_pointer *, uint32_t, int32_t) {}
+static void AxisValue120(void *, wl_pointer *, uint32_t, int32_t) {}
+
+static const wl_pointer_listener POINTER_LISTENER = {
+    Enter, Leave, Motion, Button, Axis, Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
+
+int WlAskPointer(POINT *pt, WPARAM *keys)
+{
+    if (!seen.known)
+        return 0;
+    *pt = seen.pt;
+    *keys = MouseKeys();
+    return 1;
+}
+
+// ============================================================================
+// The seat
+// ============================================================================
+
+static void Capabilities(void *, wl_seat *seat, uint32_t capabilities)
+{
+    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !pointer)
+    {
+        pointer = wl_seat_get_pointer(seat);
+        wl_pointer_add_listener(pointer, &POINTER_LISTENER, 0);
+    }
+    if (capabilities & WL_SEAT_CAPABILITY_KEYBOARD)
+        WlTakeKeyboard(seat);
+}
+
+static void SeatName(void *, wl_seat *, const char *) {}
+
+static const wl_seat_listener SEAT_LISTENER = {Capabilities, SeatName};
+
+void WlListenToSeat(wl_seat *seat)
+{
+    wl_seat_add_listener(seat, &SEAT_LISTENER, 0);
+}

@@ -1,0 +1,417 @@
+// Windows on Wayland: CreateWindowExA, DestroyWindow, ShowWindow, the
+// foreground and the focus, the window's own DC, and its place and size.
+// The layer surface keeps the window at its margins from the output's
+// top-left corner and ignores other surfaces' exclusive zones, so a margin
+// is the window's screen position on the output, as Windows gives it.
+#include "platform/linux/wayland/wl_window.h"
+
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/gdi_region.h"
+#include "platform/linux/shared/linux_device_context.h"
+#include "platform/linux/shared/linux_message_queue.h"
+#include "platform/linux/shared/linux_pointer_update.h"
+#include "platform/linux/wayland/egl_context.h"
+#include "platform/linux/wayland/wl_display.h"
+#include "platform/linux/wayland/wl_entry_points.h"
+#include "platform/linux/wayland/wl_idle_inhibit.h"
+#include "platform/linux/x11/x11_window_class.h"
+
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+
+#include <stdlib.h>
+
+static HWND foregroundWindow;
+static HWND focusWindow;
+
+static const char LAYER_NAMESPACE[] = "quorblenimbol";
+
+// ============================================================================
+// The live windows
+// ============================================================================
+
+LinuxWindow *WlFindWindow(wl_surface *surface)
+{
+    for (LinuxWindow *window = LinuxFirstWindow(); window; window = window->next)
+        if (window->surface && window->surface->surface == surface)
+            return window;
+    return 0;
+}
+
+void WlCommitState(LinuxWindow *window)
+{
+    if (window->surface->configured)
+        wl_surface_commit(window->surface->surface);
+}
+
+// ============================================================================
+// The layer role
+// ============================================================================
+
+static void Configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t serial, uint32_t, uint32_t)
+{
+    // The size asked for is the size: the window has no frame to give.
+    LinuxWindow *window = (LinuxWindow *)data;
+    zwlr_layer_surface_v1_ack_configure(layer, serial);
+    window->surface->configured = 1;
+}
+
+static void Closed(void *data, zwlr_layer_surface_v1 *)
+{
+    // The compositor took the surface away (its output went, say): the
+    // window is asked to close, as when the user closes it.
+    LinuxQueueMessage((LinuxWindow *)data, WM_SYSCOMMAND, SC_CLOSE, 0, 0);
+}
+
+static const zwlr_layer_surface_v1_listener LAYER_LISTENER = {Configure, Closed};
+
+static void SendPlace(LinuxWindow *window)
+{
+    zwlr_layer_surface_v1 *layer = window->surface->layer;
+    zwlr_layer_surface_v1_set_size(layer, (uint32_t)window->width, (uint32_t)window->height);
+    zwlr_layer_surface_v1_set_margin(layer, window->y, 0, 0, window->x);
+}
+
+static void Placed(void *data, wl_callback *callback, uint32_t)
+{
+    LinuxWindow *window = (LinuxWindow *)data;
+    LinuxWindowSurface *s = window->surface;
+    wl_callback_destroy(callback);
+    if (callback != s->placing)
+        return;
+    s->placing = 0;
+    s->placedX = s->placingX;
+    s->placedY = s->placingY;
+}
+
+static const wl_callback_listener PLACED_LISTENER = {Placed};
+
+// The compositor has the new place once it handled the commit; the sync
+// that follows it says when.
+static void FollowPlace(LinuxWindow *window)
+{
+    LinuxWindowSurface *s = window->surface;
+    s->placing = wl_display_sync(WlGlobal()->display);
+    s->placingX = window->x;
+    s->placingY = window->y;
+    wl_callback_add_listener(s->placing, &PLACED_LISTENER, window);
+}
+
+// Asks for the role and waits for the first configure, which must come
+// before anything is drawn.
+static int TakeLayerRole(LinuxWindow *window)
+{
+    LinuxWindowSurface *s = window->surface;
+    s->layer = zwlr_layer_shell_v1_get_layer_surface(
+        WlGlobal()->layerShell, s->surface, 0, ZWLR_LAYER_SHELL_V1_LAYER_TOP, LAYER_NAMESPACE);
+    zwlr_layer_surface_v1_add_listener(s->layer, &LAYER_LISTENER, window);
+    zwlr_layer_surface_v1_set_anchor(s->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
+                                                   ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
+    zwlr_layer_surface_v1_set_exclusive_zone(s->layer, -1);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        s->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    SendPlace(window);
+    s->placedX = window->x;
+    s->placedY = window->y;
+    wl_surface_commit(s->surface);
+    return WlRoundTrip() && s->configured;
+}
+
+// ============================================================================
+// Creation
+// ============================================================================
+
+static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, int width, int height,
+                                    WNDPROC windowProc, HICON icon)
+{
+    LinuxWindow *window = (LinuxWindow *)calloc(1, sizeof(LinuxWindow));
+    LinuxWindowSurface *surface = (LinuxWindowSurface *)calloc(1, sizeof(LinuxWindowSurface));
+    if (!window || !surface)
+    {
+        free(window);
+        free(surface);
+        return 0;
+    }
+    window->surface = surface;
+    window->windowProc = windowProc;
+    window->icon = icon;
+    window->style = style;
+    window->exStyle = exStyle;
+    window->x = x;
+    window->y = y;
+    // A layer surface of size 0 would be sized by the compositor.
+    window->width = width > 0 ? width : 1;
+    window->height = height > 0 ? height : 1;
+    return window;
+}
+
+static void FreeWindowRecord(LinuxWindow *window)
+{
+    LinuxWindowSurface *s = window->surface;
+    if (s->placing)
+        wl_callback_destroy(s->placing);
+    if (s->inputSync)
+        wl_callback_destroy(s->inputSync);
+    if (s->layer)
+        zwlr_layer_surface_v1_destroy(s->layer);
+    if (s->surface)
+        wl_surface_destroy(s->surface);
+    if (s->region)
+        GdiFreeRegion(s->region);
+    free(window->ownDC);
+    free(s);
+    free(window);
+}
+
+// What Windows sends while it creates a window: WM_CREATE, which may refuse
+// it (-1), and then its size and place.
+static int SendCreationMessages(LinuxWindow *window)
+{
+    if (LinuxSendMessage(window, WM_CREATE, 0, 0) == -1 || !LinuxIsWindow(window))
+        return 0;
+    LinuxSendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->width, window->height));
+    if (LinuxIsWindow(window))
+        LinuxSendMessage(window, WM_MOVE, 0, MAKELPARAM(window->x, window->y));
+    return LinuxIsWindow(window);
+}
+
+HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                       int y, int width, int height, HWND parent, HMENU, HINSTANCE, LPVOID)
+{
+    (void)windowName; // a layer surface has no title to show
+    (void)parent;
+    if (PlatformFaultActive("CreateWindowExA") || WlDisplayLost() || (style & WS_CHILD))
+        return 0;
+    const LinuxWindowClass *windowClass = X11FindWindowClass(className);
+    if (!windowClass)
+        return 0;
+    LinuxWindow *window = NewWindowRecord(exStyle, style, x, y, width, height,
+                                          windowClass->windowProc, windowClass->icon);
+    if (!window)
+        return 0;
+    window->surface->surface = wl_compositor_create_surface(WlGlobal()->compositor);
+    if (!window->surface->surface || !TakeLayerRole(window))
+    {
+        FreeWindowRecord(window);
+        return 0;
+    }
+    LinuxLinkWindow(window);
+    if (!SendCreationMessages(window))
+    {
+        if (LinuxIsWindow(window))
+            WlDestroyWindow(window);
+        return 0;
+    }
+    if (style & WS_VISIBLE)
+        WlShowWindow(window, SW_SHOW);
+    return window;
+}
+
+// ============================================================================
+// Destruction
+// ============================================================================
+
+BOOL WlDestroyWindow(HWND window)
+{
+    if (!LinuxIsWindow(window) || window->destroying)
+        return FALSE;
+    window->destroying = 1;
+    if (window->visible)
+        WlShowWindow(window, SW_HIDE);
+    LinuxSendMessage(window, WM_DESTROY, 0, 0);
+    if (foregroundWindow == window)
+        foregroundWindow = 0;
+    if (focusWindow == window)
+        focusWindow = 0;
+    LinuxForgetWindowMessages(window);
+    LinuxForgetPointerWindow(window);
+    LinuxUnlinkWindow(window);
+    EglForgetWindowSurface(window);
+    WlForgetIdleSurface(window->surface->surface);
+    FreeWindowRecord(window);
+    if (WlGlobal()->display)
+        wl_display_flush(WlGlobal()->display);
+    return TRUE;
+}
+
+// ============================================================================
+// Showing, foreground and focus
+// ============================================================================
+
+static void Activate(LinuxWindow *window)
+{
+    if (foregroundWindow == window)
+        return;
+    LinuxWindow *previous = foregroundWindow;
+    foregroundWindow = window;
+    if (previous)
+        LinuxSendMessage(previous, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (foregroundWindow == window)
+        LinuxSendMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);
+}
+
+// A null buffer unmaps a layer surface; it maps again after a commit
+// without one and the configure that answers it.
+static void Unmap(LinuxWindow *window)
+{
+    LinuxWindowSurface *s = window->surface;
+    wl_surface_attach(s->surface, 0, 0, 0);
+    wl_surface_commit(s->surface);
+    s->mapped = 0;
+    s->configured = 0;
+    wl_surface_commit(s->surface);
+    WlRoundTrip();
+}
+
+BOOL WlShowWindow(HWND window, int command)
+{
+    if (!LinuxIsWindow(window))
+        return FALSE;
+    int wasVisible = window->visible;
+    if (command == SW_HIDE)
+    {
+        if (!wasVisible)
+            return FALSE;
+        LinuxSendMessage(window, WM_SHOWWINDOW, FALSE, 0);
+        window->visible = 0;
+        if (foregroundWindow == window)
+            foregroundWindow = 0;
+        Unmap(window);
+        return TRUE;
+    }
+    if (!wasVisible)
+    {
+        LinuxSendMessage(window, WM_SHOWWINDOW, TRUE, 0);
+        if (!LinuxIsWindow(window))
+            return FALSE;
+        // The surface shows with its next picture (SwapBuffers).
+        window->visible = 1;
+    }
+    Activate(window);
+    return wasVisible;
+}
+
+BOOL WlSetForegroundWindow(HWND window)
+{
+    // A layer surface on the top layer stands above every ordinary window
+    // already; there is nothing to raise.
+    if (!LinuxIsWindow(window))
+        return FALSE;
+    Activate(window);
+    return TRUE;
+}
+
+void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
+{
+    if (focused)
+    {
+        focusWindow = window;
+        LinuxQueueMessage(window, WM_SETFOCUS, 0, 0, 0);
+    }
+    else
+    {
+        if (focusWindow == window)
+            focusWindow = 0;
+        LinuxQueueMessage(window, WM_KILLFOCUS, 0, 0, 0);
+    }
+}
+
+HWND WlSetFocus(HWND window)
+{
+    // The compositor gives the keyboard; the layer can only ask for it. A
+    // window given the focus asks until the pointer has been over it and
+    // left (wl_pointer.cpp), as a window shown in front has the keys on
+    // Windows until the user turns elsewhere.
+    HWND previous = LinuxIsWindow(focusWindow) ? focusWindow : 0;
+    if (window && !LinuxIsWindow(window))
+        return 0;
+    if (window)
+        WlAskKeyboard(window, 1);
+    return previous;
+}
+
+void WlAskKeyboard(LinuxWindow *window, int wanted)
+{
+    LinuxWindowSurface *s = window->surface;
+    if (s->keyboardAsked == wanted || !s->layer)
+        return;
+    s->keyboardAsked = wanted;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(
+        s->layer, wanted ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    WlCommitState(window);
+}
+
+// ============================================================================
+// The window's own DC
+// ============================================================================
+
+HDC WlGetDC(HWND window)
+{
+    if (PlatformFaultActive("GetDC") || !LinuxIsWindow(window))
+        return 0;
+    return LinuxOwnDC(window);
+}
+
+int WlReleaseDC(HWND window, HDC dc)
+{
+    return LinuxIsOwnDC(window, dc);
+}
+
+// ============================================================================
+// Place and size
+// ============================================================================
+
+BOOL WlGetWindowRect(HWND window, RECT *rect)
+{
+    // The compositor keeps the margins it was given: the place is the
+    // layer's own record.
+    if (PlatformFaultActive("GetWindowRect") || !LinuxIsWindow(window) || !rect || WlDisplayLost())
+        return FALSE;
+    rect->left = window->x;
+    rect->top = window->y;
+    rect->right = window->x + window->width;
+    rect->bottom = window->y + window->height;
+    return TRUE;
+}
+
+BOOL WlSetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
+{
+    if (!LinuxIsWindow(window) || WlDisplayLost())
+        return FALSE;
+    int width = cx > 0 ? cx : 1;
+    int height = cy > 0 ? cy : 1;
+    int moves = !(flags & SWP_NOMOVE) && (x != window->x || y != window->y);
+    int sizes = !(flags & SWP_NOSIZE) && (width != window->width || height != window->height);
+    if (moves)
+    {
+        window->x = x;
+        window->y = y;
+    }
+    if (sizes)
+    {
+        window->width = width;
+        window->height = height;
+        EglResizeWindowSurface(window);
+    }
+    if (moves || sizes)
+    {
+        SendPlace(window);
+        WlCommitState(window);
+        FollowPlace(window);
+        wl_display_flush(WlGlobal()->display);
+    }
+    if (moves)
+    {
+        LinuxNoteWindowMoved(window);
+        LinuxSendMessage(window, WM_MOVE, 0, MAKELPARAM(x, y));
+    }
+    if (sizes && LinuxIsWindow(window))
+        LinuxSendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+    return TRUE;
+}
+
+BOOL WlAdjustWindowRectEx(RECT *rect, DWORD, BOOL, DWORD)
+{
+    // A layer surface has no frame: the outer rectangle is the client's.
+    return rect != 0;
+}

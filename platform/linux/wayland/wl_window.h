@@ -1,0 +1,48 @@
+// Windows on Wayland: each top-level window is a surface with the layer
+// shell's role on the top layer, anchored at the output's top-left corner,
+// its margins the window's place; what the rest of the Wayland half asks of
+// them. Child windows are refused (the program makes none).
+#pragma once
+#include "platform/linux/shared/linux_window.h"
+
+#include <wayland-client.h>
+
+struct zwlr_layer_surface_v1;
+struct wl_egl_window;
+
+struct LinuxWindowSurface
+{
+    wl_surface *surface;
+    zwlr_layer_surface_v1 *layer;
+    int configured; // the compositor's configure came and was acknowledged
+    int mapped;     // a buffer was committed since the window was shown
+    // The place the compositor's pointer positions are relative to: the
+    // margins it has taken (a move is taken when the sync after it returns).
+    int placedX;
+    int placedY;
+    wl_callback *placing; // the sync after the latest move; null when none is out
+    int placingX;
+    int placingY;
+    int keyboardAsked;      // keyboard interactivity on demand is committed
+    wl_callback *inputSync; // the sync after the input region last sent; null once handled
+    HRGN region;            // SetWindowRgn's, kept for each picture's alpha; null: the whole window
+    // ---- the GL half (egl_*.cpp) ----
+    wl_egl_window *eglWindow;
+    void *eglSurface;    // EGLSurface; null until the first make-current
+    wl_callback *frame;  // the frame callback of the latest swap; null when it came
+    unsigned frameAsked; // GetTickCount() when it was asked for
+};
+
+// The live window whose surface this is; null for none of the layer's.
+LinuxWindow *WlFindWindow(wl_surface *surface);
+
+// Sends the surface's pending state (margins, input region, keyboard
+// interactivity) without a new picture.
+void WlCommitState(LinuxWindow *window);
+
+// Asks for the keyboard on demand, or for none: the pointer entered or left
+// the figure (wl_pointer.cpp says why).
+void WlAskKeyboard(LinuxWindow *window, int wanted);
+
+// The keyboard came to the window or left it.
+void WlNoteKeyboardFocus(LinuxWindow *window, int focused);
