@@ -10,8 +10,6 @@
 
 #include <string>
 
-// ---- Failing ----------------------------------------------------------------
-
 void FuzzFail(const char *format, ...)
 {
     va_list args;
@@ -23,8 +21,6 @@ void FuzzFail(const char *format, ...)
     fflush(stderr);
     abort();
 }
-
-// ---- The checks by name -----------------------------------------------------
 
 enum
 {
@@ -52,8 +48,6 @@ const FuzzCheck *FuzzCheckAt(int index)
 {
     return &g_fuzzChecks[index];
 }
-
-// ---- Scratch files ----------------------------------------------------------
 
 static std::string g_scratchFolder;
 
@@ -121,8 +115,6 @@ long FuzzReadFile(const char *path, void *buffer, size_t capacity)
     close(fd);
     return length;
 }
-
-// ---- Taking values from the input -------------------------------------------
 
 uint8_t TakeByte(FuzzBytes *bytes)
 {

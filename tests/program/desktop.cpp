@@ -47,10 +47,6 @@ static Display *HostDisplay(void)
     return display;
 }
 
-// ============================================================================
-// Captures
-// ============================================================================
-
 static ScreenPixels ParsePpm(const std::string &bytes)
 {
     ScreenPixels pixels;
@@ -82,10 +78,6 @@ ScreenPixels CaptureDesktop(void)
         "WAYLAND_DISPLAY=" + ShellQuoted(waylandDisplay) + " grim -t ppm -", &status);
     return status == 0 ? ParsePpm(bytes) : ScreenPixels();
 }
-
-// ============================================================================
-// Input
-// ============================================================================
 
 static Display *InputDisplay(void)
 {

@@ -110,10 +110,6 @@ TEST_P(WindowManagerTest, OffersNeitherResizeNorMaximiseAndKeepsTheSize)
     EXPECT_EQ(code, 0);
 }
 
-// ============================================================================
-// A size the manager imposes
-// ============================================================================
-
 const unsigned UNDER = 0x2E6B8F; // neither the figure's colours nor black
 
 // What the test asks of the manager, as a user or another client would.

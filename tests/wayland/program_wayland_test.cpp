@@ -42,9 +42,7 @@ static void Pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// ============================================================================
-// What a capture shows
-// ============================================================================
+// ---- What a capture shows ---------------------------------------------------
 
 struct Seen
 {
@@ -133,9 +131,7 @@ static long FileSize(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? (long)info.st_size : -1;
 }
 
-// ============================================================================
-// The fixture: the toy on the desktop, Esc at the end
-// ============================================================================
+// ---- The fixture: the toy on the desktop, Esc at the end --------------------
 
 class ProgramWaylandTest : public ::testing::Test
 {

@@ -432,9 +432,7 @@ TEST_F(DragTest, MoveIsSkippedWhenThePlaceCannotBeHad)
     EXPECT_EQ(PlaceOf(window).left, start.left + 3);
 }
 
-// ============================================================================
-// Mouse moves in the queue
-// ============================================================================
+// ---- Mouse moves in the queue -----------------------------------------------
 
 enum QueueStep
 {

@@ -207,8 +207,6 @@ void TimeStagedFrames(int frames, StagedFrames *staged)
     staged->cpu += ProcessCpuMicroseconds() - cpuStart;
 }
 
-// ---- A round: the window and target made on one path, its frames timed ------
-
 struct RoundRequest
 {
     int path;

@@ -15,9 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-// ============================================================================
-// Scratch that lives from call to call, so a frame allocates only its region
-// ============================================================================
+// ---- Scratch that lives from call to call, so a frame allocates only its region ----
 
 // Coordinates are 32-bit, so an edge's crossing always fits 32 bits, and so
 // do dy and the remainders; the step floor(dx / dy) too once dy >= 2 (edges of
@@ -53,9 +51,7 @@ static size_t activeRoom;
 static RECT *rects;
 static size_t rectRoom;
 
-// ============================================================================
-// Edge table
-// ============================================================================
+// ---- Edge table -------------------------------------------------------------
 
 static int64_t FloorDiv(int64_t a, int64_t b)
 {
@@ -153,9 +149,7 @@ static int SortEdgesByTop(size_t count)
     return 1;
 }
 
-// ============================================================================
-// Bands
-// ============================================================================
+// ---- Bands ------------------------------------------------------------------
 
 struct BandWriter
 {
@@ -197,9 +191,7 @@ static void CloseScanLine(BandWriter *out, size_t spans, int y)
     out->bandBottom = y + 1;
 }
 
-// ============================================================================
-// The scan-line pass
-// ============================================================================
+// ---- The scan-line pass -----------------------------------------------------
 
 // Puts a crossing into the first `count` ones, which are sorted by x; the
 // order changes little from one scan line to the next, so the walk is short.
@@ -299,9 +291,7 @@ static long ScanEdges(size_t edgeCount, int fillMode)
     return (long)out.count;
 }
 
-// ============================================================================
-// The GDI call
-// ============================================================================
+// ---- The GDI call -----------------------------------------------------------
 
 HRGN CreatePolyPolygonRgn(const POINT *points, const int *counts, int polygonCount, int fillMode)
 {

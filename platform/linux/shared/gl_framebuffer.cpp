@@ -9,9 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-// ============================================================================
-// The GL 3 calls, fetched once
-// ============================================================================
+// ---- The GL 3 calls, fetched once -------------------------------------------
 
 struct FramebufferCalls
 {
@@ -58,9 +56,7 @@ static int FetchCalls(GlProcLoader load)
     return fetched;
 }
 
-// ============================================================================
-// What the GL must offer
-// ============================================================================
+// ---- What the GL must offer -------------------------------------------------
 
 static int HasGLExtension(const char *name)
 {
@@ -96,9 +92,7 @@ GLenum GlColourFormatOf(int red, int green, int blue, int alpha)
     return alpha ? GL_RGBA8 : GL_RGB8;
 }
 
-// ============================================================================
-// Making and deleting the images
-// ============================================================================
+// ---- Making and deleting the images -----------------------------------------
 
 // The layer's texture names are the GL's to give: glGenTextures hands out
 // only names that no context of the share group has generated or bound, so
@@ -194,9 +188,7 @@ int GlMakeFramebufferImages(LinuxFramebufferImages *f, GLenum colourFormat, int 
            CheckAndClear(f, width, height);
 }
 
-// ============================================================================
-// Contexts drawing into them
-// ============================================================================
+// ---- Contexts drawing into them ---------------------------------------------
 
 static LinuxContextFramebuffer *FindContext(LinuxFramebufferImages *f, const void *context)
 {
@@ -267,9 +259,7 @@ void GlForgetContextFramebuffer(LinuxFramebufferImages *f, const void *context)
         *entry = f->perContext[--f->contextCount];
 }
 
-// ============================================================================
-// The colour as a texture
-// ============================================================================
+// ---- The colour as a texture ------------------------------------------------
 
 GLenum GlTextureBindingQuery(GLenum target)
 {

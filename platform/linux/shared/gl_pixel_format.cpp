@@ -42,9 +42,7 @@ long GlWindowFormatDistance(const LinuxFormatTraits *config,
     return distance;
 }
 
-// ============================================================================
-// WGL_ARB_pixel_format
-// ============================================================================
+// ---- WGL_ARB_pixel_format ---------------------------------------------------
 
 // What an attribute list asks of a format. -1: not asked.
 struct FormatRequest
@@ -207,9 +205,7 @@ int GlChoosePixelFormats(const LinuxFormatTraits *configs, int count, const int 
     return 1;
 }
 
-// ============================================================================
-// WGL_ARB_pbuffer's attribute list
-// ============================================================================
+// ---- WGL_ARB_pbuffer's attribute list ---------------------------------------
 
 static int TakePbufferAttribute(LinuxPbufferRequest *request, int attribute, int value)
 {

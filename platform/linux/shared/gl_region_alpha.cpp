@@ -15,9 +15,7 @@
 static GLfloat *vertices; // x, y pairs: four a quad
 static size_t vertexRoom; // floats
 
-// ============================================================================
-// Quads
-// ============================================================================
+// ---- Quads ------------------------------------------------------------------
 
 struct QuadList
 {
@@ -94,9 +92,7 @@ static void AddComplementQuads(const LinuxRegion *region, long width, long heigh
     AddQuad(list, 0, doneRows, width, height);
 }
 
-// ============================================================================
-// GL state
-// ============================================================================
+// ---- GL state ---------------------------------------------------------------
 
 static const GLbitfield SAVED_STATE = GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT |
                                       GL_POLYGON_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT;
@@ -144,9 +140,7 @@ static void LeaveFlatFill(void)
     glPopAttrib();
 }
 
-// ============================================================================
-// The step
-// ============================================================================
+// ---- The step ---------------------------------------------------------------
 
 int GlRegionAlphaQuads(const LinuxRegion *region, int width, int height, const float **quads,
                        int *outside, int *inside)

@@ -18,9 +18,7 @@ static int queueStart;
 static int queueCount;
 static POINT pointer;
 
-// ============================================================================
-// The queue
-// ============================================================================
+// ---- The queue --------------------------------------------------------------
 
 static LinuxQueuedMessage *QueueAt(int index)
 {
@@ -120,9 +118,7 @@ int LinuxQueueRoom(void)
     return QUEUE_CAPACITY - queueCount;
 }
 
-// ============================================================================
-// Taking messages
-// ============================================================================
+// ---- Taking messages --------------------------------------------------------
 
 static int IsWindowOrChildOf(HWND window, HWND ancestor)
 {
@@ -158,9 +154,7 @@ BOOL LinuxTakeMessage(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UIN
     return FALSE;
 }
 
-// ============================================================================
-// Translation, dispatch and posting
-// ============================================================================
+// ---- Translation, dispatch and posting --------------------------------------
 
 static int ScanCodeOf(LPARAM lParam)
 {

@@ -4,10 +4,6 @@
 
 #include <X11/keysym.h>
 
-// ============================================================================
-// Keysyms as virtual keys
-// ============================================================================
-
 struct KeysymRange
 {
     unsigned long first;
@@ -98,10 +94,6 @@ int LinuxVirtualKeyOfKeysym(unsigned long keysym)
             return single.key;
     return 0;
 }
-
-// ============================================================================
-// Key messages
-// ============================================================================
 
 int LinuxIsSystemKey(int key, int altDown, int controlDown)
 {

@@ -7,10 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// ============================================================================
-// Flag translation
-// ============================================================================
-
 static int PosixAccessMode(int flags)
 {
     if (flags & _O_RDWR)
@@ -43,10 +39,6 @@ static mode_t PosixCreateMode(int permission)
         mode |= S_IWUSR;
     return mode;
 }
-
-// ============================================================================
-// The calls
-// ============================================================================
 
 int _open(const char *path, int flags, ...)
 {

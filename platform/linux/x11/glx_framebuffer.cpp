@@ -27,9 +27,7 @@ static GLenum ColourFormat(Display *display, GLXFBConfig config)
                             GlxConfigAttribute(display, config, GLX_ALPHA_SIZE));
 }
 
-// ============================================================================
-// Making and deleting the images
-// ============================================================================
+// ---- Making and deleting the images -----------------------------------------
 
 struct CurrentBinding
 {
@@ -130,9 +128,7 @@ void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer)
     pbuffer->framebuffer = 0;
 }
 
-// ============================================================================
-// Contexts drawing into it, and its colour as a texture
-// ============================================================================
+// ---- Contexts drawing into it, and its colour as a texture ------------------
 
 int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int firstCurrent)
 {

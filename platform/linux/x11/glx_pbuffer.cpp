@@ -21,9 +21,7 @@
 // The live pbuffers, newest first.
 static LinuxPbuffer *livePbuffers;
 
-// ============================================================================
-// Creation and destruction
-// ============================================================================
+// ---- Creation and destruction -----------------------------------------------
 
 static int QueryDrawable(Display *display, GLXDrawable drawable, int attribute)
 {
@@ -199,9 +197,7 @@ LinuxPbuffer *GlxPbufferOfDrawable(GLXDrawable drawable)
     return 0;
 }
 
-// ============================================================================
-// The pbuffer's DC
-// ============================================================================
+// ---- The pbuffer's DC -------------------------------------------------------
 
 HDC WINAPI wglGetPbufferDCARB(HPBUFFERARB pbuffer)
 {
@@ -221,9 +217,7 @@ int WINAPI wglReleasePbufferDCARB(HPBUFFERARB pbuffer, HDC dc)
     return 1;
 }
 
-// ============================================================================
-// Queries and lost contents
-// ============================================================================
+// ---- Queries and lost contents ----------------------------------------------
 
 // The GLX extension's first event code on the connection, asked once:
 // glXQueryExtension is a round trip to the server, and the program asks
@@ -289,9 +283,7 @@ BOOL WINAPI wglQueryPbufferARB(HPBUFFERARB pbuffer, int attribute, int *value)
     }
 }
 
-// ============================================================================
-// Render texture
-// ============================================================================
+// ---- Render texture ---------------------------------------------------------
 
 static int TextureLevelSize(GLenum target, GLenum which)
 {

@@ -14,9 +14,7 @@
 #include <limits.h>
 #include <stdlib.h>
 
-// ============================================================================
-// Configs and format numbers
-// ============================================================================
+// ---- Configs and format numbers ---------------------------------------------
 
 static GLXFBConfig *ScreenConfigs(Display *display, int *count)
 {
@@ -47,9 +45,7 @@ int GlxConfigAttribute(Display *display, GLXFBConfig config, int attribute)
     return value;
 }
 
-// ============================================================================
-// Window pixel formats (GDI)
-// ============================================================================
+// ---- Window pixel formats (GDI) ---------------------------------------------
 
 static VisualID WindowVisual(Display *display, Window window)
 {
@@ -147,9 +143,7 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *)
     return TRUE;
 }
 
-// ============================================================================
-// WGL_ARB_pixel_format
-// ============================================================================
+// ---- WGL_ARB_pixel_format ---------------------------------------------------
 
 BOOL WINAPI wglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOAT *floatAttributes,
                                     UINT maxFormats, int *formats, UINT *formatCount)

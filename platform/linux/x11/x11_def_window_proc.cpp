@@ -5,10 +5,6 @@
 
 #include <X11/Xutil.h>
 
-// ============================================================================
-// System commands
-// ============================================================================
-
 static LRESULT DefaultSystemCommand(HWND window, WPARAM command)
 {
     // The low four bits of a system command are the system's own.
@@ -36,10 +32,6 @@ static LRESULT DefaultSystemCommand(HWND window, WPARAM command)
     }
     return 0;
 }
-
-// ============================================================================
-// DefWindowProcA
-// ============================================================================
 
 enum
 {

@@ -19,9 +19,7 @@
 #define QN_DIAGNOSTICS 0
 #endif
 
-// ============================================================================
-// The request and the calls
-// ============================================================================
+// ---- The request and the calls ----------------------------------------------
 
 // The name the error database gives the request: X_<Name> for a core
 // request, the extension's own for one whose extension this client set up
@@ -103,9 +101,7 @@ static void PrintCallers(void)
     fputs("\n", stderr);
 }
 
-// ============================================================================
-// Reports
-// ============================================================================
+// ---- Reports ----------------------------------------------------------------
 
 void X11DiagnoseXError(Display *display, const XErrorEvent *event)
 {

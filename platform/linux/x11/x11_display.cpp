@@ -51,10 +51,6 @@ int X11DisplayLost(void)
     return connectionLost;
 }
 
-// ============================================================================
-// Error trap
-// ============================================================================
-
 enum
 {
     // Deeper than any nesting in the layer. A deeper trap shares the

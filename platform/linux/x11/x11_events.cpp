@@ -8,9 +8,7 @@
 #include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_window.h"
 
-// ============================================================================
-// Pointer and buttons
-// ============================================================================
+// ---- Pointer and buttons ----------------------------------------------------
 
 WPARAM X11MouseKeys(unsigned state)
 {
@@ -91,9 +89,7 @@ static void TranslateButton(LinuxWindow *window, XButtonEvent *event)
     }
 }
 
-// ============================================================================
-// Structure and focus
-// ============================================================================
+// ---- Structure and focus ----------------------------------------------------
 
 // The window's place in its parent's coordinates: the screen's for a
 // top-level window, whether or not a window manager has framed it.
@@ -151,9 +147,7 @@ static void TranslateFocus(LinuxWindow *window, XFocusChangeEvent *event)
         X11QueueMessage(window, WM_KILLFOCUS, 0, 0, 0);
 }
 
-// ============================================================================
-// Dispatch by event type
-// ============================================================================
+// ---- Dispatch by event type -------------------------------------------------
 
 static int IsInputEvent(int type)
 {

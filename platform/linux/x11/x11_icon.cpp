@@ -18,10 +18,6 @@ struct LinuxIcon
 
 static const LinuxIcon PROGRAM_ICON = {X11_ICON_IMAGES, X11_ICON_IMAGE_COUNT};
 
-// ============================================================================
-// LoadIconA
-// ============================================================================
-
 HICON LoadIconA(HINSTANCE instance, LPCSTR name)
 {
     if (PlatformFaultActive("LoadIconA"))
@@ -33,10 +29,6 @@ HICON LoadIconA(HINSTANCE instance, LPCSTR name)
         return 0;
     return (HICON)&PROGRAM_ICON;
 }
-
-// ============================================================================
-// _NET_WM_ICON
-// ============================================================================
 
 // The property is a list of images, each its width, its height and then its
 // ARGB pixels, every value a 32-bit item (a long on the client side).

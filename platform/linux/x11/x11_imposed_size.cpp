@@ -24,9 +24,7 @@ enum
 static const char *const IMPOSED_STATES[] = {
     "_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
 
-// ============================================================================
-// The shape meanwhile
-// ============================================================================
+// ---- The shape meanwhile ----------------------------------------------------
 
 static void ReplaceHeldRegion(LinuxWindow *window, HRGN region, int held)
 {
@@ -86,9 +84,7 @@ static void ShowHeldShape(LinuxWindow *window)
         GdiFreeRegion(region);
 }
 
-// ============================================================================
-// Asking the manager
-// ============================================================================
+// ---- Asking the manager -----------------------------------------------------
 
 static void RemoveStates(LinuxWindow *window, const char *first, const char *second)
 {
@@ -132,9 +128,7 @@ static int HasImposedState(LinuxWindow *window)
     return found;
 }
 
-// ============================================================================
-// The layer's calls
-// ============================================================================
+// ---- The layer's calls ------------------------------------------------------
 
 int X11RefuseImposedSize(LinuxWindow *window, int width, int height)
 {

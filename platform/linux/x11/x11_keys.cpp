@@ -26,10 +26,6 @@ static int VirtualKeyOfEvent(XKeyEvent *event)
     return LinuxVirtualKeyOfKeysym((unsigned long)keysym);
 }
 
-// ============================================================================
-// Auto-repeat
-// ============================================================================
-
 // A server without detectable auto-repeat sends a held key's repeats as a
 // release and a press of the same key at the same time, one after the other.
 static int IsRepeatRelease(XKeyEvent *release)
@@ -42,10 +38,6 @@ static int IsRepeatRelease(XKeyEvent *release)
     return next.type == KeyPress && next.xkey.window == release->window &&
            next.xkey.keycode == release->keycode && next.xkey.time == release->time;
 }
-
-// ============================================================================
-// Key messages
-// ============================================================================
 
 static void RememberCharacter(XKeyEvent *event)
 {

@@ -46,9 +46,7 @@ struct MessageBoxState
     int done;
 };
 
-// ============================================================================
-// Text layout
-// ============================================================================
+// ---- Text layout ------------------------------------------------------------
 
 static int TextWidth(XFontStruct *font, const char *text, int length)
 {
@@ -108,9 +106,7 @@ static int BoxHeight(const MessageBoxState *box)
     return BOX_MARGIN + box->textHeight + BOX_TEXT_GAP + BOX_BUTTON_HEIGHT + BOX_MARGIN;
 }
 
-// ============================================================================
-// Drawing
-// ============================================================================
+// ---- Drawing ----------------------------------------------------------------
 
 static void PaintText(LinuxWindow *dialog, MessageBoxState *box)
 {
@@ -142,9 +138,7 @@ static void PaintButton(LinuxWindow *button, MessageBoxState *box)
                 2);
 }
 
-// ============================================================================
-// The dialog's and the button's window procedures
-// ============================================================================
+// ---- The dialog's and the button's window procedures ------------------------
 
 static int IsDismissKey(WPARAM key)
 {
@@ -207,9 +201,7 @@ static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-// ============================================================================
-// Resources of one box
-// ============================================================================
+// ---- Resources of one box ---------------------------------------------------
 
 static int RegisterBoxClasses(void)
 {
@@ -251,9 +243,7 @@ static unsigned long BoxColour(LinuxWindow *window, unsigned short grey)
     return colour.pixel;
 }
 
-// ============================================================================
-// The dialog window
-// ============================================================================
+// ---- The dialog window ------------------------------------------------------
 
 static HWND TopLevelOf(HWND window)
 {
@@ -331,9 +321,7 @@ static HWND OpenBox(Display *display, HWND owner, LPCSTR caption, MessageBoxStat
     return dialog;
 }
 
-// ============================================================================
-// The modal loop
-// ============================================================================
+// ---- The modal loop ---------------------------------------------------------
 
 // Dispatches the thread's messages until the box is done. WM_QUIT ends the
 // box too and is returned (1) for the caller to post again.

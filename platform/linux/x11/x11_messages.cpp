@@ -15,10 +15,6 @@ enum
     ROOM_FOR_ONE_EVENT = 2
 };
 
-// ============================================================================
-// X events into the queue
-// ============================================================================
-
 static void PullXEvents(Display *display)
 {
     while (LinuxQueueRoom() >= ROOM_FOR_ONE_EVENT && XPending(display))
@@ -42,10 +38,6 @@ void X11WaitForMessage(int timeoutMs)
     connection.revents = 0;
     poll(&connection, 1, timeoutMs);
 }
-
-// ============================================================================
-// PeekMessageA
-// ============================================================================
 
 // Without its server the program cannot go on: its windows are asked to
 // close, once, as the user would, so that it ends its run as it always does.

@@ -93,8 +93,6 @@ int X11FastestRefreshMilliHertz(void)
     return AskOwnConnection(FastestRefresh, 0);
 }
 
-// ---- A mode of a chosen rate (frame tool and tests) -------------------------
-
 // The mode named `name`, made at the screen's size when the server has none.
 static RRMode RefreshMode(Display *display, XRRScreenResources *resources, int hertz)
 {

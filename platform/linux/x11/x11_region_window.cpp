@@ -20,9 +20,7 @@
 
 #include <stdlib.h>
 
-// ============================================================================
-// Rectangles in X's 16-bit form
-// ============================================================================
+// ---- Rectangles in X's 16-bit form ------------------------------------------
 
 static XRectangle *xrects;
 static size_t xrectRoom;
@@ -56,9 +54,7 @@ static XRectangle *ToXRectangles(HRGN region, long dx, long dy, int *count)
     return xrects;
 }
 
-// ============================================================================
-// Applying a shape
-// ============================================================================
+// ---- Applying a shape -------------------------------------------------------
 
 // Rectangles that fit one ShapeRectangles request: 4 words of header, then
 // 2 words a rectangle.
@@ -115,9 +111,7 @@ static void KeepWindowRegion(HWND window, HRGN region)
         GdiGiveRegionToWindow(region);
 }
 
-// ============================================================================
-// The USER call
-// ============================================================================
+// ---- The USER call ----------------------------------------------------------
 
 // On success the window has the region: the server keeps its own copy of the
 // shape, so the record is released at once and the handle is dead. A region

@@ -23,9 +23,7 @@
 static HWND foregroundWindow;
 static HWND focusWindow;
 
-// ============================================================================
-// The live windows
-// ============================================================================
+// ---- The live windows -------------------------------------------------------
 
 LinuxWindow *X11FindWindow(Window xid)
 {
@@ -35,9 +33,7 @@ LinuxWindow *X11FindWindow(Window xid)
     return 0;
 }
 
-// ============================================================================
-// The GL-capable visual
-// ============================================================================
+// ---- The GL-capable visual --------------------------------------------------
 
 // Windows can be given any pixel format once they exist; an X window's
 // visual is fixed at creation. So every window gets a visual that has a
@@ -111,9 +107,7 @@ static void ChooseVisual(Display *display, int *seeThrough, Visual **visual, int
     *depth = DefaultDepth(display, DefaultScreen(display));
 }
 
-// ============================================================================
-// Creation
-// ============================================================================
+// ---- Creation ---------------------------------------------------------------
 
 static const long WINDOW_EVENTS = KeyPressMask | KeyReleaseMask | ButtonPressMask |
                                   ButtonReleaseMask | PointerMotionMask | ExposureMask |
@@ -297,9 +291,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     return window;
 }
 
-// ============================================================================
-// Destruction
-// ============================================================================
+// ---- Destruction ------------------------------------------------------------
 
 static void DestroyChildren(LinuxWindow *window)
 {
@@ -350,9 +342,7 @@ BOOL DestroyWindow(HWND window)
     return !failed;
 }
 
-// ============================================================================
-// Showing, foreground and focus
-// ============================================================================
+// ---- Showing, foreground and focus ------------------------------------------
 
 static void Activate(LinuxWindow *window)
 {
@@ -459,9 +449,7 @@ HWND SetFocus(HWND window)
     return previous;
 }
 
-// ============================================================================
-// The window's own DC
-// ============================================================================
+// ---- The window's own DC ----------------------------------------------------
 
 HDC GetDC(HWND window)
 {
@@ -475,9 +463,7 @@ int ReleaseDC(HWND window, HDC dc)
     return LinuxIsOwnDC(window, dc);
 }
 
-// ============================================================================
-// Place and size
-// ============================================================================
+// ---- Place and size ---------------------------------------------------------
 
 BOOL GetWindowRect(HWND window, RECT *rect)
 {

@@ -4,10 +4,6 @@
 #include "platform/linux/shared/linux_window.h"
 #include <X11/Xlib.h>
 
-// ============================================================================
-// Inside the layer
-// ============================================================================
-
 // The live window behind an X window id; null for one the layer did not make.
 LinuxWindow *X11FindWindow(Window xid);
 // The shared list's answers under the names the X11 half calls them by.

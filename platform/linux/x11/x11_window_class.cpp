@@ -23,10 +23,6 @@ struct LinuxCursor
 // so the one cursor the program asks for needs no X cursor of its own.
 static LinuxCursor arrowCursor;
 
-// ============================================================================
-// Lookup
-// ============================================================================
-
 static int IsAtom(LPCSTR name)
 {
     return (uintptr_t)name <= 0xFFFF;
@@ -52,10 +48,6 @@ const LinuxWindowClass *X11FindWindowClass(LPCSTR name)
     int slot = FindClassSlot(name);
     return slot >= 0 ? &classes[slot] : 0;
 }
-
-// ============================================================================
-// Registration
-// ============================================================================
 
 ATOM X11AddWindowClass(const WNDCLASSA *windowClass)
 {

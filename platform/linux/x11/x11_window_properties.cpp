@@ -11,9 +11,7 @@
 #include <string.h>
 #include <unistd.h>
 
-// ============================================================================
-// Text
-// ============================================================================
+// ---- Text -------------------------------------------------------------------
 
 // Latin-1 bytes as UTF-8: at most two bytes for each. Caller frees.
 static char *AnsiToUtf8(const char *text, int *length)
@@ -104,9 +102,7 @@ static void SetProcessHints(LinuxWindow *window)
     XFree(machine.value);
 }
 
-// ============================================================================
-// Window-manager hints
-// ============================================================================
+// ---- Window-manager hints ---------------------------------------------------
 
 static void SetProtocols(LinuxWindow *window)
 {

@@ -55,9 +55,7 @@ static void Report(const char *format, int a, int b, int c)
     fflush(stdout);
 }
 
-// ============================================================================
-// The picture
-// ============================================================================
+// ---- The picture ------------------------------------------------------------
 
 static wl_buffer *SolidBuffer(wl_shm *shm, int width, int height, uint32_t colour)
 {
@@ -126,9 +124,7 @@ static int Paint(ClickTarget *target)
     return 1;
 }
 
-// ============================================================================
-// The window
-// ============================================================================
+// ---- The window -------------------------------------------------------------
 
 static void HandleSurfaceConfigure(void *data, xdg_surface *surface, uint32_t serial)
 {
@@ -164,9 +160,7 @@ static void HandlePing(void *, xdg_wm_base *shell, uint32_t serial)
 
 static const xdg_wm_base_listener SHELL_LISTENER = {HandlePing};
 
-// ============================================================================
-// The pointer
-// ============================================================================
+// ---- The pointer ------------------------------------------------------------
 
 static void HandleEnter(void *data, wl_pointer *, uint32_t, wl_surface *, wl_fixed_t x,
                         wl_fixed_t y)
@@ -230,9 +224,7 @@ static void HandleSeatName(void *, wl_seat *, const char *) {}
 
 static const wl_seat_listener SEAT_LISTENER = {HandleCapabilities, HandleSeatName};
 
-// ============================================================================
-// Start-up
-// ============================================================================
+// ---- Start-up ---------------------------------------------------------------
 
 static void HandleGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface,
                          uint32_t)
