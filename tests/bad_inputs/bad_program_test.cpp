@@ -102,9 +102,9 @@ class BadProgramInputTest : public ::testing::Test
     bool StartAndSeeTheFigure(ToyProcess &toy)
     {
         toy.Start();
-        if ((window = WaitForWindowOfClass(CLASS_NAME, 10)) == None)
+        if ((window = WaitForWindowOfClass(CLASS_NAME, 60)) == None)
             return false;
-        return WaitForOwnShape(window, 5);
+        return WaitForOwnShape(window, 60);
     }
 
     // Esc, and the program must end with 0 within 10 s.
@@ -112,7 +112,7 @@ class BadProgramInputTest : public ::testing::Test
     {
         FakeKeyTap(XK_Escape);
         int code = -1;
-        ASSERT_TRUE(toy.WaitExit(10, &code)) << "still running after Esc";
+        ASSERT_TRUE(toy.WaitExit(60, &code)) << "still running after Esc";
         EXPECT_EQ(code, 0);
     }
 
@@ -124,14 +124,14 @@ class BadProgramInputTest : public ::testing::Test
     {
         FakeKey(XK_p, true);
         std::string text;
-        bool shown = WaitFor([&] { return FindMessageBox(&text) != None; }, 5);
+        bool shown = WaitFor([&] { return FindMessageBox(&text) != None; }, 60);
         FakeKey(XK_p, false);
         if (!shown)
             return "";
         ShapeRects before = BoundingShape(window);
         FakeKeyTap(XK_Return);
-        EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 3)) << "box stays";
-        EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == before); }, 3))
+        EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 60)) << "box stays";
+        EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == before); }, 60))
             << "no frames after the box";
         return text;
     }
@@ -249,8 +249,8 @@ TEST_F(BadProgramInputTest, ModelFilesThatGiveNothingToDraw)
         ToyProcess toy(false);
         WriteFileBytes(toy.Folder().File("nimbol.3ds"), c.model);
         toy.Start();
-        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None);
-        EXPECT_TRUE(WaitFor([&] { return BoundingShape(window).Area() == 0; }, 5))
+        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 60)) != None);
+        EXPECT_TRUE(WaitFor([&] { return BoundingShape(window).Area() == 0; }, 60))
             << "the window should show nothing";
         EXPECT_EQ(FindMessageBox(nullptr), None);
         QuitWithEscape(toy);

@@ -22,7 +22,9 @@ bool OwnServer::Start(const std::vector<std::string> &options)
     if (pipe(pipeFds) != 0)
         return false;
     std::string fd = std::to_string(pipeFds[1]);
-    std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp"};
+    // -noreset: a server that resets when its last client leaves refuses a
+    // client that comes during the reset (the test's own probe, then the toy).
+    std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-noreset"};
     bool screenGiven = false;
     for (const std::string &option : options)
         screenGiven = screenGiven || option == "-screen";

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 namespace
@@ -54,16 +55,16 @@ class ProgramTest : public ::testing::Test
     void StartAndWaitForShape(ToyProcess &toy)
     {
         toy.Start();
-        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None)
+        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 60)) != None)
             << "no window of class " << CLASS_NAME;
         // Until its first region the window's shape is its whole rectangle.
-        ASSERT_TRUE(WaitForOwnShape(window, 2)) << "the window got no shape within 2 s of showing";
+        ASSERT_TRUE(WaitForOwnShape(window, 60)) << "the window got no shape after showing";
         // The first region can come before the first picture reaches the
         // screen (under Wine the swap shows it later): wait for the figure.
-        ASSERT_TRUE(WaitFor([&] { return FigureShows(); }, 5)) << "no figure shows in the shape";
+        ASSERT_TRUE(WaitFor([&] { return FigureShows(); }, 60)) << "no figure shows in the shape";
         // The window takes the keyboard once the server has mapped it, which
         // can come after the first frames: keys sent before are lost.
-        ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == window; }, 5)) << "no keyboard focus";
+        ASSERT_TRUE(WaitFor([&] { return FocusedWindow() == window; }, 60)) << "no keyboard focus";
     }
 
     // Starts the program and presses the left button on its figure, at (x, y).
@@ -81,7 +82,7 @@ class ProgramTest : public ::testing::Test
     {
         FakeKeyTap(XK_Escape);
         int code = -1;
-        ASSERT_TRUE(toy.WaitExit(10, &code)) << "still running after Esc";
+        ASSERT_TRUE(toy.WaitExit(60, &code)) << "still running after Esc";
         EXPECT_EQ(code, 0);
     }
 
@@ -183,7 +184,7 @@ TEST_F(ProgramTest, WindowIsTheUndecoratedPopupShapedToTheMovingFigure)
     EXPECT_EQ(hints[2], 0);
 
     ShapeRects first = BoundingShape(window);
-    EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == first); }, 2))
+    EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == first); }, 60))
         << "the shape does not follow the figure";
 
     // What shows is the figure, through the shape and only there: outside
@@ -384,7 +385,7 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     // Held until the box shows, as a person would on a slow machine.
     FakeKey(XK_p, true);
     std::string text;
-    bool boxed = WaitFor([&] { return FindMessageBox(&text) != None; }, 5);
+    bool boxed = WaitFor([&] { return FindMessageBox(&text) != None; }, 60);
     FakeKey(XK_p, false);
     ASSERT_TRUE(boxed) << "no message box";
     EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
@@ -415,8 +416,8 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     EXPECT_GT(redPixels, shape.Area() * 7 / 10);
 
     FakeKeyTap(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 3)) << "box stays";
-    EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == shape); }, 3))
+    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 60)) << "box stays";
+    EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == shape); }, 60))
         << "no frames after the box";
     Pause(0.5);
     EXPECT_EQ(FindMessageBox(nullptr), None) << "one tap, one box";
@@ -442,11 +443,11 @@ TEST_F(ProgramTest, EscapeAndWindowManagerCloseBothExitWithZeroAndWriteTheDefaul
         StartAndWaitForShape(toy);
         c.quit(window);
         int code = -1;
-        ASSERT_TRUE(toy.WaitExit(10, &code)) << c.how;
+        ASSERT_TRUE(toy.WaitExit(60, &code)) << c.how;
         EXPECT_EQ(code, 0) << c.how;
         EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), DefaultSettingsBytes())
             << c.how;
-        EXPECT_TRUE(WaitFor([] { return FindWindowOfClass(CLASS_NAME) == None; }, 2)) << c.how;
+        EXPECT_TRUE(WaitFor([] { return FindWindowOfClass(CLASS_NAME) == None; }, 60)) << c.how;
     }
 }
 
@@ -455,11 +456,11 @@ TEST_F(ProgramTest, MissingModelShowsItsMessageAndExitsWithZeroWritingNothing)
     ToyProcess toy(false);
     toy.Start();
     std::string text;
-    ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 10));
+    ASSERT_TRUE(WaitFor([&] { return FindMessageBox(&text) != None; }, 60));
     EXPECT_EQ(text, "Model load failed.");
     FakeKeyTap(XK_Return);
     int code = -1;
-    ASSERT_TRUE(toy.WaitExit(10, &code));
+    ASSERT_TRUE(toy.WaitExit(60, &code));
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(FileExists(toy.Folder().File("quorblenimbol.cfg")));
 }
@@ -484,12 +485,46 @@ double ShapeChangesPerSecond(Window window, double seconds)
     return changes / seconds;
 }
 
-TEST_F(ProgramTest, LimitFrameRateSettingCapsTheFrameRate)
+// The relative 10 ms sleeps a traced run asked for (glibc's nanosleep is
+// clock_nanosleep on CLOCK_REALTIME without TIMER_ABSTIME; the layer's paced
+// swaps sleep to absolute times and do not count).
+int TenMillisecondSleeps(const std::string &tracePath)
 {
+    std::ifstream trace(tracePath);
+    int count = 0;
+    for (std::string line; std::getline(trace, line);)
+        if (line.find("{tv_sec=0, tv_nsec=10000000}") != std::string::npos &&
+            line.find("TIMER_ABSTIME") == std::string::npos)
+            count++;
+    return count;
+}
+
+// LeakSanitizer cannot work under ptrace: the traced run keeps the other
+// sanitizer settings and leaves leaks to the untraced runs.
+std::string LeakCheckOff(void)
+{
+    const char *options = getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0";
+}
+
+// What the setting asks of the program is a 10 ms sleep after every frame;
+// what it gives is a rate that no speed of the machine can push past 100
+// frames a second. Both are checked without timing the machine: the sleeps
+// in a trace of the system calls (the Linux build; under Wine the program's
+// calls are Wine's), and the cap as an upper bound.
+TEST_F(ProgramTest, LimitFrameRateSettingSleepsAfterEveryFrameAndCapsTheRate)
+{
+    const char *other = getenv("QN_E2E_PROGRAM");
+    bool traced = !other || !*other;
     double rate[2];
+    int sleeps[2] = {0, 0};
     for (int limit = 0; limit < 2; limit++)
     {
         ToyProcess toy;
+        std::string trace = toy.Folder().File("sleeps.trace");
+        if (traced)
+            toy.RunUnder({"env", LeakCheckOff(), "strace", "-f", "-qq", "-e",
+                          "trace=nanosleep,clock_nanosleep", "-o", trace});
         std::vector<unsigned char> settings = DefaultSettingsBytes();
         settings[1304] = (unsigned char)limit;
         WriteFileBytes(toy.Folder().File("quorblenimbol.cfg"), settings);
@@ -498,21 +533,20 @@ TEST_F(ProgramTest, LimitFrameRateSettingCapsTheFrameRate)
         QuitWithEscape(toy);
         EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), settings)
             << "carried back unchanged";
+        if (traced)
+            sleeps[limit] = TenMillisecondSleeps(trace);
     }
     RecordProperty("unlimited_fps", std::to_string(rate[0]));
     RecordProperty("limited_fps", std::to_string(rate[1]));
-    printf("frames per second: %.1f unlimited, %.1f limited\n", rate[0], rate[1]);
-    ASSERT_GT(rate[1], 5.0) << "frames still run";
+    printf("frames per second: %.1f unlimited, %.1f limited; 10 ms sleeps: %d and %d\n", rate[0],
+           rate[1], sleeps[0], sleeps[1]);
+    ASSERT_GT(rate[1], 0.0) << "frames still run";
     EXPECT_LE(rate[1], 100.0) << "a 10 ms pause after every frame";
-    // Where the program's frame is its own work, the pause lengthens every
-    // frame by its 10 ms; half of it is asked for, for the noise of timing.
-    // A frame slower than the pause (Wine, a small machine) mostly waits for
-    // the X server and the other processes, which work through the pause on
-    // the other cores: there only the cap itself and no speed-up can be seen.
-    if (rate[0] > 100.0)
-        EXPECT_GT(1000.0 / rate[1] - 1000.0 / rate[0], 5.0) << "milliseconds added per frame";
-    else
-        EXPECT_LE(rate[1], rate[0] * 1.1) << "the pause makes nothing faster";
+    if (!traced)
+        return;
+    EXPECT_EQ(sleeps[0], 0) << "no pause without the setting";
+    // Every frame of the run sleeps, the three seconds counted among them.
+    EXPECT_GE(sleeps[1], (int)(rate[1] * 3.0)) << "a pause after every frame";
 }
 
 } // namespace

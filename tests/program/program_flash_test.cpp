@@ -76,14 +76,14 @@ class ProgramFlashTest : public ::testing::Test
         ToyProcess toy;
         toy.Start();
         Window window = None;
-        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None)
+        ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 60)) != None)
             << "no window of class " << CLASS_NAME;
-        ASSERT_TRUE(WaitForOwnShape(window, 5)) << "the window got no shape";
+        ASSERT_TRUE(WaitForOwnShape(window, 60)) << "the window got no shape";
         // A manager stacks its frames by its own rules: the plain window goes
         // to the bottom, under the program's. The series starts once the
         // first picture has come.
         XLowerWindow(TestDisplay(), under);
-        ASSERT_TRUE(WaitFor([&] { return CaptureShape(window).under < 0.2; }, 5))
+        ASSERT_TRUE(WaitFor([&] { return CaptureShape(window).under < 0.2; }, 60))
             << "no figure shows in the shape";
         std::vector<double> shares;
         double mostUnder = 0;

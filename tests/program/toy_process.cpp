@@ -39,7 +39,12 @@ void ToyProcess::Start()
         const char *program = getenv("QN_E2E_PROGRAM");
         if (!program || !*program)
             program = QN_PROGRAM_PATH;
-        execl(program, program, (char *)nullptr);
+        std::vector<const char *> argv;
+        for (const std::string &word : wrapper)
+            argv.push_back(word.c_str());
+        argv.push_back(program);
+        argv.push_back(nullptr);
+        execvp(argv[0], (char *const *)argv.data());
         _exit(127);
     }
 }

@@ -19,12 +19,19 @@ class ToyProcess
     {
         return folder;
     }
+    // The words of a command the program runs under (strace, say), before
+    // Start; empty: the program itself.
+    void RunUnder(const std::vector<std::string> &words)
+    {
+        wrapper = words;
+    }
     void Start();
     // Waits up to `seconds` for the exit; true with its code once it ended.
     bool WaitExit(double seconds, int *exitCode);
 
   private:
     TempFolder folder;
+    std::vector<std::string> wrapper;
     pid_t pid = -1;
 };
 

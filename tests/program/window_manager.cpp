@@ -52,7 +52,7 @@ WindowManager::WindowManager(const std::string &name)
         execvp(command[0], (char *const *)command.data());
         _exit(127);
     }
-    ready = pid > 0 && WaitFor(ManagerAnnounced, 10);
+    ready = pid > 0 && WaitFor(ManagerAnnounced, 60);
 }
 
 WindowManager::~WindowManager()

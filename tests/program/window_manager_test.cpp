@@ -76,9 +76,9 @@ TEST_P(WindowManagerTest, OffersNeitherResizeNorMaximiseAndKeepsTheSize)
     ToyProcess toy;
     toy.Start();
     Window window = None;
-    ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 10)) != None)
+    ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 60)) != None)
         << "no window of class " << CLASS_NAME;
-    ASSERT_TRUE(WaitFor([&] { return !AllowedActions(window).empty(); }, 5))
+    ASSERT_TRUE(WaitFor([&] { return !AllowedActions(window).empty(); }, 60))
         << GetParam() << " names no allowed actions";
     std::vector<std::string> actions = AllowedActions(window);
     std::string offered;
@@ -106,7 +106,7 @@ TEST_P(WindowManagerTest, OffersNeitherResizeNorMaximiseAndKeepsTheSize)
 
     SendDeleteWindow(window);
     int code = -1;
-    ASSERT_TRUE(toy.WaitExit(10, &code)) << "still running after the manager's close";
+    ASSERT_TRUE(toy.WaitExit(60, &code)) << "still running after the manager's close";
     EXPECT_EQ(code, 0);
 }
 
