@@ -5,6 +5,7 @@
 #include "program/toy_process.h"
 #include "support/wayland/screen_capture.h"
 #include "support/wayland/sway_pointer.h"
+#include "support/wayland/sway_tree.h"
 #include "support/wayland/wayland_clients.h"
 
 #include <gtest/gtest.h>
@@ -301,12 +302,10 @@ TEST_F(ProgramWaylandTest, DragMovesTheFigureByOneAndAHalfTimesThePointer)
 
 // '2' held lengthens every band of the silhouette (the window's region then
 // holds the clear colour below the figure), '1' held shortens them back;
-// 'P' writes the depth image. Keys as a person holds them: press, a second
-// and a half, release.
-// Disabled: '2' held now lengthens the bands as it should, but the keys of
-// the later wtype runs ('1', 'P') do not arrive; not yet found why (see the
-// issue's note).
-TEST_F(ProgramWaylandTest, DISABLED_HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
+// 'P' writes the depth image and says so in a box. Keys as a person holds
+// them: press, a second and a half, release. Each wtype run is a keyboard
+// of its own, with its own keymap.
+TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
 {
     Seen seen;
     StartToy(BACKGROUND, &seen);
@@ -345,4 +344,9 @@ TEST_F(ProgramWaylandTest, DISABLED_HeldKeysChangeTheRowSpanAndPWritesTheDepthIm
     while (FileSize(bmp) <= 0 && std::chrono::steady_clock::now() < end)
         Pause(100);
     EXPECT_EQ(54 + WINDOW_WIDTH * WINDOW_HEIGHT * 3, FileSize(bmp));
+
+    // The box that says so.
+    SwayWindow box = {};
+    ASSERT_TRUE(WaitForSwayWindow("quorblenimbol", DEADLINE, &box)) << "no box in sway's tree";
+    EXPECT_EQ("Error", box.title);
 }

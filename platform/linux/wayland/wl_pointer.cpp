@@ -150,6 +150,8 @@ static void Capabilities(void *, wl_seat *seat, uint32_t capabilities)
     }
     if (capabilities & WL_SEAT_CAPABILITY_KEYBOARD)
         WlTakeKeyboard(seat);
+    else
+        WlDropKeyboard();
 }
 
 static void SeatName(void *, wl_seat *, const char *) {}
