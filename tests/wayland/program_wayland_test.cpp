@@ -349,4 +349,15 @@ TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
     SwayWindow box = {};
     ASSERT_TRUE(WaitForSwayWindow("quorblenimbol", DEADLINE, &box)) << "no box in sway's tree";
     EXPECT_EQ("Error", box.title);
+    // Enter closes it (typed again until it is gone: the box's keyboard may
+    // come after wtype's first key), then Esc ends the run.
+    end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    bool closed = false;
+    while (!closed && std::chrono::steady_clock::now() < end)
+    {
+        ASSERT_TRUE(RunCommand("wtype -s 200 -k Return"));
+        closed = WaitForNoSwayWindow("quorblenimbol", 2);
+    }
+    ASSERT_TRUE(closed) << "Enter did not close the box";
+    QuitWithEsc();
 }
