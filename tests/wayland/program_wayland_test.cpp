@@ -5,6 +5,7 @@
 #include "program/toy_process.h"
 #include "support/wayland/screen_capture.h"
 #include "support/wayland/sway_pointer.h"
+#include "support/wayland/sway_tree.h"
 #include "support/wayland/wayland_clients.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,8 @@ struct Seen
     long red = 0;          // pure clear-colour pixels
     int left = 0, top = 0; // the bounding box of the figure's pixels
     int right = 0, bottom = 0;
-    int innerX = -1, innerY = -1; // a pixel deep inside the figure (a 21 x 21 square of it)
+    int innerX = -1, innerY = -1;    // a pixel deep inside the figure (a 21 x 21 square of it)
+    double centreX = 0, centreY = 0; // the mean of the figure's pixels
 };
 
 static bool IsFigure(const ScreenCapture &c, int x, int y, unsigned beneath)
@@ -82,12 +84,17 @@ static Seen Look(const ScreenCapture &c, unsigned beneath, int boxLeft = 0, int 
             bool inBox = x >= boxLeft && x < boxLeft + WINDOW_WIDTH && y >= boxTop &&
                          y < boxTop + WINDOW_HEIGHT;
             (inBox ? s.figure : s.outside)++;
+            s.centreX += x;
+            s.centreY += y;
             s.red += CapturePixel(c, x, y) == CLEAR_RED;
             s.left = std::min(s.left, x);
             s.top = std::min(s.top, y);
             s.right = std::max(s.right, x + 1);
             s.bottom = std::max(s.bottom, y + 1);
         }
+    long all = s.figure + s.outside;
+    s.centreX /= all ? all : 1;
+    s.centreY /= all ? all : 1;
     for (int y = s.top; y < s.bottom && s.innerX < 0; y += 4)
         for (int x = s.left; x < s.right && s.innerX < 0; x += 4)
             if (DeepInside(c, x, y, beneath))
@@ -252,14 +259,9 @@ static bool WaitForNextFrame(unsigned beneath)
 // A drag on the figure in mouse-sized device steps, each taken by the toy
 // before the next (as a hand moves a mouse, slower than the frames): the
 // first step anchors, every later one moves the window by its own 1.5-times
-// step, truncated ((4, 3) -> (6, 4)). The figure's box moves by that, near
-// enough that neither the pointer's own way nor twice it would pass.
-// Disabled: with the steps paced the figure still moves about a third of
-// the rule's way, and now and then the toy stops drawing mid-drag (it was
-// found blocked in wl_region_add while sway was busy adding the previous
-// regions' rectangles; the layer now keeps one input region in flight, which
-// made it rarer, not gone). See the note.
-TEST_F(ProgramWaylandTest, DISABLED_DragMovesTheFigureByOneAndAHalfTimesThePointer)
+// step, truncated ((4, 3) -> (6, 4)). The figure moves by that, near enough
+// that neither the pointer's own way nor twice it would pass.
+TEST_F(ProgramWaylandTest, DragMovesTheFigureByOneAndAHalfTimesThePointer)
 {
     WaylandClient pointer;
     ASSERT_TRUE(StartVirtualPointer(&pointer));
@@ -269,7 +271,10 @@ TEST_F(ProgramWaylandTest, DISABLED_DragMovesTheFigureByOneAndAHalfTimesThePoint
     snprintf(to, sizeof to, "to %d %d 1280 1024", before.innerX, before.innerY);
     ASSERT_TRUE(VirtualPointerCommand(&pointer, to));
     ASSERT_TRUE(WaitForNextFrame(BACKGROUND));
+    // On the figure as it is now (it tumbles).
     ASSERT_TRUE(WaitForFigure(BACKGROUND, &before));
+    snprintf(to, sizeof to, "to %d %d 1280 1024", before.innerX, before.innerY);
+    ASSERT_TRUE(VirtualPointerCommand(&pointer, to));
     ASSERT_TRUE(VirtualPointerCommand(&pointer, "press"));
     const int STEPS = 30;
     for (int i = 0; i < STEPS; i++)
@@ -283,9 +288,11 @@ TEST_F(ProgramWaylandTest, DISABLED_DragMovesTheFigureByOneAndAHalfTimesThePoint
     ScreenCapture capture;
     ASSERT_TRUE(CaptureScreen(&capture));
     Seen after = Look(capture, BACKGROUND, (int)expectX, (int)expectY);
-    double movedX = (after.left + after.right - before.left - before.right) / 2.0;
-    double movedY = (after.top + after.bottom - before.top - before.bottom) / 2.0;
-    // The pointer's own way is (120, 90), twice the rule's (348, 232).
+    double movedX = after.centreX - before.centreX;
+    double movedY = after.centreY - before.centreY;
+    // The mean of the figure's pixels stays near its place in the window as
+    // it tumbles. The pointer's own way after the anchor is (116, 87), twice
+    // the rule's (348, 232).
     EXPECT_LT(std::abs(movedX - expectX), 0.25 * expectX) << "moved " << movedX;
     EXPECT_LT(std::abs(movedY - expectY), 0.25 * expectY) << "moved " << movedY;
     EXPECT_EQ(0, after.outside) << "the figure is outside the window's new box";
@@ -295,12 +302,10 @@ TEST_F(ProgramWaylandTest, DISABLED_DragMovesTheFigureByOneAndAHalfTimesThePoint
 
 // '2' held lengthens every band of the silhouette (the window's region then
 // holds the clear colour below the figure), '1' held shortens them back;
-// 'P' writes the depth image. Keys as a person holds them: press, a second
-// and a half, release.
-// Disabled: '2' held now lengthens the bands as it should, but the keys of
-// the later wtype runs ('1', 'P') do not arrive; not yet found why (see the
-// issue's note).
-TEST_F(ProgramWaylandTest, DISABLED_HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
+// 'P' writes the depth image and says so in a box. Keys as a person holds
+// them: press, a second and a half, release. Each wtype run is a keyboard
+// of its own, with its own keymap.
+TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
 {
     Seen seen;
     StartToy(BACKGROUND, &seen);
@@ -339,4 +344,20 @@ TEST_F(ProgramWaylandTest, DISABLED_HeldKeysChangeTheRowSpanAndPWritesTheDepthIm
     while (FileSize(bmp) <= 0 && std::chrono::steady_clock::now() < end)
         Pause(100);
     EXPECT_EQ(54 + WINDOW_WIDTH * WINDOW_HEIGHT * 3, FileSize(bmp));
+
+    // The box that says so.
+    SwayWindow box = {};
+    ASSERT_TRUE(WaitForSwayWindow("quorblenimbol", DEADLINE, &box)) << "no box in sway's tree";
+    EXPECT_EQ("Error", box.title);
+    // Enter closes it (typed again until it is gone: the box's keyboard may
+    // come after wtype's first key), then Esc ends the run.
+    end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    bool closed = false;
+    while (!closed && std::chrono::steady_clock::now() < end)
+    {
+        ASSERT_TRUE(RunCommand("wtype -s 200 -k Return"));
+        closed = WaitForNoSwayWindow("quorblenimbol", 2);
+    }
+    ASSERT_TRUE(closed) << "Enter did not close the box";
+    QuitWithEsc();
 }

@@ -118,6 +118,13 @@ static void QueueKey(int key, int scanCode, int released, int wasDown, DWORD tim
                     LinuxKeyLParam(scanCode, altDown, wasDown, released), time);
 }
 
+static void StartRepeat(int key, xkb_keycode_t code)
+{
+    repeat.key = key;
+    repeat.scanCode = (int)(code & 0xFF);
+    repeat.next = GetTickCount() + (DWORD)repeat.delay;
+}
+
 static void Key(void *, wl_keyboard *, uint32_t, uint32_t time, uint32_t evdevKey,
                 uint32_t keyState)
 {
@@ -132,11 +139,7 @@ static void Key(void *, wl_keyboard *, uint32_t, uint32_t time, uint32_t evdevKe
         RememberCharacter(code);
     QueueKey(key, (int)(code & 0xFF), released, wasDown, time);
     if (!released && repeat.rate > 0 && xkb_keymap_key_repeats(keymap, code))
-    {
-        repeat.key = key;
-        repeat.scanCode = (int)(code & 0xFF);
-        repeat.next = GetTickCount() + (DWORD)repeat.delay;
-    }
+        StartRepeat(key, code);
     else if (released && repeat.key == key)
         repeat.key = 0;
 }
@@ -165,12 +168,32 @@ int WlCharacterOfScanCode(int scanCode)
 // Focus and the keyboard's settings
 // ============================================================================
 
-static void Enter(void *, wl_keyboard *, uint32_t, wl_surface *surface, wl_array *)
+// Keys already down when the keyboard came gave their press elsewhere (or
+// before the seat had this keyboard: each virtual keyboard comes with its
+// own): as on Windows, the window hears no press of them, but the key
+// repeats into it while it is held, and its release comes.
+static void TakeHeldKeys(wl_array *keys)
 {
-    // Keys already down when the keyboard came are not the window's.
+    const uint32_t *evdevKeys = (const uint32_t *)keys->data;
+    for (size_t i = 0; i < keys->size / sizeof(uint32_t); i++)
+    {
+        xkb_keycode_t code = evdevKeys[i] + EVDEV_TO_X;
+        int key = state ? VirtualKeyOf(code) : 0;
+        if (!key)
+            continue;
+        keyDown[key] = 1;
+        if (repeat.rate > 0 && xkb_keymap_key_repeats(keymap, code))
+            StartRepeat(key, code);
+    }
+}
+
+static void Enter(void *, wl_keyboard *, uint32_t, wl_surface *surface, wl_array *keys)
+{
     keyWindow = WlFindWindow(surface);
-    if (keyWindow)
-        WlNoteKeyboardFocus(keyWindow, 1);
+    if (!keyWindow)
+        return;
+    WlNoteKeyboardFocus(keyWindow, 1);
+    TakeHeldKeys(keys);
 }
 
 static void Leave(void *, wl_keyboard *, uint32_t, wl_surface *surface)
@@ -199,4 +222,22 @@ void WlTakeKeyboard(wl_seat *seat)
         return;
     keyboard = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(keyboard, &KEYBOARD_LISTENER, 0);
+}
+
+// The seat's keyboard went (the last virtual keyboard closed, say): the old
+// object hears nothing more, and the next keyboard is taken afresh, with
+// its own keymap.
+void WlDropKeyboard(void)
+{
+    if (!keyboard)
+        return;
+    if (wl_keyboard_get_version(keyboard) >= WL_KEYBOARD_RELEASE_SINCE_VERSION)
+        wl_keyboard_release(keyboard);
+    else
+        wl_keyboard_destroy(keyboard);
+    keyboard = 0;
+    repeat.key = 0;
+    if (keyWindow)
+        WlNoteKeyboardFocus(keyWindow, 0);
+    keyWindow = 0;
 }

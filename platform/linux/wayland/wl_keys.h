@@ -7,8 +7,10 @@
 
 #include <wayland-client.h>
 
-// Takes the seat's keyboard (once).
+// Takes the seat's keyboard (once for each keyboard the seat gains).
 void WlTakeKeyboard(wl_seat *seat);
+// Lets the keyboard go when the seat has none any more.
+void WlDropKeyboard(void);
 
 // MK_SHIFT and MK_CONTROL while those are held.
 WPARAM WlModifierMouseKeys(void);

@@ -7,6 +7,7 @@
 #include "platform/linux/wayland/wl_idle_inhibit.h"
 #include "platform/linux/wayland/wl_keys.h"
 #include "platform/linux/wayland/wl_message_box.h"
+#include "platform/linux/wayland/wl_window.h"
 
 enum
 {
@@ -123,14 +124,22 @@ int WlMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     (void)type; // MB_OK is the one kind of box
     int owned = LinuxIsWindow(owner) && !owner->disabled;
+    // The keys are the box's meanwhile: the owner stops asking for them.
+    int asked = owned && owner->surface->keyboardAsked;
     if (owned)
+    {
         owner->disabled = 1;
+        WlAskKeyboard(owner, 0);
+    }
     wl_display *display = WlGlobal()->display;
     BoxPump pump = {0, 0};
     int result = WlMessageBox(text ? text : "", caption ? caption : "",
                               display ? wl_display_get_fd(display) : -1, PumpForBox, &pump);
     if (owned && LinuxIsWindow(owner))
+    {
         owner->disabled = 0;
+        WlAskKeyboard(owner, asked);
+    }
     if (pump.quit)
         PostQuitMessage((int)pump.exitCode);
     return result;

@@ -14,6 +14,7 @@ static struct
     int known;
     POINT pt;
     WPARAM buttons; // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
+    POINT origin;   // the window's place the surface positions are taken from
 } seen;
 
 static WPARAM MouseKeys(void)
@@ -29,11 +30,22 @@ static LPARAM ClientLParam(LinuxWindow *window)
                       (WORD)(int16_t)(seen.pt.y - window->y));
 }
 
+// While a button is held, sway (1.7) keeps giving positions from the place
+// the surface had at the press, however the window has moved since; with
+// none held they are from the place the compositor has taken.
+static void TakeOrigin(LinuxWindow *window)
+{
+    seen.origin.x = window->surface->placedX;
+    seen.origin.y = window->surface->placedY;
+}
+
 static void See(LinuxWindow *window, wl_fixed_t sx, wl_fixed_t sy)
 {
+    if (!seen.buttons)
+        TakeOrigin(window);
     seen.known = 1;
-    seen.pt.x = window->surface->placedX + wl_fixed_to_int(sx);
-    seen.pt.y = window->surface->placedY + wl_fixed_to_int(sy);
+    seen.pt.x = seen.origin.x + wl_fixed_to_int(sx);
+    seen.pt.y = seen.origin.y + wl_fixed_to_int(sy);
     LinuxNotePointer(seen.pt.x, seen.pt.y);
 }
 
@@ -95,6 +107,8 @@ static void Button(void *, wl_pointer *, uint32_t, uint32_t time, uint32_t butto
         if (b.button != button)
             continue;
         int pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+        if (pressed && !seen.buttons)
+            TakeOrigin(pointerWindow);
         // Windows reports the state after the event.
         seen.buttons = pressed ? seen.buttons | b.mask : seen.buttons & ~b.mask;
         if (Takes(pointerWindow))
@@ -136,6 +150,8 @@ static void Capabilities(void *, wl_seat *seat, uint32_t capabilities)
     }
     if (capabilities & WL_SEAT_CAPABILITY_KEYBOARD)
         WlTakeKeyboard(seat);
+    else
+        WlDropKeyboard();
 }
 
 static void SeatName(void *, wl_seat *, const char *) {}
