@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -300,49 +301,50 @@ TEST_F(ProgramWaylandTest, DragMovesTheFigureByOneAndAHalfTimesThePointer)
     QuitWithEsc();
 }
 
+// Holds `key` for a second and a half, as a person does, again and again
+// until the compositor's capture shows what the toy made of it (a slow
+// machine draws fewer frames while the key is down; a person then holds it
+// longer). The last look goes to *seen; false when the deadline passed.
+static bool HoldKeyUntil(const char *key, const std::function<bool(const Seen &)> &done, Seen *seen)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (!RunCommand(std::string("wtype -P ") + key + " -s 1500 -p " + key))
+            return false;
+        ScreenCapture capture;
+        if (!CaptureScreen(&capture))
+            return false;
+        *seen = Look(capture, BACKGROUND);
+        if (done(*seen))
+            return true;
+    }
+    return false;
+}
+
 // '2' held lengthens every band of the silhouette (the window's region then
 // holds the clear colour below the figure), '1' held shortens them back;
 // 'P' writes the depth image and says so in a box. Keys as a person holds
-// them: press, a second and a half, release. Each wtype run is a keyboard
-// of its own, with its own keymap.
+// them: press, a second and a half, release, and again until it shows.
+// Each wtype run is a keyboard of its own, with its own keymap.
 TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
 {
     Seen seen;
     StartToy(BACKGROUND, &seen);
     EXPECT_EQ(0, seen.red);
-    ASSERT_TRUE(RunCommand("wtype -P 2 -s 1500 -p 2"));
     Seen longer;
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        ScreenCapture capture;
-        ASSERT_TRUE(CaptureScreen(&capture));
-        longer = Look(capture, BACKGROUND);
-        if (longer.red > FIGURE_PIXELS_LEAST)
-            break;
-        Pause(100);
-    }
-    EXPECT_GT(longer.red, FIGURE_PIXELS_LEAST) << "longer bands showed no clear colour";
-
-    ASSERT_TRUE(RunCommand("wtype -P 1 -s 1500 -p 1"));
+    EXPECT_TRUE(HoldKeyUntil(
+        "2", [](const Seen &look) { return look.red > FIGURE_PIXELS_LEAST; }, &longer))
+        << "longer bands showed no clear colour (" << longer.red << " pixels)";
     Seen shorter;
-    end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        ScreenCapture capture;
-        ASSERT_TRUE(CaptureScreen(&capture));
-        shorter = Look(capture, BACKGROUND);
-        if (shorter.red == 0)
-            break;
-        Pause(100);
-    }
-    EXPECT_EQ(0, shorter.red) << "the bands did not shorten back";
+    EXPECT_TRUE(HoldKeyUntil(
+        "1", [](const Seen &look) { return look.red == 0; }, &shorter))
+        << "the bands did not shorten back (" << shorter.red << " pixels of clear colour)";
 
     const std::string bmp = toy.Folder().Path() + "/depth_test.bmp";
-    ASSERT_TRUE(RunCommand("wtype -P p -s 1000 -p p"));
-    end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
     while (FileSize(bmp) <= 0 && std::chrono::steady_clock::now() < end)
-        Pause(100);
+        ASSERT_TRUE(RunCommand("wtype -P p -s 1000 -p p"));
     EXPECT_EQ(54 + WINDOW_WIDTH * WINDOW_HEIGHT * 3, FileSize(bmp));
 
     // The box that says so.
