@@ -1,6 +1,8 @@
 // The Win32 calls that depend on the window system, each handed to the half
 // chosen at start (linux_window_system.h).
 #include "platform/linux/shared/linux_window_system.h"
+#include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/linux_window.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/x11/x11_entry_points.h"
 
@@ -40,14 +42,17 @@ HWND SetFocus(HWND window)
     return LinuxOnWayland() ? WlSetFocus(window) : X11SetFocus(window);
 }
 
+// The window's own DC is the shared record's on both systems.
 HDC GetDC(HWND window)
 {
-    return LinuxOnWayland() ? WlGetDC(window) : X11GetDC(window);
+    if (PlatformFaultActive("GetDC") || !LinuxIsWindow(window))
+        return 0;
+    return LinuxOwnDC(window);
 }
 
 int ReleaseDC(HWND window, HDC dc)
 {
-    return LinuxOnWayland() ? WlReleaseDC(window, dc) : X11ReleaseDC(window, dc);
+    return LinuxIsOwnDC(window, dc);
 }
 
 BOOL GetWindowRect(HWND window, RECT *rect)

@@ -14,8 +14,6 @@ LRESULT WlDefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 BOOL WlShowWindow(HWND window, int command);
 BOOL WlSetForegroundWindow(HWND window);
 HWND WlSetFocus(HWND window);
-HDC WlGetDC(HWND window);
-int WlReleaseDC(HWND window, HDC dc);
 BOOL WlGetWindowRect(HWND window, RECT *rect);
 BOOL WlSetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL WlAdjustWindowRectEx(RECT *rect, DWORD style, BOOL menu, DWORD exStyle);

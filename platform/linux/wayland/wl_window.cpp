@@ -342,22 +342,6 @@ void WlAskKeyboard(LinuxWindow *window, int wanted)
 }
 
 // ============================================================================
-// The window's own DC
-// ============================================================================
-
-HDC WlGetDC(HWND window)
-{
-    if (PlatformFaultActive("GetDC") || !LinuxIsWindow(window))
-        return 0;
-    return LinuxOwnDC(window);
-}
-
-int WlReleaseDC(HWND window, HDC dc)
-{
-    return LinuxIsOwnDC(window, dc);
-}
-
-// ============================================================================
 // Place and size
 // ============================================================================
 

@@ -12,8 +12,6 @@
 #define ShowWindow X11ShowWindow
 #define SetForegroundWindow X11SetForegroundWindow
 #define SetFocus X11SetFocus
-#define GetDC X11GetDC
-#define ReleaseDC X11ReleaseDC
 #define GetWindowRect X11GetWindowRect
 #define SetWindowPos X11SetWindowPos
 #define AdjustWindowRectEx X11AdjustWindowRectEx

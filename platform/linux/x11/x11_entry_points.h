@@ -13,8 +13,6 @@ LRESULT X11DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 BOOL X11ShowWindow(HWND window, int command);
 BOOL X11SetForegroundWindow(HWND window);
 HWND X11SetFocus(HWND window);
-HDC X11GetDC(HWND window);
-int X11ReleaseDC(HWND window, HDC dc);
 BOOL X11GetWindowRect(HWND window, RECT *rect);
 BOOL X11SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 BOOL X11AdjustWindowRectEx(RECT *rect, DWORD style, BOOL menu, DWORD exStyle);

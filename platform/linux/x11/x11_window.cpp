@@ -449,20 +449,6 @@ HWND SetFocus(HWND window)
     return previous;
 }
 
-// ---- The window's own DC ----------------------------------------------------
-
-HDC GetDC(HWND window)
-{
-    if (PlatformFaultActive("GetDC") || !X11IsWindow(window))
-        return 0;
-    return LinuxOwnDC(window);
-}
-
-int ReleaseDC(HWND window, HDC dc)
-{
-    return LinuxIsOwnDC(window, dc);
-}
-
 // ---- Place and size ---------------------------------------------------------
 
 BOOL GetWindowRect(HWND window, RECT *rect)
