@@ -1,8 +1,12 @@
-// What the region's alpha costs a frame at 640 x 480 (on XWayland, before
-// each swap), on a real GL (llvmpipe through EGL, Mesa's own thread count),
-// each iteration finished with glFinish so that the rasteriser's work counts:
-// - BM_RegionAlpha: the layer's step (the complement's quads in transparent
-//   black, then the region's quads in alpha, from one vertex array);
+// What the region's alpha costs a frame at 640 x 480 (on XWayland and on
+// Wayland, before each swap), on a real GL (llvmpipe through EGL, Mesa's own
+// thread count unless LP_NUM_THREADS says), each iteration finished with
+// glFinish so that the rasteriser's work counts, in CPU time of the whole
+// process (the rasteriser's threads too):
+// - BM_RegionAlpha: the layer's step (a mask of the region's bounding box
+//   drawn as alpha and blended, flat quads around the box);
+// - BM_RegionAlphaQuads: the complement's quads in transparent black, then
+//   the region's quads in alpha, from one vertex array;
 // - BM_RegionAlphaBlend: alpha cleared by a window-sized quad, the region's
 //   quads in alpha, then a window-sized quad multiplying the colour by it;
 // - BM_RegionAlphaScissoredClears: the same rectangles as one scissored
@@ -10,15 +14,20 @@
 // - BM_RegionAlphaMaskPass: a mask pass: the region's quads into the depth
 //   buffer, then two window-sized quads tested against it (the window's
 //   stencil would cost the same fills);
+// - BM_RegionAlphaTextureMask: the whole window's mask uploaded into a
+//   texture of the context's own and blended by one window-sized quad;
 // - BM_PresentQuad: the program's own window-sized textured quad, for scale.
-// Today's path (a plain X server) draws none of it: its cost is 0.
+// A plain X server's path draws none of it: its cost is 0.
 // Silhouettes: bench_shape_cases.h (0 shipped, 1 stripes, 2 checkerboard).
+#include "bench_region_quads.h"
 #include "bench_shape_cases.h"
 #include "platform/gl.h"
 #include "platform/linux/shared/gl_region_alpha.h"
 #include "support/gl_test_context.h"
 
 #include <benchmark/benchmark.h>
+
+#include <string.h>
 
 #include <vector>
 
@@ -70,7 +79,41 @@ void BM_RegionAlpha(benchmark::State &state)
     }
     Finish(region);
 }
-BENCHMARK(BM_RegionAlpha)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegionAlpha)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+
+void BM_RegionAlphaQuads(benchmark::State &state)
+{
+    HRGN region = Prepare(state);
+    if (!region)
+        return;
+    PixelSpace();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    RegionQuads quads;
+    for (auto _ : state)
+    {
+        BuildRegionQuads(region, WIDTH, HEIGHT, &quads);
+        glVertexPointer(2, GL_FLOAT, 0, quads.vertices.data());
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glColor4f(0, 0, 0, 0);
+        glDrawArrays(GL_QUADS, 0, 4 * quads.outside);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glColor4f(0, 0, 0, 1);
+        glDrawArrays(GL_QUADS, 4 * quads.outside, 4 * quads.inside);
+        glFinish();
+    }
+    Finish(region);
+}
+BENCHMARK(BM_RegionAlphaQuads)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 void WindowQuad2D(void)
 {
@@ -90,17 +133,16 @@ void BM_RegionAlphaBlend(benchmark::State &state)
     PixelSpace();
     glEnableClientState(GL_VERTEX_ARRAY);
     glBlendFunc(GL_ZERO, GL_DST_ALPHA);
+    RegionQuads quads;
     for (auto _ : state)
     {
-        const float *quads;
-        int outside, inside;
-        GlRegionAlphaQuads(region, WIDTH, HEIGHT, &quads, &outside, &inside);
-        glVertexPointer(2, GL_FLOAT, 0, quads);
+        BuildRegionQuads(region, WIDTH, HEIGHT, &quads);
+        glVertexPointer(2, GL_FLOAT, 0, quads.vertices.data());
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glColor4f(0, 0, 0, 0);
         WindowQuad2D();
         glColor4f(0, 0, 0, 1);
-        glDrawArrays(GL_QUADS, 4 * outside, 4 * inside);
+        glDrawArrays(GL_QUADS, 4 * quads.outside, 4 * quads.inside);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
         glEnable(GL_BLEND);
         WindowQuad2D(); // the colour times the alpha
@@ -109,7 +151,12 @@ void BM_RegionAlphaBlend(benchmark::State &state)
     }
     Finish(region);
 }
-BENCHMARK(BM_RegionAlphaBlend)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegionAlphaBlend)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // A GL scissor box counts rows from the bottom.
 void ClearRect(const float *quad)
@@ -125,24 +172,30 @@ void BM_RegionAlphaScissoredClears(benchmark::State &state)
     if (!region)
         return;
     glEnable(GL_SCISSOR_TEST);
+    RegionQuads quads;
     for (auto _ : state)
     {
-        const float *quads;
-        int outside, inside;
-        GlRegionAlphaQuads(region, WIDTH, HEIGHT, &quads, &outside, &inside);
+        BuildRegionQuads(region, WIDTH, HEIGHT, &quads);
+        const float *v = quads.vertices.data();
+        int outside = quads.outside, inside = quads.inside;
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 0);
         for (int i = 0; i < outside; i++)
-            ClearRect(quads + 8 * i);
+            ClearRect(v + 8 * i);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glClearColor(0, 0, 0, 1);
         for (int i = 0; i < inside; i++)
-            ClearRect(quads + 8 * (outside + i));
+            ClearRect(v + 8 * (outside + i));
         glFinish();
     }
     Finish(region);
 }
-BENCHMARK(BM_RegionAlphaScissoredClears)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegionAlphaScissoredClears)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 void WindowQuad(float z)
 {
@@ -162,16 +215,17 @@ void BM_RegionAlphaMaskPass(benchmark::State &state)
     PixelSpace();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnable(GL_DEPTH_TEST);
+    RegionQuads quads;
     for (auto _ : state)
     {
-        const float *quads;
-        int outside, inside;
-        GlRegionAlphaQuads(region, WIDTH, HEIGHT, &quads, &outside, &inside);
+        BuildRegionQuads(region, WIDTH, HEIGHT, &quads);
+        const float *v = quads.vertices.data();
+        int outside = quads.outside, inside = quads.inside;
         // Depth 1 everywhere, 0.5 (z = 0) on the region; z = -0.5 is 0.75.
         glClear(GL_DEPTH_BUFFER_BIT);
         glDepthFunc(GL_ALWAYS);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glVertexPointer(2, GL_FLOAT, 0, quads + 8 * outside);
+        glVertexPointer(2, GL_FLOAT, 0, v + 8 * outside);
         glDrawArrays(GL_QUADS, 0, 4 * inside);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_LESS); // depth 0.75 passes outside only (1 there)
@@ -187,7 +241,73 @@ void BM_RegionAlphaMaskPass(benchmark::State &state)
     }
     Finish(region);
 }
-BENCHMARK(BM_RegionAlphaMaskPass)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RegionAlphaMaskPass)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+
+// The region as an alpha mask, bottom row first (GL's order).
+void BuildWindowMask(HRGN region, std::vector<unsigned char> *mask)
+{
+    mask->assign((size_t)WIDTH * HEIGHT, 0);
+    for (int i = 0; i < region->count; i++)
+    {
+        const RECT &r = region->rects[i];
+        for (long y = r.top; y < r.bottom && y < HEIGHT; y++)
+            memset(mask->data() + (size_t)(HEIGHT - 1 - y) * WIDTH + r.left, 255,
+                   (size_t)(r.right - r.left));
+    }
+}
+
+void BM_RegionAlphaTextureMask(benchmark::State &state)
+{
+    HRGN region = Prepare(state);
+    if (!region)
+        return;
+    PixelSpace();
+    std::vector<unsigned char> mask;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint texture;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, 1024, 512, 0, GL_ALPHA, GL_UNSIGNED_BYTE, 0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA); // as the step blends
+    for (auto _ : state)
+    {
+        BuildWindowMask(region, &mask);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, WIDTH, HEIGHT, GL_ALPHA, GL_UNSIGNED_BYTE,
+                        mask.data());
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        float s = WIDTH / 1024.0f, t = HEIGHT / 512.0f;
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, t);
+        glVertex2f(0, 0);
+        glTexCoord2f(0, 0);
+        glVertex2f(0, HEIGHT);
+        glTexCoord2f(s, 0);
+        glVertex2f(WIDTH, HEIGHT);
+        glTexCoord2f(s, t);
+        glVertex2f(WIDTH, 0);
+        glEnd();
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glFinish();
+    }
+    glDeleteTextures(1, &texture);
+    Finish(region);
+}
+BENCHMARK(BM_RegionAlphaTextureMask)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // The program's presentation: a window-sized quad from a rectangle texture,
 // linearly filtered, as render_frame.cpp draws it.
@@ -222,6 +342,6 @@ void BM_PresentQuad(benchmark::State &state)
     }
     DestroyGLTestContext();
 }
-BENCHMARK(BM_PresentQuad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentQuad)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 } // namespace

@@ -192,6 +192,15 @@ static void SetProgramState(const GLfloat *vertexArray)
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, vertexArray);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    // Pixel transfer and unpacking that would garble an image drawn with
+    // glDrawPixels, and a raster position of the program's own.
+    glPixelTransferf(GL_ALPHA_SCALE, 0.5f);
+    glPixelTransferf(GL_RED_BIAS, 0.25f);
+    glPixelZoom(2, -1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 13);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 2);
+    glRasterPos2f(5, 5);
 }
 
 struct StateSnapshot
@@ -205,6 +214,9 @@ struct StateSnapshot
     GLboolean colourArray;
     GLvoid *vertexPointer;
     GLint vertexSize;
+    GLint blend[2];
+    GLfloat alphaScale, redBias, zoom[2], rasterPosition[4];
+    GLint unpack[3];
 };
 
 static StateSnapshot TakeSnapshot(void)
@@ -225,6 +237,16 @@ static StateSnapshot TakeSnapshot(void)
     s.colourArray = glIsEnabled(GL_COLOR_ARRAY);
     glGetPointerv(GL_VERTEX_ARRAY_POINTER, &s.vertexPointer);
     glGetIntegerv(GL_VERTEX_ARRAY_SIZE, &s.vertexSize);
+    glGetIntegerv(GL_BLEND_SRC, &s.blend[0]);
+    glGetIntegerv(GL_BLEND_DST, &s.blend[1]);
+    glGetFloatv(GL_ALPHA_SCALE, &s.alphaScale);
+    glGetFloatv(GL_RED_BIAS, &s.redBias);
+    glGetFloatv(GL_ZOOM_X, &s.zoom[0]);
+    glGetFloatv(GL_ZOOM_Y, &s.zoom[1]);
+    glGetFloatv(GL_CURRENT_RASTER_POSITION, s.rasterPosition);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &s.unpack[0]);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &s.unpack[1]);
+    glGetIntegerv(GL_UNPACK_SKIP_ROWS, &s.unpack[2]);
     return s;
 }
 
@@ -248,6 +270,8 @@ TEST_F(GlRegionAlphaTest, TheProgramsStateIsNeitherObeyedNorChanged)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
+    glPixelTransferf(GL_ALPHA_SCALE, 1); // the read back is pixel transfer's too
+    glPixelTransferf(GL_RED_BIAS, 0);
     EXPECT_EQ("", AlphaFault(before, ReadBack(), rects, 0));
     DeleteObject(region);
 }

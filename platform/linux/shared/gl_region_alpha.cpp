@@ -1,38 +1,27 @@
-// The region's alpha in two draws from one vertex array: the quads of what
-// lies outside the region (the gaps of each band and the rows between bands)
-// with the colour mask open, in transparent black, then the region's own
-// quads with only the alpha channel open, in alpha 1. Together they cover
-// the window exactly once, so the cost is one flat fill of the window and
-// two draw calls, whatever the region's count; a scissored clear per
-// rectangle costs a draw call each in Mesa (tests/bench/bench_region_alpha.cpp
-// measures them, a blend of the colour by the alpha and a depth mask pass).
+// The region's alpha as one pass over the region's bounding box: the region
+// becomes a mask of bytes (255 inside, 0 outside), drawn with glDrawPixels
+// as alpha on a black source and blended with (1 - destination alpha,
+// source alpha):
+//   colour = 0 * (1 - a) + colour * m = colour * m
+//   alpha  = m * (1 - a) + a * m      = m
+// for a mask value m of 0 or 1 and whatever alpha a the program drew. Around
+// the box, at most four flat quads in transparent black.
+// Every pixel of the window is touched once, however many rectangles the
+// region has: drawing the region's and its complement's rectangles as quads
+// shades the small blocks of a software rasteriser once for each thin band
+// that crosses them (tests/bench/bench_region_alpha.cpp measures the ways).
 #include "platform/linux/shared/gl_region_alpha.h"
 
 #include "platform/common/grow_array.h"
 
 #include "platform/gl.h"
 
-static GLfloat *vertices; // x, y pairs: four a quad
-static size_t vertexRoom; // floats
+#include <string.h>
 
-// ---- Quads ------------------------------------------------------------------
+static unsigned char *mask; // the box's mask, bottom row first (GL's order)
+static size_t maskRoom;     // bytes
 
-struct QuadList
-{
-    GLfloat *at;
-    int quads;
-};
-
-static void AddQuad(QuadList *list, long left, long top, long right, long bottom)
-{
-    if (left >= right || top >= bottom)
-        return;
-    GLfloat *v = list->at + 8 * list->quads++;
-    v[0] = (GLfloat)left, v[1] = (GLfloat)top;
-    v[2] = (GLfloat)left, v[3] = (GLfloat)bottom;
-    v[4] = (GLfloat)right, v[5] = (GLfloat)bottom;
-    v[6] = (GLfloat)right, v[7] = (GLfloat)top;
-}
+// ---- The box and its mask ---------------------------------------------------
 
 static long Clamp(long value, long low, long high)
 {
@@ -49,53 +38,41 @@ static int ClipToWindow(const RECT &r, long width, long height, RECT *clipped)
     return clipped->left < clipped->right && clipped->top < clipped->bottom;
 }
 
-static void AddRegionQuads(const LinuxRegion *region, long width, long height, QuadList *list)
+// The part of the window the mask covers: the region's bound cut to the
+// window, or the whole window for a null region; 0 when that is empty.
+static int MaskBox(const LinuxRegion *region, long width, long height, RECT *box)
 {
     if (!region)
     {
-        AddQuad(list, 0, 0, width, height);
-        return;
+        *box = {0, 0, (LONG)width, (LONG)height};
+        return 1;
     }
-    RECT c;
-    for (int i = 0; i < region->count; i++)
-        if (ClipToWindow(region->rects[i], width, height, &c))
-            AddQuad(list, c.left, c.top, c.right, c.bottom);
+    return region->count > 0 && ClipToWindow(region->bound, width, height, box);
 }
 
-// A banded region's complement, band by band: the rows above each band, and
-// inside a band the gaps left of, between and right of its rectangles.
-// Clipping keeps the bands in order, so one pass serves.
-static void AddComplementQuads(const LinuxRegion *region, long width, long height, QuadList *list)
+static int BuildMask(const LinuxRegion *region, const RECT &box)
 {
-    if (!region)
-        return;
-    long doneRows = 0; // every row above this one is covered
-    long bandTop = -1, bandBottom = -1, doneColumns = 0;
+    size_t boxWidth = (size_t)(box.right - box.left), boxHeight = (size_t)(box.bottom - box.top);
+    if (!GrowArray(&mask, &maskRoom, boxWidth * boxHeight))
+        return 0;
+    memset(mask, region ? 0 : 255, boxWidth * boxHeight);
     RECT c;
-    for (int i = 0; i < region->count; i++)
+    for (int i = 0; region && i < region->count; i++)
     {
-        if (!ClipToWindow(region->rects[i], width, height, &c))
+        if (!ClipToWindow(region->rects[i], box.right, box.bottom, &c))
             continue;
-        if (c.top != bandTop)
-        {
-            if (bandTop >= 0)
-                AddQuad(list, doneColumns, bandTop, width, bandBottom);
-            AddQuad(list, 0, doneRows, width, c.top);
-            bandTop = c.top, bandBottom = c.bottom, doneColumns = 0;
-            doneRows = c.bottom;
-        }
-        AddQuad(list, doneColumns, bandTop, c.left, bandBottom);
-        doneColumns = c.right;
+        for (long y = c.top; y < c.bottom; y++)
+            memset(mask + (size_t)(box.bottom - 1 - y) * boxWidth + (c.left - box.left), 255,
+                   (size_t)(c.right - c.left));
     }
-    if (bandTop >= 0)
-        AddQuad(list, doneColumns, bandTop, width, bandBottom);
-    AddQuad(list, 0, doneRows, width, height);
+    return 1;
 }
 
 // ---- GL state ---------------------------------------------------------------
 
 static const GLbitfield SAVED_STATE = GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT |
-                                      GL_POLYGON_BIT | GL_TRANSFORM_BIT | GL_VIEWPORT_BIT;
+                                      GL_PIXEL_MODE_BIT | GL_POLYGON_BIT | GL_TRANSFORM_BIT |
+                                      GL_VIEWPORT_BIT;
 
 static const GLenum FLAT_FILL_DISABLES[] = {
     GL_ALPHA_TEST,   GL_BLEND,        GL_COLOR_LOGIC_OP, GL_CULL_FACE,      GL_DEPTH_TEST,
@@ -104,11 +81,31 @@ static const GLenum FLAT_FILL_DISABLES[] = {
     GL_CLIP_PLANE0,  GL_CLIP_PLANE1,  GL_CLIP_PLANE2,    GL_CLIP_PLANE3,    GL_CLIP_PLANE4,
     GL_CLIP_PLANE5};
 
+static const GLenum PIXEL_SCALES[] = {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE};
+static const GLenum PIXEL_BIASES[] = {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS};
+
+// The mask's bytes reach the fragments unchanged: no scale, bias, map or
+// zoom, rows packed.
+static void PlainPixelTransfer(void)
+{
+    for (GLenum scale : PIXEL_SCALES)
+        glPixelTransferf(scale, 1);
+    for (GLenum bias : PIXEL_BIASES)
+        glPixelTransferf(bias, 0);
+    glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
+    glPixelZoom(1, 1);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
 // Window pixels, top row 0, filled flat from a vertex array.
-static void EnterFlatFill(int width, int height)
+static void EnterFlatFill(int width, int height, const GLfloat *vertices)
 {
     glPushAttrib(SAVED_STATE);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT | GL_CLIENT_PIXEL_STORE_BIT);
     for (GLenum state : FLAT_FILL_DISABLES)
         glDisable(state);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -128,6 +125,7 @@ static void EnterFlatFill(int width, int height)
     glDisableClientState(GL_INDEX_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vertices);
+    PlainPixelTransfer();
 }
 
 static void LeaveFlatFill(void)
@@ -142,39 +140,59 @@ static void LeaveFlatFill(void)
 
 // ---- The step ---------------------------------------------------------------
 
-int GlRegionAlphaQuads(const LinuxRegion *region, int width, int height, const float **quads,
-                       int *outside, int *inside)
+struct QuadList
 {
-    // Each rectangle gives at most its own quad and three of the complement
-    // (the gap on its left, and for the first of a band the rows above it
-    // and the band's right gap); then the rows below the last band.
-    size_t rects = region ? (size_t)region->count : 1;
-    if (!GrowArray(&vertices, &vertexRoom, 8 * (4 * rects + 1)))
-        return 0;
-    QuadList complement = {vertices, 0};
-    AddComplementQuads(region, width, height, &complement);
-    QuadList own = {vertices + 8 * complement.quads, 0};
-    AddRegionQuads(region, width, height, &own);
-    *quads = vertices;
-    *outside = complement.quads;
-    *inside = own.quads;
-    return 1;
+    GLfloat at[4 * 8]; // x, y pairs: four a quad
+    int quads;
+};
+
+static void AddQuad(QuadList *list, long left, long top, long right, long bottom)
+{
+    if (left >= right || top >= bottom)
+        return;
+    GLfloat *v = list->at + 8 * list->quads++;
+    v[0] = (GLfloat)left, v[1] = (GLfloat)top;
+    v[2] = (GLfloat)left, v[3] = (GLfloat)bottom;
+    v[4] = (GLfloat)right, v[5] = (GLfloat)bottom;
+    v[6] = (GLfloat)right, v[7] = (GLfloat)top;
+}
+
+// What lies around the box: the rows above and below it, and its sides.
+static void AddAroundBox(const RECT &box, long width, long height, QuadList *list)
+{
+    AddQuad(list, 0, 0, width, box.top);
+    AddQuad(list, 0, box.bottom, width, height);
+    AddQuad(list, 0, box.top, box.left, box.bottom);
+    AddQuad(list, box.right, box.top, width, box.bottom);
 }
 
 int GlApplyRegionAlpha(const LinuxRegion *region, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return 1;
-    const float *quads;
-    int outside, inside;
-    if (!GlRegionAlphaQuads(region, width, height, &quads, &outside, &inside))
+    RECT box = {0, 0, 0, 0};
+    int hasBox = MaskBox(region, width, height, &box);
+    if (hasBox && !BuildMask(region, box))
         return 0;
-    EnterFlatFill(width, height);
+    QuadList around = {{0}, 0};
+    if (hasBox)
+        AddAroundBox(box, width, height, &around);
+    else
+        AddQuad(&around, 0, 0, width, height);
+    EnterFlatFill(width, height, around.at);
     glColor4f(0, 0, 0, 0);
-    glDrawArrays(GL_QUADS, 0, 4 * outside);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glColor4f(0, 0, 0, 1);
-    glDrawArrays(GL_QUADS, 4 * outside, 4 * inside);
+    glDrawArrays(GL_QUADS, 0, 4 * around.quads);
+    if (hasBox)
+    {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA);
+        // The window's top left corner is exactly on the view volume's edge
+        // (a valid raster position); an empty bitmap then moves it to the
+        // box's lower left corner in whole pixels, with no clip test.
+        glRasterPos2i(0, 0);
+        glBitmap(0, 0, 0, 0, (GLfloat)box.left, (GLfloat)-box.bottom, 0);
+        glDrawPixels(box.right - box.left, box.bottom - box.top, GL_ALPHA, GL_UNSIGNED_BYTE, mask);
+    }
     LeaveFlatFill();
     return 1;
 }

@@ -12,22 +12,17 @@
 // - a null region is the whole window (alpha 1 everywhere), an empty one
 //   makes all of it transparent. `region` is in window pixels, top row 0, and
 //   may reach past the window; width x height is the drawable's size.
-// Only OpenGL 1.1 calls, no window system. The program's GL state (enables,
-// colour mask, blending, current colour, matrices, viewport, client arrays,
-// the active texture unit's texturing) is as it was on return; no array
-// buffer object may be bound (a GL 1.1 program has none). Depth and stencil
-// buffers are neither read nor written. Nothing is allocated in GL; the
-// vertex scratch is kept between calls (grown as needed). Returns 0 only when
-// memory for that scratch runs out, and then the buffer is as it was.
+// Only OpenGL 1.1 calls, no window system; the draw buffer needs alpha bits.
+// The program's GL state (enables, colour mask, blending, current colour and
+// raster position, matrices, viewport, client arrays, pixel transfer, zoom
+// and unpacking, the active texture unit's texturing) is as it was on
+// return; no buffer object may be bound for arrays or unpacking (a GL 1.1
+// program has none), and the blend equation is GL's own (addition). Depth
+// and stencil buffers are neither read nor written. Nothing is allocated in
+// GL; the mask scratch is kept between calls (grown as needed). Returns 0
+// only when memory for that scratch runs out, and then the buffer is as it
+// was.
 #pragma once
 #include "platform/linux/shared/gdi_region.h"
 
 int GlApplyRegionAlpha(const LinuxRegion *region, int width, int height);
-
-// The quads the step draws, for measuring other ways of drawing the same:
-// *vertices gets x, y pairs in window pixels, four a quad, first the
-// `outside` quads of the complement, then the `inside` quads of the region.
-// The scratch is the step's own, valid until its next use. 0 when memory
-// runs out.
-int GlRegionAlphaQuads(const LinuxRegion *region, int width, int height, const float **vertices,
-                       int *outside, int *inside);
