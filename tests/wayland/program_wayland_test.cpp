@@ -257,47 +257,100 @@ static bool WaitForNextFrame(unsigned beneath)
     return false;
 }
 
+// The mean of the figure's pixels over several frames: it tumbles, and the
+// mean over poses stays nearer its place in the window than one pose's.
+static bool MeanCentre(double *x, double *y)
+{
+    const int LOOKS = 8;
+    *x = *y = 0;
+    for (int i = 0; i < LOOKS; i++)
+    {
+        ScreenCapture capture;
+        if (!WaitForNextFrame(BACKGROUND) || !CaptureScreen(&capture))
+            return false;
+        Seen s = Look(capture, BACKGROUND);
+        *x += s.centreX / LOOKS;
+        *y += s.centreY / LOOKS;
+    }
+    return true;
+}
+
 // A drag on the figure in mouse-sized device steps, each taken by the toy
 // before the next (as a hand moves a mouse, slower than the frames): the
 // first step anchors, every later one moves the window by its own 1.5-times
-// step, truncated ((4, 3) -> (6, 4)). The figure moves by that, near enough
-// that neither the pointer's own way nor twice it would pass.
-TEST_F(ProgramWaylandTest, DragMovesTheFigureByOneAndAHalfTimesThePointer)
+// step, truncated ((4, 4) -> (6, 6); window_input_test has the truncation of
+// odd steps). The figure moves by that, near enough that neither the
+// pointer's own way nor twice it would pass. The toy is
+// running, at the top-left; *after* gets the figure where the drag left it.
+static void DragByTheRule(WaylandClient *pointer, Seen *after)
 {
-    WaylandClient pointer;
-    ASSERT_TRUE(StartVirtualPointer(&pointer));
+    double beforeX, beforeY;
+    ASSERT_TRUE(MeanCentre(&beforeX, &beforeY));
     Seen before;
-    StartToy(BACKGROUND, &before);
+    ASSERT_TRUE(WaitForFigure(BACKGROUND, &before));
     char to[64];
     snprintf(to, sizeof to, "to %d %d 1280 1024", before.innerX, before.innerY);
-    ASSERT_TRUE(VirtualPointerCommand(&pointer, to));
+    ASSERT_TRUE(VirtualPointerCommand(pointer, to));
     ASSERT_TRUE(WaitForNextFrame(BACKGROUND));
     // On the figure as it is now (it tumbles).
     ASSERT_TRUE(WaitForFigure(BACKGROUND, &before));
     snprintf(to, sizeof to, "to %d %d 1280 1024", before.innerX, before.innerY);
-    ASSERT_TRUE(VirtualPointerCommand(&pointer, to));
-    ASSERT_TRUE(VirtualPointerCommand(&pointer, "press"));
+    ASSERT_TRUE(VirtualPointerCommand(pointer, to));
+    ASSERT_TRUE(VirtualPointerCommand(pointer, "press"));
     const int STEPS = 30;
     for (int i = 0; i < STEPS; i++)
     {
-        ASSERT_TRUE(VirtualPointerCommand(&pointer, "move 4 3"));
+        ASSERT_TRUE(VirtualPointerCommand(pointer, "move 4 4"));
         ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "step " << i;
     }
-    ASSERT_TRUE(VirtualPointerCommand(&pointer, "release"));
+    ASSERT_TRUE(VirtualPointerCommand(pointer, "release"));
 
-    const double expectX = (STEPS - 1) * 6, expectY = (STEPS - 1) * 4;
+    const double expectX = (STEPS - 1) * 6, expectY = (STEPS - 1) * 6;
     ScreenCapture capture;
     ASSERT_TRUE(CaptureScreen(&capture));
-    Seen after = Look(capture, BACKGROUND, (int)expectX, (int)expectY);
-    double movedX = after.centreX - before.centreX;
-    double movedY = after.centreY - before.centreY;
-    // The mean of the figure's pixels stays near its place in the window as
-    // it tumbles. The pointer's own way after the anchor is (116, 87), twice
-    // the rule's (348, 232).
+    *after = Look(capture, BACKGROUND, (int)expectX, (int)expectY);
+    double afterX, afterY;
+    ASSERT_TRUE(MeanCentre(&afterX, &afterY));
+    double movedX = afterX - beforeX, movedY = afterY - beforeY;
+    // The pointer's own way after the anchor is (116, 116), twice the rule's
+    // (348, 348); the figure's mean wanders by up to about 20 pixels.
     EXPECT_LT(std::abs(movedX - expectX), 0.25 * expectX) << "moved " << movedX;
     EXPECT_LT(std::abs(movedY - expectY), 0.25 * expectY) << "moved " << movedY;
-    EXPECT_EQ(0, after.outside) << "the figure is outside the window's new box";
+    EXPECT_EQ(0, after->outside) << "the figure is outside the window's new box";
+}
+
+TEST_F(ProgramWaylandTest, DragMovesTheFigureByOneAndAHalfTimesThePointer)
+{
+    WaylandClient pointer;
+    ASSERT_TRUE(StartVirtualPointer(&pointer));
+    Seen after;
+    StartToy(BACKGROUND, &after);
+    ASSERT_NO_FATAL_FAILURE(DragByTheRule(&pointer, &after));
     ASSERT_TRUE(SwayMovePointer(after.innerX, after.innerY));
+    QuitWithEsc();
+}
+
+// The seat's only pointing device goes while the pointer is over the figure
+// (a mouse unplugged) and another comes (one plugged in): the new one drags
+// the figure as the first would have.
+TEST_F(ProgramWaylandTest, APointerPluggedInAfterTheLastWentAwayDragsTheFigure)
+{
+    Seen seen;
+    {
+        WaylandClient first;
+        ASSERT_TRUE(StartVirtualPointer(&first));
+        StartToy(BACKGROUND, &seen);
+        char to[64];
+        snprintf(to, sizeof to, "to %d %d 1280 1024", seen.innerX, seen.innerY);
+        ASSERT_TRUE(VirtualPointerCommand(&first, to));
+        ASSERT_TRUE(WaitForNextFrame(BACKGROUND));
+        first.Stop();
+    }
+    ASSERT_TRUE(WaitForNextFrame(BACKGROUND));
+    WaylandClient second;
+    ASSERT_TRUE(StartVirtualPointer(&second));
+    ASSERT_NO_FATAL_FAILURE(DragByTheRule(&second, &seen));
+    ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
     QuitWithEsc();
 }
 

@@ -141,9 +141,29 @@ int WlAskPointer(POINT *pt, WPARAM *keys)
 // The seat
 // ============================================================================
 
+// A seat that loses its last pointing device makes its wl_pointer inert, and
+// one that gains a device again offers a new one: so the old one goes as the
+// capability goes, like a leave, and the next capability takes a new one.
+static void DropPointer(void)
+{
+    if (!pointer)
+        return;
+    if (wl_pointer_get_version(pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
+        wl_pointer_release(pointer);
+    else
+        wl_pointer_destroy(pointer);
+    pointer = 0;
+    if (pointerWindow)
+        WlAskKeyboard(pointerWindow, 0);
+    pointerWindow = 0;
+    seen.buttons = 0;
+}
+
 static void Capabilities(void *, wl_seat *seat, uint32_t capabilities)
 {
-    if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !pointer)
+    if (!(capabilities & WL_SEAT_CAPABILITY_POINTER))
+        DropPointer();
+    else if (!pointer)
     {
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &POINTER_LISTENER, 0);
