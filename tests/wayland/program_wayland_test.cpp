@@ -3,6 +3,7 @@
 // captures, where clicks go, a drag of mouse-sized device steps, keys held as
 // a person holds them, and the end of the run.
 #include "program/toy_process.h"
+#include "support/wayland/cursor_theme.h"
 #include "support/wayland/screen_capture.h"
 #include "support/wayland/sway_pointer.h"
 #include "support/wayland/sway_tree.h"
@@ -350,6 +351,57 @@ TEST_F(ProgramWaylandTest, APointerPluggedInAfterTheLastWentAwayDragsTheFigure)
     WaylandClient second;
     ASSERT_TRUE(StartVirtualPointer(&second));
     ASSERT_NO_FATAL_FAILURE(DragByTheRule(&second, &seen));
+    ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
+    QuitWithEsc();
+}
+
+// The pixels of `colour` in the cursor-sized square at (x, y).
+static int ColourAt(const ScreenCapture &c, int x, int y, int size, unsigned colour)
+{
+    int count = 0;
+    for (int dy = 0; dy < size && y + dy < c.height; dy++)
+        for (int dx = 0; dx < size && x + dx < c.width; dx++)
+            count += CapturePixel(c, x + dx, y + dy) == colour;
+    return count;
+}
+
+// Windows shows the class's arrow while the mouse is over the window. The
+// desktop's cursor theme here is the test's own, a green square: over the
+// figure the screen shows it at the pointer; over the desktop, sway's own.
+TEST_F(ProgramWaylandTest, TheThemesArrowShowsOverTheFigure)
+{
+    const unsigned GREEN = 0x00FF00;
+    const int SIZE = 16;
+    std::string icons = toy.Folder().Path() + "/icons";
+    ASSERT_TRUE(WriteSquareCursorTheme(icons, "qn-square", 0xFF000000u | GREEN, SIZE));
+    setenv("XCURSOR_PATH", icons.c_str(), 1);
+    setenv("XCURSOR_THEME", "qn-square", 1);
+    WaylandClient pointer;
+    ASSERT_TRUE(StartVirtualPointer(&pointer));
+    Seen seen;
+    StartToy(BACKGROUND, &seen);
+    unsetenv("XCURSOR_PATH");
+    unsetenv("XCURSOR_THEME");
+
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    int green = 0;
+    while (green < SIZE * SIZE / 2 && std::chrono::steady_clock::now() < end)
+    {
+        // On the figure as it is now: it tumbles away from the pointer.
+        ASSERT_TRUE(WaitForFigure(BACKGROUND, &seen));
+        char to[64];
+        snprintf(to, sizeof to, "to %d %d 1280 1024", seen.innerX, seen.innerY);
+        ASSERT_TRUE(VirtualPointerCommand(&pointer, to));
+        ScreenCapture capture;
+        ASSERT_TRUE(CaptureScreenWithCursor(&capture));
+        green = ColourAt(capture, seen.innerX, seen.innerY, SIZE, GREEN);
+    }
+    EXPECT_GE(green, SIZE * SIZE / 2) << "no arrow of the theme's over the figure";
+
+    ASSERT_TRUE(VirtualPointerCommand(&pointer, "to 1000 900 1280 1024"));
+    ScreenCapture desktop;
+    ASSERT_TRUE(CaptureScreenWithCursor(&desktop));
+    EXPECT_EQ(0, ColourAt(desktop, 1000, 900, SIZE, GREEN)) << "the desktop's own arrow is gone";
     ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
     QuitWithEsc();
 }

@@ -16,7 +16,8 @@ struct LinuxWindow
     LinuxWindowSurface *surface; // Wayland: the surface and its layer role; null on X11
     // ---- the window layer's own fields ----
     WNDPROC windowProc;
-    HICON icon; // the class icon, shown as _NET_WM_ICON
+    HICON icon;     // the class icon, shown as _NET_WM_ICON
+    HCURSOR cursor; // Wayland: the class cursor, set at each pointer enter
     DWORD style;
     DWORD exStyle;
     LinuxWindow *parent; // for WS_CHILD windows; null for top-level ones

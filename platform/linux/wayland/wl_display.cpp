@@ -43,6 +43,8 @@ static void TakeGlobal(void *, wl_registry *registry, uint32_t name, const char 
             (wl_compositor *)Bind(registry, name, &wl_compositor_interface, version, 4);
     else if (strcmp(interface, wl_seat_interface.name) == 0 && !globals.seat)
         globals.seat = (wl_seat *)Bind(registry, name, &wl_seat_interface, version, 5);
+    else if (strcmp(interface, wl_shm_interface.name) == 0 && !globals.shm)
+        globals.shm = (wl_shm *)Bind(registry, name, &wl_shm_interface, version, 1);
     else if (strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0 &&
              version >= WL_LAYER_SHELL_VERSION && !globals.layerShell)
         globals.layerShell = (zwlr_layer_shell_v1 *)Bind(

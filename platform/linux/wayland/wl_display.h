@@ -19,6 +19,7 @@ struct LinuxWaylandGlobals
     wl_registry *registry;
     wl_compositor *compositor;                // version 4 or later (damage in buffer pixels)
     wl_seat *seat;                            // the first seat; null when the compositor has none
+    wl_shm *shm;                              // for the pointer's arrow; null when not offered
     zwlr_layer_shell_v1 *layerShell;          // version WL_LAYER_SHELL_VERSION
     zwp_idle_inhibit_manager_v1 *idleInhibit; // null when the compositor offers none
     xdg_wm_base *wmBase;                      // for ordinary windows (message boxes); may be null

@@ -69,10 +69,11 @@ static const wl_keyboard_listener KEYBOARD_LISTENER = {
 // Pointer
 // ============================================================================
 
-static void HandlePointerEnter(void *data, wl_pointer *, uint32_t, wl_surface *, wl_fixed_t x,
-                               wl_fixed_t y)
+static void HandlePointerEnter(void *data, wl_pointer *pointer, uint32_t serial, wl_surface *,
+                               wl_fixed_t x, wl_fixed_t y)
 {
     LinuxMessageBox *box = (LinuxMessageBox *)data;
+    WlShowArrow(&box->arrow, box->compositor, box->shm, pointer, serial);
     box->pointerX = wl_fixed_to_int(x);
     box->pointerY = wl_fixed_to_int(y);
 }
@@ -162,6 +163,7 @@ void WlBindBoxSeat(LinuxMessageBox *box, wl_registry *registry, uint32_t name)
 
 void WlReleaseBoxInput(LinuxMessageBox *box)
 {
+    WlFreeArrow(&box->arrow);
     if (box->keyboard)
         wl_keyboard_destroy(box->keyboard);
     if (box->pointer)

@@ -2,6 +2,7 @@
 // (wl_message_box.cpp) and its seat input (wl_message_box_input.cpp). It
 // lives on WlMessageBox's stack for the box's life.
 #pragma once
+#include "platform/linux/wayland/wl_cursor.h"
 #include "platform/linux/wayland/wl_message_box_text.h"
 
 #include "xdg-shell-client-protocol.h"
@@ -28,6 +29,7 @@ struct LinuxMessageBox
     wl_seat *seat;
     wl_keyboard *keyboard;
     wl_pointer *pointer;
+    WlArrowCursor arrow; // shown over the box, as over any window of Windows
     xkb_context *keys;
     xkb_keymap *keymap;
     xkb_state *keyState;

@@ -2,12 +2,15 @@
 #include "platform/linux/wayland/wl_pointer.h"
 
 #include "platform/linux/shared/linux_message_queue.h"
+#include "platform/linux/wayland/wl_cursor.h"
+#include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_keys.h"
 #include "platform/linux/wayland/wl_window.h"
 
 #include <linux/input-event-codes.h>
 
 static wl_pointer *pointer;
+static WlArrowCursor arrow;
 static LinuxWindow *pointerWindow; // the window the pointer is over; null for none
 static struct
 {
@@ -54,11 +57,14 @@ static int Takes(LinuxWindow *window)
     return window && !window->destroying && !window->disabled;
 }
 
-static void Enter(void *, wl_pointer *, uint32_t, wl_surface *surface, wl_fixed_t sx, wl_fixed_t sy)
+static void Enter(void *, wl_pointer *, uint32_t serial, wl_surface *surface, wl_fixed_t sx,
+                  wl_fixed_t sy)
 {
     pointerWindow = WlFindWindow(surface);
     if (!pointerWindow)
         return;
+    if (pointerWindow->cursor)
+        WlShowArrow(&arrow, WlGlobal()->compositor, WlGlobal()->shm, pointer, serial);
     See(pointerWindow, sx, sy);
     WlAskKeyboard(pointerWindow, 1);
     if (Takes(pointerWindow))

@@ -14,7 +14,7 @@
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_idle_inhibit.h"
-#include "platform/linux/x11/x11_window_class.h"
+#include "platform/linux/shared/linux_window_class.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
@@ -121,7 +121,7 @@ static int TakeLayerRole(LinuxWindow *window)
 // ============================================================================
 
 static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, int width, int height,
-                                    WNDPROC windowProc, HICON icon)
+                                    const LinuxWindowClass *windowClass)
 {
     LinuxWindow *window = (LinuxWindow *)calloc(1, sizeof(LinuxWindow));
     LinuxWindowSurface *surface = (LinuxWindowSurface *)calloc(1, sizeof(LinuxWindowSurface));
@@ -132,8 +132,9 @@ static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, in
         return 0;
     }
     window->surface = surface;
-    window->windowProc = windowProc;
-    window->icon = icon;
+    window->windowProc = windowClass->windowProc;
+    window->icon = windowClass->icon;
+    window->cursor = windowClass->cursor;
     window->style = style;
     window->exStyle = exStyle;
     window->x = x;
@@ -181,11 +182,10 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
     (void)parent;
     if (PlatformFaultActive("CreateWindowExA") || WlDisplayLost() || (style & WS_CHILD))
         return 0;
-    const LinuxWindowClass *windowClass = X11FindWindowClass(className);
+    const LinuxWindowClass *windowClass = LinuxFindWindowClass(className);
     if (!windowClass)
         return 0;
-    LinuxWindow *window = NewWindowRecord(exStyle, style, x, y, width, height,
-                                          windowClass->windowProc, windowClass->icon);
+    LinuxWindow *window = NewWindowRecord(exStyle, style, x, y, width, height, windowClass);
     if (!window)
         return 0;
     window->surface->surface = wl_compositor_create_surface(WlGlobal()->compositor);

@@ -9,7 +9,7 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_window.h"
-#include "platform/linux/x11/x11_window_class.h"
+#include "platform/linux/shared/linux_window_class.h"
 #include "platform/linux/x11/x11_window_properties.h"
 
 #include <X11/Xatom.h>
@@ -209,11 +209,11 @@ static int RegisterBoxClasses(void)
     memset(&windowClass, 0, sizeof windowClass);
     windowClass.lpfnWndProc = DialogProc;
     windowClass.lpszClassName = BOX_CLASS;
-    if (!X11FindWindowClass(BOX_CLASS) && !X11AddWindowClass(&windowClass))
+    if (!LinuxFindWindowClass(BOX_CLASS) && !LinuxAddWindowClass(&windowClass))
         return 0;
     windowClass.lpfnWndProc = ButtonProc;
     windowClass.lpszClassName = BUTTON_CLASS;
-    return X11FindWindowClass(BUTTON_CLASS) || X11AddWindowClass(&windowClass);
+    return LinuxFindWindowClass(BUTTON_CLASS) || LinuxAddWindowClass(&windowClass);
 }
 
 static XFontStruct *LoadBoxFont(Display *display)

@@ -10,7 +10,7 @@
 #include "platform/linux/x11/x11_icon.h"
 #include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_imposed_size.h"
-#include "platform/linux/x11/x11_window_class.h"
+#include "platform/linux/shared/linux_window_class.h"
 #include "platform/linux/x11/x11_window_properties.h"
 #include "platform/linux/x11/x11_xwayland.h"
 #include "platform/linux/x11/x11_diagnostics.h"
@@ -281,7 +281,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     (void)param;    // WM_CREATE carries no creation data here
     if (PlatformFaultActive("CreateWindowExA"))
         return 0;
-    const LinuxWindowClass *windowClass = X11FindWindowClass(className);
+    const LinuxWindowClass *windowClass = LinuxFindWindowClass(className);
     X11DiagnoseFailure(!windowClass, "CreateWindowExA", "no such window class");
     if (!windowClass)
         return 0;

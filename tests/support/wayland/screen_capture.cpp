@@ -5,10 +5,10 @@
 
 #include <stdio.h>
 
-bool CaptureScreen(ScreenCapture *capture)
+static bool Capture(const char *command, ScreenCapture *capture)
 {
     int status = -1;
-    std::string ppm = RunCommandOutput("grim -t ppm -", &status);
+    std::string ppm = RunCommandOutput(command, &status);
     int width = 0, height = 0, maxval = 0, header = 0;
     if (status != 0 ||
         sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxval, &header) != 3 ||
@@ -22,6 +22,16 @@ bool CaptureScreen(ScreenCapture *capture)
     capture->height = height;
     capture->rgb.assign(ppm.begin() + start, ppm.begin() + start + size);
     return true;
+}
+
+bool CaptureScreen(ScreenCapture *capture)
+{
+    return Capture("grim -t ppm -", capture);
+}
+
+bool CaptureScreenWithCursor(ScreenCapture *capture)
+{
+    return Capture("grim -c -t ppm -", capture);
 }
 
 unsigned CapturePixel(const ScreenCapture &capture, int x, int y)

@@ -13,5 +13,7 @@ struct ScreenCapture
 
 // One capture (grim's PPM, read whole); false when grim fails.
 bool CaptureScreen(ScreenCapture *capture);
+// The same with the pointer's image drawn in, as the person sees it.
+bool CaptureScreenWithCursor(ScreenCapture *capture);
 // The pixel at (x, y) as 0xRRGGBB.
 unsigned CapturePixel(const ScreenCapture &capture, int x, int y);

@@ -4,12 +4,12 @@
 
 enum
 {
-    X11_CLASS_NAME_SIZE = 128
+    LINUX_CLASS_NAME_SIZE = 128
 };
 
 struct LinuxWindowClass
 {
-    char name[X11_CLASS_NAME_SIZE]; // empty: a free slot
+    char name[LINUX_CLASS_NAME_SIZE]; // empty: a free slot
     UINT style;
     WNDPROC windowProc;
     HINSTANCE instance;
@@ -19,6 +19,6 @@ struct LinuxWindowClass
 
 // The class by name (or by the atom RegisterClassA returned, as
 // MAKEINTATOM does); null when no such class is registered.
-const LinuxWindowClass *X11FindWindowClass(LPCSTR name);
+const LinuxWindowClass *LinuxFindWindowClass(LPCSTR name);
 // Registers without asking the fault switch (the layer's own classes).
-ATOM X11AddWindowClass(const WNDCLASSA *windowClass);
+ATOM LinuxAddWindowClass(const WNDCLASSA *windowClass);

@@ -1,5 +1,5 @@
 // Window classes: RegisterClassA, UnregisterClassA and LoadCursorA.
-#include "platform/linux/x11/x11_window_class.h"
+#include "platform/linux/shared/linux_window_class.h"
 
 #include "platform/linux/shared/fault_switch.h"
 
@@ -19,8 +19,10 @@ struct LinuxCursor
     int unused;
 };
 
-// X windows show the parent's (the desktop's) arrow unless told otherwise,
-// so the one cursor the program asks for needs no X cursor of its own.
+// The one cursor the program asks for. X windows show the parent's (the
+// desktop's) arrow unless told otherwise, so X needs no cursor of its own;
+// on Wayland the pointer shows the cursor theme's arrow over a window whose
+// class has this cursor (wl_cursor.cpp).
 static LinuxCursor arrowCursor;
 
 static int IsAtom(LPCSTR name)
@@ -43,19 +45,19 @@ static int FindClassSlot(LPCSTR name)
     return -1;
 }
 
-const LinuxWindowClass *X11FindWindowClass(LPCSTR name)
+const LinuxWindowClass *LinuxFindWindowClass(LPCSTR name)
 {
     int slot = FindClassSlot(name);
     return slot >= 0 ? &classes[slot] : 0;
 }
 
-ATOM X11AddWindowClass(const WNDCLASSA *windowClass)
+ATOM LinuxAddWindowClass(const WNDCLASSA *windowClass)
 {
     if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
         IsAtom(windowClass->lpszClassName))
         return 0;
     size_t length = strlen(windowClass->lpszClassName);
-    if (length == 0 || length >= X11_CLASS_NAME_SIZE)
+    if (length == 0 || length >= LINUX_CLASS_NAME_SIZE)
         return 0;
     // As on Windows, a name that is taken cannot be registered again.
     if (FindClassSlot(windowClass->lpszClassName) >= 0)
@@ -80,7 +82,7 @@ ATOM RegisterClassA(const WNDCLASSA *windowClass)
 {
     if (PlatformFaultActive("RegisterClassA"))
         return 0;
-    return X11AddWindowClass(windowClass);
+    return LinuxAddWindowClass(windowClass);
 }
 
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance)
