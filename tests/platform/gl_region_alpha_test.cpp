@@ -1,9 +1,11 @@
 // The region as the window's alpha, on a real GL (an RGBA8 pbuffer through
 // EGL): every pixel read back is transparent black outside the region and
 // its own colour, opaque, inside; and the program's GL state comes through.
+// The same cases for the CPU's way, a picture read back and copied.
 #include <gtest/gtest.h> // before Xlib, whose None and Bool are macros
 
 #include "platform/linux/shared/gl_region_alpha.h"
+#include "platform/linux/shared/region_alpha_pixels.h"
 
 #include "platform/gl.h"
 #include "platform/win_region.h"
@@ -164,6 +166,38 @@ TEST_F(GlRegionAlphaTest, EveryPixelIsTransparentOutsideAndOpaqueInside)
         std::vector<uint8_t> before = ReadBack();
         ASSERT_EQ(1, GlApplyRegionAlpha(region, WIDTH, HEIGHT));
         EXPECT_EQ("", AlphaFault(before, ReadBack(), rects, region == 0));
+        if (region)
+            DeleteObject(region);
+    }
+}
+
+// The picture as glReadPixels gives GL_BGRA (alpha in each word's top
+// byte), copied with the region into rows from the top; turned back into
+// GL's rows and bytes, it must be what the GL step makes of the same.
+TEST(RegionAlphaPixelsTest, EveryPixelIsTransparentOutsideAndOpaqueInside)
+{
+    std::vector<uint8_t> pattern = Pattern();
+    std::vector<uint32_t> picture(WIDTH * HEIGHT);
+    for (int i = 0; i < WIDTH * HEIGHT; i++)
+        picture[i] = (uint32_t)pattern[4 * i + 3] << 24 | (uint32_t)pattern[4 * i] << 16 |
+                     (uint32_t)pattern[4 * i + 1] << 8 | pattern[4 * i + 2];
+    for (const RegionCase &c : REGION_CASES)
+    {
+        SCOPED_TRACE(c.name);
+        HRGN region = c.make();
+        std::vector<RECT> rects = region ? RegionRects(region) : std::vector<RECT>();
+        std::vector<uint32_t> copy(WIDTH * HEIGHT, 0x12345678u);
+        CopyWithRegionAlpha(picture.data(), WIDTH, HEIGHT, region, copy.data());
+        std::vector<uint8_t> after(WIDTH * HEIGHT * 4);
+        for (int y = 0; y < HEIGHT; y++)
+            for (int x = 0; x < WIDTH; x++)
+            {
+                uint32_t word = copy[y * WIDTH + x];
+                uint8_t *p = &after[4 * ((HEIGHT - 1 - y) * WIDTH + x)];
+                p[0] = (uint8_t)(word >> 16), p[1] = (uint8_t)(word >> 8), p[2] = (uint8_t)word;
+                p[3] = (uint8_t)(word >> 24);
+            }
+        EXPECT_EQ("", AlphaFault(pattern, after, rects, region == 0));
         if (region)
             DeleteObject(region);
     }

@@ -13,6 +13,7 @@
 #include "platform/linux/shared/gl_region_alpha.h"
 
 #include "platform/common/grow_array.h"
+#include "platform/linux/shared/gl_pixel_transfer.h"
 
 #include "platform/gl.h"
 
@@ -81,19 +82,10 @@ static const GLenum FLAT_FILL_DISABLES[] = {
     GL_CLIP_PLANE0,  GL_CLIP_PLANE1,  GL_CLIP_PLANE2,    GL_CLIP_PLANE3,    GL_CLIP_PLANE4,
     GL_CLIP_PLANE5};
 
-static const GLenum PIXEL_SCALES[] = {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE};
-static const GLenum PIXEL_BIASES[] = {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS};
-
-// The mask's bytes reach the fragments unchanged: no scale, bias, map or
-// zoom, rows packed.
-static void PlainPixelTransfer(void)
+// The mask's bytes reach the fragments unchanged, rows packed.
+static void PlainUnpacking(void)
 {
-    for (GLenum scale : PIXEL_SCALES)
-        glPixelTransferf(scale, 1);
-    for (GLenum bias : PIXEL_BIASES)
-        glPixelTransferf(bias, 0);
-    glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
-    glPixelZoom(1, 1);
+    GlPlainPixelTransfer();
     glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -125,7 +117,7 @@ static void EnterFlatFill(int width, int height, const GLfloat *vertices)
     glDisableClientState(GL_INDEX_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(2, GL_FLOAT, 0, vertices);
-    PlainPixelTransfer();
+    PlainUnpacking();
 }
 
 static void LeaveFlatFill(void)

@@ -14,6 +14,7 @@
 #include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/wayland/egl_pbuffer.h"
 #include "platform/linux/wayland/egl_pixel_format.h"
+#include "platform/linux/wayland/egl_shm_frames.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_window.h"
@@ -102,6 +103,7 @@ void EglForgetWindowSurface(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
     DropFrame(s);
+    EglFreeShmFrames(s);
     if (!s->eglSurface)
         return;
     if (eglGetCurrentSurface(EGL_DRAW) == (EGLSurface)s->eglSurface)
@@ -290,12 +292,14 @@ BOOL EglSwapBuffers(HDC dc)
     // A hidden window shows nothing: its picture is not sent.
     if (!window->visible || !s->configured)
         return TRUE;
-    if (!GlApplyRegionAlpha(s->region, window->width, window->height))
+    int ownBuffers = EglPresentsThroughShm();
+    if (!ownBuffers && !GlApplyRegionAlpha(s->region, window->width, window->height))
         return FALSE;
     WaitForFrame(s);
     s->frame = wl_surface_frame(s->surface);
     wl_callback_add_listener(s->frame, &FRAME_LISTENER, s);
-    if (!eglSwapBuffers(EglDisplay(), (EGLSurface)s->eglSurface))
+    if (ownBuffers ? !EglPresentShmFrame(window)
+                   : !eglSwapBuffers(EglDisplay(), (EGLSurface)s->eglSurface))
         return FALSE;
     s->mapped = 1;
     return TRUE;

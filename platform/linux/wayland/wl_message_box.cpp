@@ -7,6 +7,7 @@
 #include "platform/linux/shared/message_box_layout.h"
 #include "platform/linux/wayland/wl_message_box_input.h"
 #include "platform/linux/wayland/wl_message_box_record.h"
+#include "platform/linux/wayland/wl_shm_buffer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -95,28 +96,14 @@ static void MeasureBox(LinuxMessageBox *box)
 // cannot be had.
 static wl_buffer *PaintedBuffer(LinuxMessageBox *box)
 {
-    int stride = box->width * 4;
-    size_t size = (size_t)stride * box->height;
-    int fd = memfd_create("quorblenimbol-message-box", MFD_CLOEXEC);
-    if (fd < 0)
+    WlShmBuffer made;
+    if (!WlMakeShmBuffer(box->shm, "quorblenimbol-message-box", box->width, box->height,
+                         WL_SHM_FORMAT_XRGB8888, &made))
         return 0;
-    void *memory = ftruncate(fd, (off_t)size) == 0
-                       ? mmap(0, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                       : MAP_FAILED;
-    if (memory == MAP_FAILED)
-    {
-        close(fd);
-        return 0;
-    }
-    LinuxBoxPixels target = {(uint32_t *)memory, box->width, box->height, box->width};
+    LinuxBoxPixels target = {made.pixels, box->width, box->height, box->width};
     PaintBox(box, &target);
-    munmap(memory, size);
-    wl_shm_pool *pool = wl_shm_create_pool(box->shm, fd, (int32_t)size);
-    wl_buffer *buffer =
-        wl_shm_pool_create_buffer(pool, 0, box->width, box->height, stride, WL_SHM_FORMAT_XRGB8888);
-    wl_shm_pool_destroy(pool);
-    close(fd);
-    return buffer;
+    WlUnmapShmBuffer(&made);
+    return made.buffer;
 }
 
 static void ShowBuffer(LinuxMessageBox *box)

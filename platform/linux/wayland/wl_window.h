@@ -9,6 +9,7 @@
 
 struct zwlr_layer_surface_v1;
 struct wl_egl_window;
+struct EglShmFrames;
 
 struct LinuxWindowSurface
 {
@@ -28,9 +29,10 @@ struct LinuxWindowSurface
     HRGN region;            // SetWindowRgn's, kept for each picture's alpha; null: the whole window
     // ---- the GL half (egl_*.cpp) ----
     wl_egl_window *eglWindow;
-    void *eglSurface;    // EGLSurface; null until the first make-current
-    wl_callback *frame;  // the frame callback of the latest swap; null when it came
-    unsigned frameAsked; // GetTickCount() when it was asked for
+    void *eglSurface;        // EGLSurface; null until the first make-current
+    wl_callback *frame;      // the frame callback of the latest swap; null when it came
+    unsigned frameAsked;     // GetTickCount() when it was asked for
+    EglShmFrames *shmFrames; // the layer's own buffers (software GL); null until the first
 };
 
 // The live window whose surface this is; null for none of the layer's.
