@@ -6,9 +6,9 @@
 // finished (glFinish, XSync) before the clock is read, so that its time is
 // its own. Every way the platform can back, draw and swap the offscreen
 // target is timed in the same run, in interleaved rounds, one column each
-// (target_paths.h; on Linux "copy", "framebuffer", "unpaced", "shipped" and
-// "shipped-144", each round a process of its own); a path name as second
-// argument times that one alone.
+// (target_paths.h; on Linux "copy", "framebuffer", "unpaced", "shipped",
+// "shipped-144" and "gl-pass", each round a process of its own); a path name
+// as second argument times that one alone.
 //
 //   cd build/release/tools/frame_timer && ../../../../scripts/with-xvfb.sh 24 ./frame_timer 600
 #include "app/main_loop.h"

@@ -16,12 +16,15 @@ struct TargetPath
     int unpaced;            // swaps as fast as the frames come
     int hertz;              // the display's refresh, a RandR mode made for the round
     const char *ownThreads; // LP_NUM_THREADS set as a user sets it, or null
+    int glPass;             // Wayland: the GL pass and EGL's swap, as with a GPU
 };
 
 // "unpaced" is the toy as it was before its swaps were paced: four threads.
+// "gl-pass" differs from "shipped" only on Wayland.
 static const TargetPath PATHS[] = {
-    {"copy", 1, 1, 1, 60, 0},    {"framebuffer", 0, 1, 1, 60, 0},  {"unpaced", 0, 0, 1, 60, "4"},
-    {"shipped", 0, 0, 0, 60, 0}, {"shipped-144", 0, 0, 0, 144, 0},
+    {"copy", 1, 1, 1, 60, 0, 0},         {"framebuffer", 0, 1, 1, 60, 0, 0},
+    {"unpaced", 0, 0, 1, 60, "4", 0},    {"shipped", 0, 0, 0, 60, 0, 0},
+    {"shipped-144", 0, 0, 0, 144, 0, 0}, {"gl-pass", 0, 0, 0, 60, 0, 1},
 };
 
 static int selectedPath;
@@ -41,6 +44,7 @@ void SelectTargetPath(int path)
     PlatformSetFault("PbufferFramebuffer", PATHS[path].copy);
     PlatformSetFault("RasteriserThreads", PATHS[path].mesaThreads);
     PlatformSetFault("SwapPacing", PATHS[path].unpaced);
+    PlatformSetFault("ShmFrames", PATHS[path].glPass);
     selectedPath = path;
     if (PATHS[path].ownThreads)
         setenv("LP_NUM_THREADS", PATHS[path].ownThreads, 1);

@@ -7,7 +7,9 @@
 // instead of the framebuffer; "RasteriserThreads" leaves Mesa's own count of
 // rasteriser threads; "SwapPacing" leaves the swaps unpaced (the frames as
 // fast as they come); "DriverPacedSwaps" stands in for a driver that waits
-// for the display itself, so the layer adds no wait. Nothing in the program sets it; it has no
+// for the display itself, so the layer adds no wait; "ShmFrames" makes a
+// Wayland window with a software GL present as with a GPU's (the GL pass and
+// EGL's swap). Nothing in the program sets it; it has no
 // environment variable or command-line form, so a user always gets the layer's own choices.
 #pragma once
 
