@@ -135,6 +135,12 @@ TEST(WlWindowPictureTest, TheRegionShowsOpaqueAndNothingElseOfTheWindow)
         PlatformSetFault("ShmFrames", way.glPass);
         GLWindow w;
         ASSERT_TRUE(MakeGLWindow(&w));
+        // Pixel state of the program's that would change what the layer
+        // reads back or draws, if it took it.
+        glPixelTransferf(GL_RED_BIAS, 0.5f);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 7);
+        glPixelStorei(GL_PACK_ALIGNMENT, 8);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
         // The compositor shows a picture a frame or two after it came.
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::string fault = "no capture";

@@ -105,15 +105,18 @@ static FrameBuffer *WaitForFreeBuffer(EglShmFrames *frames, int width, int heigh
 
 // ---- The picture ------------------------------------------------------------
 
-// The window's back buffer, whatever pixel transfer and packing the program
-// has set (both shape what glReadPixels gives).
+// The window's picture (its back buffer; the only one of a single-buffered
+// format), whatever pixel transfer and packing the program has set (both
+// shape what glReadPixels gives).
 static int ReadPicture(int width, int height)
 {
     if (!GrowArray(&picture, &pictureRoom, (size_t)width * height))
         return 0;
     glPushAttrib(GL_PIXEL_MODE_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glReadBuffer(GL_BACK);
+    GLboolean doubleBuffered = GL_TRUE;
+    glGetBooleanv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT); // where the picture was drawn
     GlPlainPixelTransfer();
     glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
