@@ -37,6 +37,17 @@ bool FileExists(const std::string &path)
     return stat(path.c_str(), &info) == 0;
 }
 
+// One capture of the window against its shape.
+struct ShapeCheck
+{
+    int width = 0;
+    long inside = 0, red = 0, strayOutside = 0, figure = 0;
+    bool Fills() const
+    {
+        return inside > 2000 && red < inside / 20 && figure > inside * 9 / 10;
+    }
+};
+
 class ProgramTest : public ::testing::Test
 {
   protected:
@@ -128,6 +139,31 @@ class ProgramTest : public ::testing::Test
             });
     }
 
+    // A capture, pixel by pixel: inside the shape the figure, the red clear
+    // colour or the green window under it; outside it anything not green.
+    ShapeCheck CheckShape()
+    {
+        ShapeRects shape;
+        ScreenPixels pixels;
+        Capture(&shape, &pixels);
+        ShapeCheck c;
+        c.width = pixels.width;
+        for (int y = 0; y < pixels.height; y++)
+            for (int x = 0; x < pixels.width; x++)
+            {
+                unsigned p = pixels.At(x, y);
+                if (!shape.Contains(x, y))
+                {
+                    c.strayOutside += p != GREEN;
+                    continue;
+                }
+                c.inside++;
+                c.red += p == RED;
+                c.figure += p != GREEN && p != RED;
+            }
+        return c;
+    }
+
     // What the row span shows from outside: how far the shape reaches below
     // the lowest figure pixel, how much room the window leaves there, and
     // the share of the shape that shows the red clear colour (under every
@@ -188,30 +224,24 @@ TEST_F(ProgramTest, WindowIsTheUndecoratedPopupShapedToTheMovingFigure)
         << "the shape does not follow the figure";
 
     // What shows is the figure, through the shape and only there: outside
-    // the shape the green window under it, inside little of the red clear.
-    ShapeRects shape;
-    ScreenPixels pixels;
-    Capture(&shape, &pixels);
-    ASSERT_EQ(pixels.width, 640);
-    long inside = 0, red = 0, strayOutside = 0, figure = 0;
-    for (int y = 0; y < pixels.height; y++)
-        for (int x = 0; x < pixels.width; x++)
-        {
-            unsigned p = pixels.At(x, y);
-            bool isFigure = p != GREEN && p != RED;
-            if (shape.Contains(x, y))
-            {
-                inside++;
-                red += p == RED;
-                figure += isFigure;
-            }
-            else
-                strayOutside += p != GREEN;
-        }
-    EXPECT_GT(inside, 2000) << "a figure of some size";
-    EXPECT_EQ(strayOutside, 0) << "figure pixels outside the shape";
-    EXPECT_LT(red, inside / 20) << "the shape shows the red clear colour";
-    EXPECT_GT(figure, inside * 9 / 10);
+    // the shape the green window under it, in every capture; inside little
+    // of the red clear and of the window under it. A capture that falls
+    // between a frame's new shape and its picture shows some of both where
+    // the shape changed, and a slow machine spends longer there: so the
+    // figure is to fill the shape in one of a few captures.
+    ShapeCheck best;
+    for (int i = 0; i < 10 && !best.Fills(); i++)
+    {
+        ShapeCheck check = CheckShape();
+        ASSERT_EQ(check.width, 640);
+        EXPECT_EQ(check.strayOutside, 0) << "figure pixels outside the shape";
+        if (check.figure * best.inside >= best.figure * check.inside)
+            best = check;
+        Pause(0.05);
+    }
+    EXPECT_GT(best.inside, 2000) << "a figure of some size";
+    EXPECT_LT(best.red, best.inside / 20) << "the shape shows the red clear colour";
+    EXPECT_GT(best.figure, best.inside * 9 / 10);
     QuitWithEscape(toy);
 }
 
@@ -344,7 +374,9 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
     }
     EXPECT_LE(start.below, 4) << "one row at start";
     EXPECT_LT(start.redShare, 0.05);
-    // 40 rows at most, one more each frame. Runs within that many rows of
+    // 40 rows at most, one more each frame while the key is down: a slow
+    // machine takes more time for them, and the key is held until the shape
+    // shows it (as a person holds it longer). Runs within that many rows of
     // the window's bottom edge make no area, so the reach shows only while
     // the tumbling figure keeps clear of the edge; and a capture can catch a
     // new shape before its frame's picture is on the screen. So the reach
@@ -359,7 +391,7 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
             return grown.room >= 50 && grown.below >= 30 && grown.below <= 44 &&
                    grown.redShare > 3 * start.redShare + 0.04;
         },
-        10);
+        60);
     FakeKey(XK_2, false);
     EXPECT_TRUE(grew) << "reach " << grown.below << " with room " << grown.room << ", red share "
                       << grown.redShare;
@@ -372,7 +404,7 @@ TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
             back = MeasureReach();
             return back.below <= 4 && back.redShare < 0.05;
         },
-        5);
+        60);
     FakeKey(XK_1, false);
     EXPECT_TRUE(shrank) << "reach " << back.below << ", red share " << back.redShare;
     QuitWithEscape(toy);

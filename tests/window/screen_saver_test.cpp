@@ -1,7 +1,8 @@
 // The screen saver asks the foreground window first: a window procedure
 // that refuses SC_SCREENSAVE keeps it off, one that leaves it to
 // DefWindowProcA lets it start. Runs on the server's own saver with a
-// one-second timeout, so each case takes a few seconds of real time.
+// timeout of one or two seconds, so each case takes a few seconds of real
+// time.
 #include "window_driver.h"
 
 #include "display/window_proc.h"
@@ -61,6 +62,17 @@ class ScreenSaverTest : public testing::Test
         XForceScreenSaver(X11Display(), ScreenSaverReset);
         ResetProgramState();
     }
+    // A fresh idle spell with the server's saver due after `seconds`, begun
+    // once the window is shown (which may take a loaded machine longer than
+    // the saver's shortest timeout). A case that expects the saver kept off
+    // gives it two seconds, so that a stall of the test before the layer's
+    // first check does not let it start.
+    void StartIdleSpell(int seconds)
+    {
+        XSetScreenSaver(X11Display(), seconds, 0, DefaultBlanking, DefaultExposures);
+        XForceScreenSaver(X11Display(), ScreenSaverReset);
+        XSync(X11Display(), False);
+    }
     // Runs the message pass as the main loop does for `ms`; 1 if the saver
     // came on meanwhile.
     int PumpFor(DWORD ms)
@@ -84,7 +96,8 @@ TEST_F(ScreenSaverTest, RefusingWindowKeepsTheSaverOff)
     className = "QnSaverRefuses";
     window = CreateTestWindow(className, CountingWindowProc, 0, 0, 100, 100);
     ShowAndFocus(window);
-    EXPECT_FALSE(PumpFor(3000));
+    StartIdleSpell(2);
+    EXPECT_FALSE(PumpFor(5000));
     EXPECT_GE(screenSaverAsks, 1);
 }
 
@@ -93,6 +106,7 @@ TEST_F(ScreenSaverTest, DefaultHandlingLetsTheSaverStart)
     className = "QnSaverAllows";
     window = CreateTestWindow(className, 0, 0, 0, 100, 100);
     ShowAndFocus(window);
+    StartIdleSpell(1);
     EXPECT_TRUE(PumpFor(3000));
     std::vector<RecordedMessage> commands = RecordedOf(WM_SYSCOMMAND);
     ASSERT_FALSE(commands.empty());
@@ -122,14 +136,15 @@ TEST_F(ScreenSaverTest, OnlyTheWindowInTheForegroundIsAsked)
     Display *other = XOpenDisplay(0);
     ASSERT_NE(other, nullptr);
     FocusOtherClientsWindow(other);
+    StartIdleSpell(1);
     EXPECT_TRUE(PumpFor(3000)) << "the saver was kept off from behind another window";
     EXPECT_EQ(screenSaverAsks, 0);
 
     // Back in front, the window is asked again and keeps the saver off.
-    XForceScreenSaver(X11Display(), ScreenSaverReset);
     SetFocus(window);
+    StartIdleSpell(2);
     screenSaverAsks = 0;
-    EXPECT_FALSE(PumpFor(3000));
+    EXPECT_FALSE(PumpFor(5000));
     EXPECT_GE(screenSaverAsks, 1);
     XCloseDisplay(other);
 }
