@@ -33,8 +33,12 @@ const char *const CLASS_NAME = "Quorblenimbol";
 const unsigned BACKGROUND = 0x305070; // the desktop scripts' background
 const int CAPTURES = 40;
 const double CAPTURE_GAP_SECONDS = 0.1;
-const int SHAPE_SLACK = 4;       // pixels the silhouette is grown by
-const int SHAPE_HISTORY_MS = 50; // the frame shown may be this much older than the shape
+const int SHAPE_SLACK = 4; // pixels the silhouette is grown by
+// The picture on the screen may be up to this many frames older than the
+// shape: a frame's region comes before its picture, and the compositor
+// shows the last picture XWayland gave it.
+const int FRAMES_BEHIND = 2;
+const double SHAPE_CHANGE_WAIT_SECONDS = 1.0; // a shape that stays is a toy at rest
 const double WAIT_SECONDS = 60;
 
 // What one capture shows around the program's window.
@@ -50,20 +54,25 @@ struct Look
 
 struct Frame
 {
-    ShapeRects earlier, before, after;
+    std::vector<ShapeRects> earlier; // the shapes of the frames before, oldest first
+    ShapeRects before, after;        // just before the capture and just after it
     WindowPlace place;
     ScreenPixels screen;
 };
 
-// The union of both shapes over the window, grown by SHAPE_SLACK each way.
+// The union of the shapes over the window, grown by SHAPE_SLACK each way.
 std::vector<unsigned char> Silhouette(const Frame &f)
 {
     int w = f.place.width, h = f.place.height;
     std::vector<unsigned char> mask((size_t)w * h), grown((size_t)w * h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
-            mask[(size_t)y * w + x] =
-                f.earlier.Contains(x, y) || f.before.Contains(x, y) || f.after.Contains(x, y);
+        {
+            bool in = f.before.Contains(x, y) || f.after.Contains(x, y);
+            for (const ShapeRects &shape : f.earlier)
+                in = in || shape.Contains(x, y);
+            mask[(size_t)y * w + x] = in;
+        }
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             for (int d = -SHAPE_SLACK; d <= SHAPE_SLACK && !grown[(size_t)y * w + x]; d++)
@@ -148,12 +157,33 @@ Look LookAt(const Frame &f, const DesktopKind &desktop)
     return look;
 }
 
+// The shape once it differs from `from`: the toy's next frame has begun.
+// `from` itself when it stays (the toy is at rest, or slow).
+ShapeRects NextShape(Window window, const ShapeRects &from)
+{
+    auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(SHAPE_CHANGE_WAIT_SECONDS);
+    ShapeRects shape = RegionShape(window);
+    while (shape == from && std::chrono::steady_clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        shape = RegionShape(window);
+    }
+    return shape;
+}
+
+// A capture with the shapes of the frames it may show: those of the
+// FRAMES_BEHIND frames before, and the shape around the capture.
 Frame TakeFrame(Window window)
 {
     Frame f;
-    f.earlier = RegionShape(window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(SHAPE_HISTORY_MS));
-    f.before = RegionShape(window);
+    ShapeRects shape = RegionShape(window);
+    for (int i = 0; i < FRAMES_BEHIND; i++)
+    {
+        f.earlier.push_back(shape);
+        shape = NextShape(window, shape);
+    }
+    f.before = shape;
     f.place = PlaceOf(window);
     f.screen = CaptureDesktop();
     f.after = RegionShape(window);
@@ -227,7 +257,8 @@ class CompositorTest : public ::testing::Test
     // Returns the last look.
     Look ExpectOnlyTheFigure(Window window, int captures)
     {
-        std::vector<double> blackShares;
+        std::vector<FlashCapture> series;
+        auto start = std::chrono::steady_clock::now();
         long stray = 0;
         testing::Message firstStray;
         Look look;
@@ -244,14 +275,17 @@ class CompositorTest : public ::testing::Test
                            << look.strayX << ", " << look.strayY << ") = #" << std::hex
                            << look.strayRgb;
             stray += look.stray;
-            blackShares.push_back(look.inside ? (double)look.insideBlack / look.inside : 0);
+            double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            series.push_back({seconds, look.inside ? (double)look.insideBlack / look.inside : 0});
         }
         EXPECT_EQ(stray, 0) << "pixels outside the figure that are not the desktop: " << firstStray;
         std::string seen;
-        int flashes = CountFlashes(blackShares, &seen);
+        int judged = 0;
+        int flashes = CountFlashes(series, &seen, &judged);
         EXPECT_EQ(flashes, 0) << "captures far blacker than those around them:" << seen;
-        printf("%s: %ld stray pixels and %d flashes in %d captures\n", desktop->name, stray,
-               flashes, captures);
+        printf("%s: %ld stray pixels and %d flashes in %d captures (%d judged)\n", desktop->name,
+               stray, flashes, captures, judged);
         return look;
     }
 

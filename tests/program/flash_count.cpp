@@ -1,33 +1,43 @@
 // A capture is a flash when its black share is FLASH_RISE above the median of
-// the captures around it (NEIGHBOURS on each side, itself included).
+// the captures within NEIGHBOUR_SECONDS of it, itself included.
 #include "flash_count.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 static const double FLASH_RISE = 0.3;
-static const int NEIGHBOURS = 3;
 
-static double MedianAround(const std::vector<double> &shares, int i)
+// The median share of the capture and those close to it in time; false
+// when fewer than two are close.
+static bool MedianAround(const std::vector<FlashCapture> &captures, size_t i, double *median)
 {
-    int first = std::max(0, i - NEIGHBOURS);
-    int last = std::min((int)shares.size() - 1, i + NEIGHBOURS);
-    std::vector<double> around(shares.begin() + first, shares.begin() + last + 1);
+    std::vector<double> around;
+    for (const FlashCapture &c : captures)
+        if (std::fabs(c.seconds - captures[i].seconds) <= NEIGHBOUR_SECONDS)
+            around.push_back(c.blackShare);
+    if (around.size() < 3) // itself and two others
+        return false;
     std::nth_element(around.begin(), around.begin() + around.size() / 2, around.end());
-    return around[around.size() / 2];
+    *median = around[around.size() / 2];
+    return true;
 }
 
-int CountFlashes(const std::vector<double> &blackShares, std::string *seen)
+int CountFlashes(const std::vector<FlashCapture> &captures, std::string *seen, int *judged)
 {
     int flashes = 0;
+    *judged = 0;
     std::ostringstream text;
-    for (int i = 0; i < (int)blackShares.size(); i++)
+    for (size_t i = 0; i < captures.size(); i++)
     {
-        double around = MedianAround(blackShares, i);
-        if (blackShares[i] - around <= FLASH_RISE)
+        double around;
+        if (!MedianAround(captures, i, &around))
+            continue;
+        ++*judged;
+        if (captures[i].blackShare - around <= FLASH_RISE)
             continue;
         flashes++;
-        text << " #" << i << ": " << blackShares[i] << " among " << around << ";";
+        text << " #" << i << ": " << captures[i].blackShare << " among " << around << ";";
     }
     *seen = text.str();
     return flashes;

@@ -6,9 +6,9 @@
 // finished (glFinish, XSync) before the clock is read, so that its time is
 // its own. Every way the platform can back, draw and swap the offscreen
 // target is timed in the same run, in interleaved rounds, one column each
-// (target_paths.h; on Linux "copy", "framebuffer", "unpaced", "shipped",
-// "shipped-144" and "gl-pass", each round a process of its own); a path name
-// as second argument times that one alone.
+// (target_paths.h; on Linux "copy", "framebuffer", "unpaced", "shipped" and
+// "shipped-144", each round a process of its own); a path name as second
+// argument times that one alone ("gl-pass" runs only so).
 //
 //   cd build/release/tools/frame_timer && ../../../../scripts/with-xvfb.sh 24 ./frame_timer 600
 #include "app/main_loop.h"
@@ -367,7 +367,7 @@ int main(int argc, char **argv)
         frames = 600;
     std::vector<int> paths;
     for (int p = 0; p < TargetPathCount(); p++)
-        if (argc <= 2 || strcmp(argv[2], TargetPathName(p)) == 0)
+        if (argc <= 2 ? TargetPathTimedByDefault(p) : strcmp(argv[2], TargetPathName(p)) == 0)
             paths.push_back(p);
     if (paths.empty())
     {

@@ -5,15 +5,17 @@
 // unpaced swaps; "unpaced", the toy as it was before its swaps were paced
 // (the framebuffer, four threads, unpaced swaps); "shipped", the layer's
 // thread count and the swaps paced to a 60 Hz display, as the toy runs, and
-// "shipped-144" on a 144 Hz display; "gl-pass", on Wayland the shipped path
-// with the GL pass and EGL's swap that a GPU gets (elsewhere the same as
-// "shipped"). Chosen through the layer's fault
+// "shipped-144" on a 144 Hz display; and, timed only when named, "gl-pass":
+// on Wayland the shipped path with the GL pass and EGL's swap that a GPU
+// gets (elsewhere the same as "shipped"). Chosen through the layer's fault
 // switch, the display's rate through a RandR mode made for the round. On
 // Windows the driver's one.
 #pragma once
 
 int TargetPathCount(void);
 const char *TargetPathName(int path);
+// Whether a run that names no path times this one.
+int TargetPathTimedByDefault(int path);
 // Makes the targets and contexts made from now on take `path`; called in a
 // round's own process before its window is made.
 void SelectTargetPath(int path);

@@ -10,6 +10,11 @@ const char *TargetPathName(int)
     return "WGL";
 }
 
+int TargetPathTimedByDefault(int)
+{
+    return 1;
+}
+
 void SelectTargetPath(int) {}
 
 const char *TargetPathThreads(void)

@@ -17,14 +17,15 @@ struct TargetPath
     int hertz;              // the display's refresh, a RandR mode made for the round
     const char *ownThreads; // LP_NUM_THREADS set as a user sets it, or null
     int glPass;             // Wayland: the GL pass and EGL's swap, as with a GPU
+    int byDefault;          // timed when the run names no path
 };
 
 // "unpaced" is the toy as it was before its swaps were paced: four threads.
-// "gl-pass" differs from "shipped" only on Wayland.
+// "gl-pass" differs from "shipped" only on Wayland, so it runs when named.
 static const TargetPath PATHS[] = {
-    {"copy", 1, 1, 1, 60, 0, 0},         {"framebuffer", 0, 1, 1, 60, 0, 0},
-    {"unpaced", 0, 0, 1, 60, "4", 0},    {"shipped", 0, 0, 0, 60, 0, 0},
-    {"shipped-144", 0, 0, 0, 144, 0, 0}, {"gl-pass", 0, 0, 0, 60, 0, 1},
+    {"copy", 1, 1, 1, 60, 0, 0, 1},         {"framebuffer", 0, 1, 1, 60, 0, 0, 1},
+    {"unpaced", 0, 0, 1, 60, "4", 0, 1},    {"shipped", 0, 0, 0, 60, 0, 0, 1},
+    {"shipped-144", 0, 0, 0, 144, 0, 0, 1}, {"gl-pass", 0, 0, 0, 60, 0, 1, 0},
 };
 
 static int selectedPath;
@@ -37,6 +38,11 @@ int TargetPathCount(void)
 const char *TargetPathName(int path)
 {
     return PATHS[path].name;
+}
+
+int TargetPathTimedByDefault(int path)
+{
+    return PATHS[path].byDefault;
 }
 
 void SelectTargetPath(int path)
