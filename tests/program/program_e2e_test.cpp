@@ -88,6 +88,20 @@ class ProgramTest : public ::testing::Test
         FakeButton(1, true);
     }
 
+    // Waits until the shape has changed twice: a frame has begun and ended
+    // since, so the input that came before it has been taken (a loaded
+    // machine draws a frame in far more than a hand's pause).
+    bool WaitForNextFrame()
+    {
+        for (int i = 0; i < 2; i++)
+        {
+            ShapeRects from = BoundingShape(window);
+            if (!WaitFor([&] { return !(BoundingShape(window) == from); }, 60))
+                return false;
+        }
+        return true;
+    }
+
     // Esc, then the exit; the program must end with 0.
     void QuitWithEscape(ToyProcess &toy)
     {
@@ -260,10 +274,10 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
     {
         x += step[0];
         y += step[1];
-        Pause(0.15);
+        ASSERT_TRUE(WaitForNextFrame());
         FakePointerTo(x, y);
     }
-    Pause(0.15);
+    ASSERT_TRUE(WaitForNextFrame());
     FakeButton(1, false);
     EXPECT_TRUE(WaitFor(
         [&]
@@ -271,7 +285,7 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
             WindowPlace place = PlaceOf(window);
             return place.x == 31 && place.y == -10;
         },
-        2))
+        60))
         << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y;
     EXPECT_EQ(TakeButtonPresses(under), 0) << "the press on the figure fell through";
     QuitWithEscape(toy);
@@ -424,13 +438,26 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
 
     // The picture: 640 x 480 at 24 bits, white where the scene was empty and
     // red where the figure is; the top scan line comes first. While the box
-    // is open no frame runs, so the shape is that of the frame before: the
-    // figure has moved by one frame's step since, more on a slow machine.
+    // is open no frame runs, and the shape is that of the frame before; the
+    // frame that wrote the picture sets its own shape once the box is gone.
+    // That is the shape to hold the picture against: the figure tumbles by
+    // a frame's time between the two, much farther on a slow machine.
     std::vector<unsigned char> bmp = ReadFileBytes(toy.Folder().File("depth_test.bmp"));
     ASSERT_EQ(bmp.size(), 921654u);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
-    ShapeRects shape = BoundingShape(window);
+    ShapeRects during = BoundingShape(window);
+    FakeKeyTap(XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 60)) << "box stays";
+    ShapeRects shape = during;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            shape = BoundingShape(window);
+            return !(shape == during);
+        },
+        60))
+        << "no frames after the box";
     long redPixels = 0, redInShape = 0, other = 0;
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++)
@@ -447,10 +474,6 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     EXPECT_GT(redInShape, redPixels * 8 / 10) << "red where the figure was";
     EXPECT_GT(redPixels, shape.Area() * 7 / 10);
 
-    FakeKeyTap(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 60)) << "box stays";
-    EXPECT_TRUE(WaitFor([&] { return !(BoundingShape(window) == shape); }, 60))
-        << "no frames after the box";
     Pause(0.5);
     EXPECT_EQ(FindMessageBox(nullptr), None) << "one tap, one box";
     QuitWithEscape(toy);
