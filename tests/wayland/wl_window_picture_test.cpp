@@ -49,12 +49,7 @@ bool InSquares(int x, int y)
     return false;
 }
 
-struct GLWindow
-{
-    HWND window = 0;
-    HDC dc = 0;
-    HGLRC context = 0;
-};
+typedef ProgramGLWindow GLWindow;
 
 bool MakeGLWindow(GLWindow *w)
 {
@@ -67,29 +62,16 @@ bool MakeGLWindow(GLWindow *w)
         windowClass.lpszClassName = "WlWindowPictureTest";
         atom = RegisterClassA(&windowClass);
     }
-    w->window = CreateWindowExA(0, "WlWindowPictureTest", "", WS_POPUP, 0, 0, WIDTH, HEIGHT, 0, 0,
-                                GetModuleHandleA(0), 0);
-    if (!w->window)
-        return false;
-    ShowWindow(w->window, SW_SHOW);
-    w->dc = GetDC(w->window);
-    PIXELFORMATDESCRIPTOR descriptor = ProgramWindowDescriptor();
-    int format = ChoosePixelFormat(w->dc, &descriptor);
-    if (!format || !SetPixelFormat(w->dc, format, &descriptor))
-        return false;
-    w->context = wglCreateContext(w->dc);
-    return w->context && wglMakeCurrent(w->dc, w->context);
+    HWND window = CreateWindowExA(0, "WlWindowPictureTest", "", WS_POPUP, 0, 0, WIDTH, HEIGHT, 0, 0,
+                                  GetModuleHandleA(0), 0);
+    if (window)
+        ShowWindow(window, SW_SHOW);
+    return MakeProgramGLWindow(window, w);
 }
 
 void FreeGLWindow(GLWindow *w)
 {
-    wglMakeCurrent(0, 0);
-    if (w->context)
-        wglDeleteContext(w->context);
-    if (w->dc)
-        ReleaseDC(w->window, w->dc);
-    if (w->window)
-        DestroyWindow(w->window);
+    FreeProgramGLWindow(w);
 }
 
 bool DrawFrame(GLWindow *w)

@@ -36,34 +36,16 @@ bool ExpectXWayland(void)
     return value && strcmp(value, "1") == 0;
 }
 
-struct GLWindow
-{
-    HWND window = 0;
-    HDC dc = 0;
-    HGLRC context = 0;
-};
+typedef ProgramGLWindow GLWindow;
 
 bool MakeGLWindow(GLWindow *w)
 {
-    w->window = CreateTestWindow("SeeThroughTest", nullptr, 0, 0, WIDTH, HEIGHT);
-    if (!w->window)
-        return false;
-    w->dc = GetDC(w->window);
-    PIXELFORMATDESCRIPTOR descriptor = ProgramWindowDescriptor();
-    int format = ChoosePixelFormat(w->dc, &descriptor);
-    if (!format || !SetPixelFormat(w->dc, format, &descriptor))
-        return false;
-    w->context = wglCreateContext(w->dc);
-    return w->context && wglMakeCurrent(w->dc, w->context);
+    return MakeProgramGLWindow(CreateTestWindow("SeeThroughTest", nullptr, 0, 0, WIDTH, HEIGHT), w);
 }
 
 void FreeGLWindow(GLWindow *w)
 {
-    wglMakeCurrent(0, 0);
-    if (w->context)
-        wglDeleteContext(w->context);
-    if (w->window)
-        DestroyWindow(w->window);
+    FreeProgramGLWindow(w);
 }
 
 std::vector<XRectangle> ShapeOf(Window xid, int kind)
