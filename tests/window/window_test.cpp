@@ -462,6 +462,20 @@ TEST_F(WindowTest, ErrorTrapBeginsWithoutRoundTripAndLeavesEarlierErrorsToTheCal
     XSetErrorHandler(before);
 }
 
+// An error no trap waits for (a request on a window the server has taken
+// away, as when it goes down) ends no run: on Windows the call fails and the
+// program goes on. Xlib's own handler would end this test's process here.
+TEST_F(WindowTest, AnErrorNoTrapWaitsForEndsNoRun)
+{
+    Display *display = X11Display();
+    ASSERT_NE(display, nullptr);
+    XMapWindow(display, GoneWindow(display));
+    XSync(display, False);
+    HWND window = CreateTestWindow("QnAfterAnError", 0, 0, 0, 10, 10);
+    EXPECT_NE(window, nullptr) << "the layer works on after the error";
+    DestroyWindow(window);
+}
+
 TEST_F(WindowTest, UnknownClassOrFreedHandleFails)
 {
     EXPECT_EQ(CreateWindowExA(0, "QnNoSuchClass", "x", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0),

@@ -13,6 +13,26 @@ static int ReturnFromIOError(Display *)
     return 0;
 }
 
+// Xlib's own protocol error handler ends the process too. An error no trap
+// waits for answers a request whose result the layer does not check (a
+// swap on a window the server has just taken away, as it goes down): on
+// Windows such a call fails and the program runs on, so here the error is
+// told in a diagnostics build and the run goes on.
+static int KeepRunningOnXError(Display *display, XErrorEvent *event)
+{
+    X11DiagnoseXError(display, event);
+    return 0;
+}
+
+// Only in place of Xlib's own: a handler the program set stays.
+static void KeepRunningOnErrors(void)
+{
+    XErrorHandler set = XSetErrorHandler(0); // Xlib's own is in place meanwhile
+    XErrorHandler xlibs = XSetErrorHandler(set);
+    if (set == xlibs)
+        XSetErrorHandler(KeepRunningOnXError);
+}
+
 static void NoteConnectionLost(Display *, void *)
 {
     connectionLost = 1;
@@ -31,6 +51,7 @@ static Display *StartLayer(void)
         X11ReportStartFailure(0, "");
     if (display)
     {
+        KeepRunningOnErrors();
         XSetIOErrorHandler(ReturnFromIOError);
         XSetIOErrorExitHandler(display, NoteConnectionLost, 0);
     }
