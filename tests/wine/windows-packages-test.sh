@@ -76,8 +76,10 @@ for file in quorblenimbol.exe quorblenimbol-settings.exe nimbol.3ds README.txt L
     [ -f "$folder/$file" ] || fail "zip: no $file"
 done
 for program in quorblenimbol.exe quorblenimbol-settings.exe; do
-    strings -el "$folder/$program" | grep -qx ProductVersion &&
-        strings "$folder/$program" | grep -q 'level="asInvoker"' &&
+    # grep reads to the end (no -q): an early exit would end strings with
+    # SIGPIPE, which pipefail reports as a failure.
+    strings -el "$folder/$program" | grep -x ProductVersion >/dev/null &&
+        strings "$folder/$program" | grep 'level="asInvoker"' >/dev/null &&
         pass "zip: $program has version information and its manifest" ||
         fail "zip: $program lacks version information or manifest"
 done
