@@ -86,7 +86,7 @@ done
 # The README's advice, from another folder: the tool finds its own.
 (cd "$work" && wine "$folder/quorblenimbol-settings.exe" --set limitFrameRate=1) >"$work/tool.log" 2>&1
 [ "$(od -An -tu1 -j1304 -N4 "$folder/quorblenimbol.cfg" 2>/dev/null | tr -s ' ')" = " 1 0 0 0" ] &&
-    (cd "$work" && wine "$folder/quorblenimbol-settings.exe") 2>/dev/null | tr -d '\r' | grep -qx 'limitFrameRate=1' &&
+    (cd "$work" && wine "$folder/quorblenimbol-settings.exe") 2>/dev/null | tr -d '\r' | grep -x 'limitFrameRate=1' >/dev/null &&
     pass "zip: the settings tool sets limitFrameRate in its folder's file" ||
     fail "zip: settings tool: $(cat "$work/tool.log")"
 rm -f "$folder/quorblenimbol.cfg"
@@ -112,13 +112,13 @@ for file in quorblenimbol.exe quorblenimbol-settings.exe nimbol.3ds README.txt L
     [ -f "$programs/$file" ] || fail "installer: no $file in '$programs'"
 done
 [ -n "$shortcut" ] && pass "installer: Start-menu shortcut" || fail "installer: no Start-menu shortcut"
-[ -n "$shortcut" ] && strings -el "$shortcut" | grep -q 'stands on your desktop' &&
+[ -n "$shortcut" ] && strings -el "$shortcut" | grep 'stands on your desktop' >/dev/null &&
     pass "installer: the shortcut has a description" || fail "installer: no description on the shortcut"
 size=$(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\quorblenimbol' \
     /v EstimatedSize 2>/dev/null | tr -d '\r' | awk '$1 == "EstimatedSize" {print $3}')
 [ -n "$size" ] && [ $((size)) -gt 0 ] && pass "installer: EstimatedSize $((size)) KB" ||
     fail "installer: no EstimatedSize ('$size')"
-strings -el "$installer" | grep -qx 'FileDescription' && pass "installer: version information" ||
+strings -el "$installer" | grep -x 'FileDescription' >/dev/null && pass "installer: version information" ||
     fail "installer: no version information"
 # The figure's icon: the 32 x 32 image of quorblenimbol.ico is in the installer.
 icon="$(dirname "$0")/../../resources/quorblenimbol.ico"
