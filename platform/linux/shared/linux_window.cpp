@@ -63,3 +63,13 @@ int LinuxIsOwnDC(HWND window, HDC dc)
 {
     return LinuxIsWindow(window) && dc && dc == window->ownDC;
 }
+
+int LinuxSendCreationMessages(LinuxWindow *window)
+{
+    if (LinuxSendMessage(window, WM_CREATE, 0, 0) == -1 || !LinuxIsWindow(window))
+        return 0;
+    LinuxSendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->width, window->height));
+    if (LinuxIsWindow(window))
+        LinuxSendMessage(window, WM_MOVE, 0, MAKELPARAM(window->x, window->y));
+    return LinuxIsWindow(window);
+}

@@ -55,6 +55,10 @@ void LinuxQueueCloseToTopLevelWindows(void);
 
 // SendMessage: the window procedure runs now, inside the caller.
 LRESULT LinuxSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// What Windows sends while it creates a window: WM_CREATE, which may refuse
+// it (-1), then WM_SIZE and WM_MOVE. 0 when it was refused or destroyed
+// meanwhile (then the caller destroys it if it is still live).
+int LinuxSendCreationMessages(LinuxWindow *window);
 
 // GetDC's answer: every window here has its own DC (CS_OWNDC), the same one
 // each time, freed with the window; null when memory runs out. ReleaseDC of

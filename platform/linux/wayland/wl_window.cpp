@@ -163,18 +163,6 @@ static void FreeWindowRecord(LinuxWindow *window)
     free(window);
 }
 
-// What Windows sends while it creates a window: WM_CREATE, which may refuse
-// it (-1), and then its size and place.
-static int SendCreationMessages(LinuxWindow *window)
-{
-    if (LinuxSendMessage(window, WM_CREATE, 0, 0) == -1 || !LinuxIsWindow(window))
-        return 0;
-    LinuxSendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->width, window->height));
-    if (LinuxIsWindow(window))
-        LinuxSendMessage(window, WM_MOVE, 0, MAKELPARAM(window->x, window->y));
-    return LinuxIsWindow(window);
-}
-
 HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
                        int y, int width, int height, HWND parent, HMENU, HINSTANCE, LPVOID)
 {
@@ -195,7 +183,7 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
         return 0;
     }
     LinuxLinkWindow(window);
-    if (!SendCreationMessages(window))
+    if (!LinuxSendCreationMessages(window))
     {
         if (LinuxIsWindow(window))
             WlDestroyWindow(window);

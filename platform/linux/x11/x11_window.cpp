@@ -214,21 +214,6 @@ static int RealizeWindow(LinuxWindow *window, LPCSTR windowName)
     return 1;
 }
 
-// What Windows sends while it creates a window: WM_CREATE, which may refuse
-// it (-1), and then its size and place, which the caller may rely on before
-// CreateWindowExA returns.
-static int SendCreationMessages(LinuxWindow *window)
-{
-    if (X11SendMessage(window, WM_CREATE, 0, 0) == -1)
-        return 0;
-    if (!X11IsWindow(window))
-        return 0;
-    X11SendMessage(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(window->width, window->height));
-    if (X11IsWindow(window))
-        X11SendMessage(window, WM_MOVE, 0, MAKELPARAM(window->x, window->y));
-    return X11IsWindow(window);
-}
-
 // `seeThrough`: the window would be see-through on XWayland (the program's
 // top-level windows; the layer's own, which paint with X, never are).
 static HWND CreateLayerWindow(DWORD exStyle, LPCSTR windowName, DWORD style, int x, int y,
@@ -253,7 +238,7 @@ static HWND CreateLayerWindow(DWORD exStyle, LPCSTR windowName, DWORD style, int
     }
     LinuxLinkWindow(window);
 
-    if (!SendCreationMessages(window))
+    if (!LinuxSendCreationMessages(window))
     {
         if (X11IsWindow(window))
             DestroyWindow(window);
