@@ -437,42 +437,57 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
 
     // The picture: 640 x 480 at 24 bits, white where the scene was empty and
-    // red where the figure is; the top scan line comes first. While the box
-    // is open no frame runs, and the shape is that of the frame before; the
-    // frame that wrote the picture sets its own shape once the box is gone.
-    // That is the shape to hold the picture against: the figure tumbles by
-    // a frame's time between the two, much farther on a slow machine.
+    // red where the figure is; the top scan line comes first.
     std::vector<unsigned char> bmp = ReadFileBytes(toy.Folder().File("depth_test.bmp"));
     ASSERT_EQ(bmp.size(), 921654u);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
-    ShapeRects during = BoundingShape(window);
-    FakeKeyTap(XK_Return);
-    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 60)) << "box stays";
-    ShapeRects shape = during;
-    EXPECT_TRUE(WaitFor(
-        [&]
-        {
-            shape = BoundingShape(window);
-            return !(shape == during);
-        },
-        60))
-        << "no frames after the box";
-    long redPixels = 0, redInShape = 0, other = 0;
+    std::vector<bool> red(640 * 480);
+    long redPixels = 0, other = 0;
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++)
         {
             const unsigned char *p = &bmp[54 + (size_t)y * 1920 + (size_t)x * 3];
             bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
-            bool red = p[0] == 0 && p[1] == 0 && p[2] == 255;
-            other += !white && !red;
-            redPixels += red;
-            redInShape += red && shape.Contains(x, y);
+            bool isRed = p[0] == 0 && p[1] == 0 && p[2] == 255;
+            other += !white && !isRed;
+            redPixels += isRed;
+            red[(size_t)y * 640 + x] = isRed;
         }
     EXPECT_EQ(other, 0) << "only white and red";
     EXPECT_GT(redPixels, 2000);
-    EXPECT_GT(redInShape, redPixels * 8 / 10) << "red where the figure was";
-    EXPECT_GT(redPixels, shape.Area() * 7 / 10);
+
+    // While the box is open no frame runs. The shape shown then is at most
+    // one frame's step from the picture; the frames after the box are posed
+    // after the whole time the box was up, and a poll may catch the
+    // picture's own frame or already one of those. So the picture is held
+    // against the better of the shape during the box and the first after.
+    ShapeRects during = BoundingShape(window);
+    FakeKeyTap(XK_Return);
+    EXPECT_TRUE(WaitFor([&] { return FindMessageBox(nullptr) == None; }, 60)) << "box stays";
+    ShapeRects after = during;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            after = BoundingShape(window);
+            return !(after == during);
+        },
+        60))
+        << "no frames after the box";
+    // Held by the share of red and shape together that both cover: the
+    // picture upside down still has most of its red inside the shape, but
+    // shares under two thirds of the two.
+    auto sharedPart = [&](const ShapeRects &shape)
+    {
+        long both = 0;
+        for (int y = 0; y < 480; y++)
+            for (int x = 0; x < 640; x++)
+                both += red[(size_t)y * 640 + x] && shape.Contains(x, y);
+        return (double)both / (double)(redPixels + shape.Area() - both);
+    };
+    double shareDuring = sharedPart(during), shareAfter = sharedPart(after);
+    printf("red and shape share %.3f during the box, %.3f after it\n", shareDuring, shareAfter);
+    EXPECT_GT(std::max(shareDuring, shareAfter), 0.75) << "red where the figure was";
 
     Pause(0.5);
     EXPECT_EQ(FindMessageBox(nullptr), None) << "one tap, one box";
