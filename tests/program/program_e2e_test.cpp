@@ -48,6 +48,20 @@ struct ShapeCheck
     }
 };
 
+// The toy has taken what was queued: it draws a frame only when its queue is
+// empty, and the second new shape after now is from a frame that began after
+// anything sent before now had arrived.
+static bool WaitForTwoFrames(Window window)
+{
+    for (int frame = 0; frame < 2; frame++)
+    {
+        ShapeRects before = BoundingShape(window);
+        if (!WaitFor([&] { return !(BoundingShape(window) == before); }, 60))
+            return false;
+    }
+    return true;
+}
+
 class ProgramTest : public ::testing::Test
 {
   protected:
@@ -86,20 +100,6 @@ class ProgramTest : public ::testing::Test
         ASSERT_TRUE(FigurePoint(x, y));
         FakePointerTo(*x, *y);
         FakeButton(1, true);
-    }
-
-    // Waits until the shape has changed twice: a frame has begun and ended
-    // since, so the input that came before it has been taken (a loaded
-    // machine draws a frame in far more than a hand's pause).
-    bool WaitForNextFrame()
-    {
-        for (int i = 0; i < 2; i++)
-        {
-            ShapeRects from = BoundingShape(window);
-            if (!WaitFor([&] { return !(BoundingShape(window) == from); }, 60))
-                return false;
-        }
-        return true;
     }
 
     // Esc, then the exit; the program must end with 0.
@@ -274,10 +274,10 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
     {
         x += step[0];
         y += step[1];
-        ASSERT_TRUE(WaitForNextFrame());
+        ASSERT_TRUE(WaitForTwoFrames(window));
         FakePointerTo(x, y);
     }
-    ASSERT_TRUE(WaitForNextFrame());
+    ASSERT_TRUE(WaitForTwoFrames(window));
     FakeButton(1, false);
     EXPECT_TRUE(WaitFor(
         [&]
@@ -289,20 +289,6 @@ TEST_F(ProgramTest, DragFromTheFigureMovesTheWindowByOneAndAHalfTimesThePointer)
         << "window at " << PlaceOf(window).x << ", " << PlaceOf(window).y;
     EXPECT_EQ(TakeButtonPresses(under), 0) << "the press on the figure fell through";
     QuitWithEscape(toy);
-}
-
-// The toy has taken what was queued: it draws a frame only when its queue is
-// empty, and the second new shape after now is from a frame that began after
-// anything sent before now had arrived.
-static bool WaitForTwoFrames(Window window)
-{
-    for (int frame = 0; frame < 2; frame++)
-    {
-        ShapeRects before = BoundingShape(window);
-        if (!WaitFor([&] { return !(BoundingShape(window) == before); }, 60))
-            return false;
-    }
-    return true;
 }
 
 TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
