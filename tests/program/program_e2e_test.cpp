@@ -5,10 +5,12 @@
 // shape, and where clicks fall, can be seen.
 #include <gtest/gtest.h>
 
+#include "support/cursor_theme.h"
 #include "toy_process.h"
 #include "x_client.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -327,6 +329,57 @@ TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
         ASSERT_TRUE(WaitForTwoFrames(window)) << "the toy stopped drawing";
     }
     FakeButton(1, false);
+    QuitWithEscape(toy);
+}
+
+// How many pixels of the cursor the server shows now are `argb`.
+static int CursorPixelsOf(unsigned long argb)
+{
+    XFixesCursorImage *image = XFixesGetCursorImage(TestDisplay());
+    if (!image)
+        return -1;
+    int count = 0;
+    for (int i = 0; i < image->width * image->height; i++)
+        count += (image->pixels[i] & 0xFFFFFFFFul) == argb;
+    XFree(image);
+    return count;
+}
+
+// Windows shows the class's arrow while the mouse is over the window. The
+// cursor theme here is the test's own, a green square: over the figure the
+// server shows it; over the desktop, the server's own cursor (the toy's
+// window has its arrow, not the root).
+TEST_F(ProgramTest, TheThemesArrowShowsOverTheFigure)
+{
+    const unsigned long SQUARE = 0xFF00FF00ul;
+    const int SIZE = 16;
+    ToyProcess toy;
+    std::string icons = toy.Folder().Path() + "/icons";
+    ASSERT_TRUE(WriteSquareCursorTheme(icons, "qn-square", (unsigned)SQUARE, SIZE));
+    setenv("XCURSOR_PATH", icons.c_str(), 1);
+    setenv("XCURSOR_THEME", "qn-square", 1);
+    StartAndWaitForShape(toy);
+    unsetenv("XCURSOR_PATH");
+    unsetenv("XCURSOR_THEME");
+    ASSERT_FALSE(HasFatalFailure());
+
+    // On the figure as it is now: it tumbles away from the pointer.
+    int square = 0;
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            int x, y;
+            if (!FigurePoint(&x, &y))
+                return false;
+            FakePointerTo(x, y);
+            square = CursorPixelsOf(SQUARE);
+            return square == SIZE * SIZE;
+        },
+        60))
+        << "no arrow of the theme's over the figure (" << square << " of its pixels)";
+    FakePointerTo(900, 700);
+    EXPECT_TRUE(WaitFor([&] { return CursorPixelsOf(SQUARE) == 0; }, 10))
+        << "the theme's arrow stays over the desktop";
     QuitWithEscape(toy);
 }
 

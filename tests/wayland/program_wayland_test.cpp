@@ -3,7 +3,7 @@
 // captures, where clicks go, a drag of mouse-sized device steps, keys held as
 // a person holds them, and the end of the run.
 #include "program/toy_process.h"
-#include "support/wayland/cursor_theme.h"
+#include "support/cursor_theme.h"
 #include "support/wayland/screen_capture.h"
 #include "support/wayland/sway_pointer.h"
 #include "support/wayland/sway_tree.h"

@@ -13,6 +13,7 @@
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_window.h"
 
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 #include <functional>
 #include <string>
@@ -187,6 +188,58 @@ TEST_F(MessageBoxTest, OwnerGetsItsMessagesButNoInputWhileTheBoxIsOpen)
     DispatchPending();
     FakeButton(1, 0);
     EXPECT_EQ(g_dragAnchor.x, 270 - 50);
+}
+
+// The pixels of the cursor the server shows at (x, y), once it is there.
+static std::vector<unsigned long> CursorAt(int x, int y)
+{
+    FakePointer(x, y);
+    std::vector<unsigned long> pixels;
+    for (int tries = 0; tries < 200; tries++)
+    {
+        int px, py;
+        Window root, child;
+        unsigned mask;
+        XQueryPointer(X11Display(), DefaultRootWindow(X11Display()), &root, &child, &px, &py, &px,
+                      &py, &mask);
+        if (px != x || py != y)
+        {
+            Sleep(5);
+            continue;
+        }
+        XFixesCursorImage *image = XFixesGetCursorImage(X11Display());
+        if (image)
+        {
+            pixels.assign(image->pixels, image->pixels + image->width * image->height);
+            XFree(image);
+        }
+        break;
+    }
+    return pixels;
+}
+
+TEST_F(MessageBoxTest, TheBoxShowsTheArrowWhereItsOwnerHasNone)
+{
+    // Windows' boxes show the arrow; the owner's class here has no cursor,
+    // so over the owner the server shows the root's.
+    std::vector<unsigned long> overBox, overOwner;
+    EXPECT_EQ(RunBox("Point at me.", "Error",
+                     [&](Window dialog)
+                     {
+                         XWindowAttributes box;
+                         XGetWindowAttributes(X11Display(), dialog, &box);
+                         int x, y;
+                         Window child;
+                         XTranslateCoordinates(X11Display(), dialog, box.root, box.width / 2, 4, &x,
+                                               &y, &child);
+                         overBox = CursorAt(x, y);
+                         overOwner = CursorAt(60, 60);
+                         FakeTap(XK_Return);
+                     }),
+              IDOK);
+    ASSERT_FALSE(overBox.empty());
+    ASSERT_FALSE(overOwner.empty());
+    EXPECT_NE(overBox, overOwner) << "the box shows its owner's cursor";
 }
 
 TEST_F(MessageBoxTest, QuitDuringTheBoxEndsItAndStaysQueued)

@@ -17,7 +17,7 @@ struct LinuxWindow
     // ---- the window layer's own fields ----
     WNDPROC windowProc;
     HICON icon;     // the class icon, shown as _NET_WM_ICON
-    HCURSOR cursor; // Wayland: the class cursor, set at each pointer enter
+    HCURSOR cursor; // the class cursor: X11 defines it on the window, Wayland sets it at each enter
     DWORD style;
     DWORD exStyle;
     LinuxWindow *parent; // for WS_CHILD windows; null for top-level ones

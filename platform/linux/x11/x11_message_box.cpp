@@ -6,6 +6,7 @@
 // (UTF-8) for tests and assistive tools.
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/message_box_layout.h"
+#include "platform/linux/x11/x11_cursor.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_message_queue.h"
 #include "platform/linux/x11/x11_window.h"
@@ -302,6 +303,7 @@ static HWND OpenBox(Display *display, HWND owner, LPCSTR caption, MessageBoxStat
     XSetFont(display, box->gc, box->font->fid);
     XSetWindowBackground(display, dialog->xid, box->face);
     MarkAsDialog(dialog, owner, box->text);
+    X11SetClassCursor(dialog, LoadCursorA(0, IDC_ARROW)); // the button shows its parent's
 
     HWND button = X11CreateWindow(0, BUTTON_CLASS, "OK", WS_CHILD, (width - BOX_BUTTON_WIDTH) / 2,
                                   height - BOX_MARGIN - BOX_BUTTON_HEIGHT, BOX_BUTTON_WIDTH,

@@ -5,6 +5,7 @@
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/shared/linux_pointer_update.h"
+#include "platform/linux/x11/x11_cursor.h"
 #include "platform/linux/x11/x11_device_context.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_icon.h"
@@ -273,6 +274,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     HWND window = CreateLayerWindow(exStyle, windowName, style, x, y, width, height, parent,
                                     windowClass->windowProc, windowClass->icon, 1);
     X11DiagnoseFailure(!window, "CreateWindowExA", "no X window, or its creation failed");
+    // Without its cursor the window still works: the pointer shows the parent's.
+    if (window && !X11SetClassCursor(window, windowClass->cursor))
+        X11DiagnoseFailure(1, "CreateWindowExA", "the class cursor could not be made");
     return window;
 }
 

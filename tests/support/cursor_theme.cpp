@@ -3,7 +3,7 @@
 // entry (image type, nominal size, where the chunk starts), then the image
 // chunk: its header (size 36, image type, nominal size, version 1, width,
 // height, hotspot x and y, delay) and width x height ARGB pixels.
-#include "support/wayland/cursor_theme.h"
+#include "support/cursor_theme.h"
 
 #include <errno.h>
 #include <stdint.h>
