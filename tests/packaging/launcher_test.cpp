@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <math.h>
+#include <stdio.h>
 #include <unistd.h>
 #include <stdlib.h>
 #include <string>
@@ -48,6 +49,11 @@ class Launcher : public ::testing::Test
         std::string program = s_prefix->File("libexec/quorblenimbol/quorblenimbol");
         ASSERT_TRUE(WriteBytesFile(program, std::vector<unsigned char>(stub.begin(), stub.end())));
         RunShell("chmod 755 " + ShellQuoted(program), &status);
+        // The box, too, is a stand-in: it notes the text it was asked to show.
+        std::string box = "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$HOME/boxes\"\n";
+        std::string shower = s_prefix->File("libexec/quorblenimbol/show-message");
+        ASSERT_TRUE(WriteBytesFile(shower, std::vector<unsigned char>(box.begin(), box.end())));
+        RunShell("chmod 755 " + ShellQuoted(shower), &status);
     }
 
     static void TearDownTestSuite()
@@ -365,6 +371,36 @@ TEST_F(Launcher, ABadEnvironmentIsRefusedClearly)
     EXPECT_EQ(status, 1);
     EXPECT_NE(said.find("cannot make or write the folder"), std::string::npos) << said;
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Started from the menu there is no terminal: a failure is shown in a box
+// as well, on the session's display, Wayland or X; with neither there is
+// nowhere to show one. (The messages here go to a pipe, as from the menu.)
+TEST_F(Launcher, AFailureWithoutATerminalIsShownInABoxOnEitherDisplay)
+{
+    struct Case
+    {
+        const char *environment;
+        bool box;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"DISPLAY=:5", true},
+        {"WAYLAND_DISPLAY=wayland-5", true},
+        {"WAYLAND_DISPLAY=wayland-5 DISPLAY=:5", true},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.environment);
+        remove(home.File("boxes").c_str());
+        int status = 0;
+        std::string said = Launch("--model no-such.3ds", &status, c.environment);
+        EXPECT_EQ(status, 1);
+        std::vector<unsigned char> boxes = ReadBytesFile(home.File("boxes"));
+        std::string shown(boxes.begin(), boxes.end());
+        EXPECT_NE(said.find("quorblenimbol: "), std::string::npos) << said;
+        EXPECT_EQ(shown, c.box ? said : "");
+    }
 }
 
 TEST_F(Launcher, HelpAndVersionStartNothing)
