@@ -148,6 +148,7 @@ class ProgramWaylandTest : public ::testing::Test
     void SetUp() override
     {
         ASSERT_EQ(getenv("DISPLAY"), nullptr) << "the desktop must offer no X server";
+        ASSERT_TRUE(StartHeldKeyboard(&keyboard));
     }
 
     void StartToy(unsigned beneath, Seen *seen)
@@ -156,16 +157,37 @@ class ProgramWaylandTest : public ::testing::Test
         ASSERT_TRUE(WaitForFigure(beneath, seen)) << "the figure never showed";
     }
 
-    // Esc ends the run: exit 0, the settings written.
-    void QuitWithEsc()
+    // Esc ends the run: exit 0, the settings written. Where the seat has a
+    // pointer the keys go to the figure only while the pointer is over it:
+    // with `onFigure` each press comes with the pointer put on the figure as
+    // it is then (over `beneath`). A press that ended nothing (the figure
+    // tumbled away from the pointer first) is made again, as a person would;
+    // the log tells how many it took.
+    void QuitWithEsc(bool onFigure = false, unsigned beneath = BACKGROUND)
     {
-        ASSERT_TRUE(RunCommand("wtype -s 100 -k Escape"));
-        int code = -1;
-        ASSERT_TRUE(toy.WaitExit(DEADLINE, &code)) << "Esc did not end the run";
+        int code = -1, presses = 0;
+        bool ended = false;
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+        while (!ended && std::chrono::steady_clock::now() < end)
+        {
+            Seen seen;
+            if (onFigure)
+            {
+                ASSERT_TRUE(WaitForFigure(beneath, &seen));
+                ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
+            }
+            ASSERT_TRUE(RunCommand("wtype -s 100 -k Escape"));
+            presses++;
+            ended = toy.WaitExit(onFigure ? 5 : DEADLINE, &code);
+        }
+        ASSERT_TRUE(ended) << "Esc did not end the run";
+        if (presses > 1)
+            printf("Esc ended the run at press %d\n", presses);
         EXPECT_EQ(0, code);
         EXPECT_EQ(SETTINGS_SIZE, FileSize(toy.Folder().Path() + "/quorblenimbol.cfg"));
     }
 
+    WaylandClient keyboard;
     ToyProcess toy;
 };
 
@@ -231,9 +253,7 @@ TEST_F(ProgramWaylandTest, ClicksBesideTheFigureReachTheClientBeneath)
                               << " went through";
     EXPECT_EQ(farY, report.y);
     // The keys come back to the figure with the pointer.
-    ASSERT_TRUE(WaitForFigure(CLICK_TARGET_COLOUR, &seen));
-    ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
-    QuitWithEsc();
+    QuitWithEsc(true, CLICK_TARGET_COLOUR);
 }
 
 // Waits until the toy has begun and finished a frame since now: the
@@ -327,8 +347,7 @@ TEST_F(ProgramWaylandTest, DragMovesTheFigureByOneAndAHalfTimesThePointer)
     Seen after;
     StartToy(BACKGROUND, &after);
     ASSERT_NO_FATAL_FAILURE(DragByTheRule(&pointer, &after));
-    ASSERT_TRUE(SwayMovePointer(after.innerX, after.innerY));
-    QuitWithEsc();
+    QuitWithEsc(true);
 }
 
 // The seat's only pointing device goes while the pointer is over the figure
@@ -351,8 +370,7 @@ TEST_F(ProgramWaylandTest, APointerPluggedInAfterTheLastWentAwayDragsTheFigure)
     WaylandClient second;
     ASSERT_TRUE(StartVirtualPointer(&second));
     ASSERT_NO_FATAL_FAILURE(DragByTheRule(&second, &seen));
-    ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
-    QuitWithEsc();
+    QuitWithEsc(true);
 }
 
 // The pixels of `colour` in the cursor-sized square at (x, y).
@@ -402,8 +420,7 @@ TEST_F(ProgramWaylandTest, TheThemesArrowShowsOverTheFigure)
     ScreenCapture desktop;
     ASSERT_TRUE(CaptureScreenWithCursor(&desktop));
     EXPECT_EQ(0, ColourAt(desktop, 1000, 900, SIZE, GREEN)) << "the desktop's own arrow is gone";
-    ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
-    QuitWithEsc();
+    QuitWithEsc(true);
 }
 
 // Holds `key` for a second and a half, as a person does, again and again

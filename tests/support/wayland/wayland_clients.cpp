@@ -2,6 +2,8 @@
 // deadline, so a client that hangs fails the wait instead of the test run.
 #include "support/wayland/wayland_clients.h"
 
+#include "support/command_output.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <thread>
 
 WaylandClient::~WaylandClient()
 {
@@ -155,6 +158,34 @@ bool VirtualPointerCommand(WaylandClient *pointer, const std::string &command)
     std::string answer;
     return pointer->Send(command) && pointer->WaitForLine("", WAYLAND_CLIENT_DEADLINE, &answer) &&
            answer == "done";
+}
+
+static bool SeatHasKeyboard(void)
+{
+    int status = 0;
+    std::string seats = RunCommandOutput("swaymsg -t get_seats", &status);
+    return status == 0 && seats.find("\"type\": \"keyboard\"") != std::string::npos;
+}
+
+bool StartHeldKeyboard(WaylandClient *client)
+{
+    if (!client->Start({"/usr/bin/wtype", "-s", "86400000"}))
+    {
+        ADD_FAILURE() << "wtype did not start";
+        return false;
+    }
+    auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(WAYLAND_CLIENT_DEADLINE);
+    while (!SeatHasKeyboard())
+    {
+        if (std::chrono::steady_clock::now() > end)
+        {
+            ADD_FAILURE() << "wtype gave the seat no keyboard";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
 }
 
 bool StartClickTarget(WaylandClient *client, unsigned colour, int *width, int *height)

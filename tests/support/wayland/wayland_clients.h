@@ -70,6 +70,13 @@ bool StartVirtualPointer(WaylandClient *client);
 // commands these are device events, so motion with the button held reaches
 // the client that holds the grab: drags go this way.
 bool VirtualPointerCommand(WaylandClient *pointer, const std::string &command);
+// Starts a wtype that types nothing and keeps its virtual keyboard, and
+// waits until the seat has a keyboard. A person's keyboard is there before
+// any program starts. A wtype run alone brings the seat its first keyboard
+// along with the key, and a client busy drawing may take its wl_keyboard
+// only after the key has gone by: with this one held the seat always has a
+// keyboard, and each wtype run only switches the keymap.
+bool StartHeldKeyboard(WaylandClient *client);
 // Starts qn-click-target in `colour` and waits until it is on the screen and
 // has its pointer (so start the virtual pointer first). `width` and
 // `height` (may be null) get the window's size.
