@@ -283,10 +283,18 @@ class CompositorTest : public ::testing::Test
         long stray = 0;
         testing::Message firstStray;
         Look look;
+        std::vector<ShapeRects> previous; // the shapes the capture before was held against
         for (int i = 0; i < captures; i++)
         {
             std::this_thread::sleep_for(std::chrono::duration<double>(CAPTURE_GAP_SECONDS));
             Frame frame = TakeFrame(window);
+            // A loaded compositor may fall further behind than FRAMES_BEHIND:
+            // the frames since the capture before count as well. A ghost
+            // stays while the figure tumbles on, and still shows.
+            frame.earlier.insert(frame.earlier.begin(), previous.begin(), previous.end());
+            previous.assign(frame.earlier.end() - FRAMES_BEHIND, frame.earlier.end());
+            previous.push_back(frame.before);
+            previous.push_back(frame.after);
             look = LookAt(frame, *desktop);
             if (look.stray && !stray)
                 SaveCapture(frame.screen, "compositor_test-stray.ppm");
