@@ -54,7 +54,7 @@ struct Seen
     long red = 0;          // pure clear-colour pixels
     int left = 0, top = 0; // the bounding box of the figure's pixels
     int right = 0, bottom = 0;
-    int innerX = -1, innerY = -1;    // a pixel deep inside the figure (a 21 x 21 square of it)
+    int innerX = -1, innerY = -1;    // the deepest pixel of the figure, at least 10 from its edge
     double centreX = 0, centreY = 0; // the mean of the figure's pixels
 };
 
@@ -63,14 +63,29 @@ static bool IsFigure(const ScreenCapture &c, int x, int y, unsigned beneath)
     return CapturePixel(c, x, y) != beneath;
 }
 
-static bool DeepInside(const ScreenCapture &c, int x, int y, unsigned beneath)
+// Whether the square ring of radius r around (x, y), sampled every 5
+// pixels, is all figure.
+static bool RingIsFigure(const ScreenCapture &c, int x, int y, int r, unsigned beneath)
 {
-    for (int dy = -10; dy <= 10; dy += 5)
-        for (int dx = -10; dx <= 10; dx += 5)
-            if (x + dx < 0 || y + dy < 0 || x + dx >= c.width || y + dy >= c.height ||
-                !IsFigure(c, x + dx, y + dy, beneath))
-                return false;
+    if (x - r < 0 || y - r < 0 || x + r >= c.width || y + r >= c.height)
+        return false;
+    for (int d = -r; d <= r; d += 5)
+        if (!IsFigure(c, x + d, y - r, beneath) || !IsFigure(c, x + d, y + r, beneath) ||
+            !IsFigure(c, x - r, y + d, beneath) || !IsFigure(c, x + r, y + d, beneath))
+            return false;
     return true;
+}
+
+// How far the figure reaches around (x, y) every way, in steps of 5 pixels
+// up to 60.
+static int Clearance(const ScreenCapture &c, int x, int y, unsigned beneath)
+{
+    if (!IsFigure(c, x, y, beneath))
+        return -1;
+    int r = 0;
+    while (r < 60 && RingIsFigure(c, x, y, r + 5, beneath))
+        r += 5;
+    return r;
 }
 
 static Seen Look(const ScreenCapture &c, unsigned beneath, int boxLeft = 0, int boxTop = 0)
@@ -97,13 +112,20 @@ static Seen Look(const ScreenCapture &c, unsigned beneath, int boxLeft = 0, int 
     long all = s.figure + s.outside;
     s.centreX /= all ? all : 1;
     s.centreY /= all ? all : 1;
-    for (int y = s.top; y < s.bottom && s.innerX < 0; y += 4)
-        for (int x = s.left; x < s.right && s.innerX < 0; x += 4)
-            if (DeepInside(c, x, y, beneath))
+    // The deepest point: the figure tumbles, and the pointer put there a
+    // frame later is still on it.
+    int deepest = 9;
+    for (int y = s.top; y < s.bottom; y += 4)
+        for (int x = s.left; x < s.right; x += 4)
+        {
+            int clearance = Clearance(c, x, y, beneath);
+            if (clearance > deepest)
             {
+                deepest = clearance;
                 s.innerX = x;
                 s.innerY = y;
             }
+        }
     return s;
 }
 
