@@ -124,7 +124,13 @@ bool CompositorsOwn(const Frame &f, const DesktopKind &desktop, int x, int y, un
 // Where a compositor draws the pointer's image into its output (its idea of
 // the pointer's place need not be the X server's), the stray pixels in a
 // pointer-sized box around the first of the image's white are that image.
-const unsigned POINTER_WHITE = 0xFEFEFE;
+// The arrows seen here are white as #fefefe (weston's own, away from the
+// window) or #ffffff (the one a loaded weston still drew where a drag had
+// left the pointer).
+bool IsPointerWhite(unsigned rgb)
+{
+    return rgb == 0xFEFEFE || rgb == 0xFFFFFF;
+}
 
 struct StrayPixel
 {
@@ -136,7 +142,7 @@ void CountStray(const std::vector<StrayPixel> &stray, bool drawsPointer, Look *l
 {
     int left = 0, top = 0, right = -1, bottom = -1;
     for (const StrayPixel &p : stray)
-        if (drawsPointer && p.rgb == POINTER_WHITE)
+        if (drawsPointer && IsPointerWhite(p.rgb))
         {
             left = p.x - 4, top = p.y - 4;
             right = p.x + POINTER_IMAGE_SIZE, bottom = p.y + POINTER_IMAGE_SIZE;
