@@ -53,39 +53,61 @@ struct Look
     long insideBlack = 0;
 };
 
+// A frame's shape where the window was then.
+struct PlacedShape
+{
+    ShapeRects shape;
+    WindowPlace place;
+};
+
 struct Frame
 {
-    std::vector<ShapeRects> earlier; // the shapes of the frames before, oldest first
-    ShapeRects before, after;        // just before the capture and just after it
+    std::vector<PlacedShape> earlier; // the shapes of the frames before, oldest first
+    ShapeRects before, after;         // just before the capture and just after it
     WindowPlace place;
     ScreenPixels screen;
 };
 
-// The union of the shapes over the window, grown by SHAPE_SLACK each way.
-std::vector<unsigned char> Silhouette(const Frame &f)
+// Marks the screen pixels of the shape at its place.
+void MarkShape(const ShapeRects &shape, const WindowPlace &place, const ScreenPixels &screen,
+               std::vector<unsigned char> *mask)
 {
-    int w = f.place.width, h = f.place.height;
-    std::vector<unsigned char> mask((size_t)w * h), grown((size_t)w * h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++)
-        {
-            bool in = f.before.Contains(x, y) || f.after.Contains(x, y);
-            for (const ShapeRects &shape : f.earlier)
-                in = in || shape.Contains(x, y);
-            mask[(size_t)y * w + x] = in;
-        }
+    for (int y = std::max(0, place.y); y < std::min(screen.height, place.y + place.height); y++)
+        for (int x = std::max(0, place.x); x < std::min(screen.width, place.x + place.width); x++)
+            if (shape.Contains(x - place.x, y - place.y))
+                (*mask)[(size_t)y * screen.width + x] = 1;
+}
+
+// Grows the mask by SHAPE_SLACK each way, across then down.
+void GrowMask(std::vector<unsigned char> *mask, int w, int h)
+{
+    std::vector<unsigned char> grown((size_t)w * h);
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++)
             for (int d = -SHAPE_SLACK; d <= SHAPE_SLACK && !grown[(size_t)y * w + x]; d++)
-                grown[(size_t)y * w + x] = x + d >= 0 && x + d < w && mask[(size_t)y * w + x + d];
+                grown[(size_t)y * w + x] =
+                    x + d >= 0 && x + d < w && (*mask)[(size_t)y * w + x + d];
     for (int x = 0; x < w; x++)
         for (int y = 0; y < h; y++)
         {
             bool any = false;
             for (int d = -SHAPE_SLACK; d <= SHAPE_SLACK && !any; d++)
                 any = y + d >= 0 && y + d < h && grown[(size_t)(y + d) * w + x];
-            mask[(size_t)y * w + x] = any;
+            (*mask)[(size_t)y * w + x] = any;
         }
+}
+
+// The union of the shapes on the screen, each where the window was with it
+// (a loaded compositor may show the window a moment behind its place),
+// grown by SHAPE_SLACK each way: one byte a screen pixel.
+std::vector<unsigned char> Silhouette(const Frame &f)
+{
+    std::vector<unsigned char> mask((size_t)f.screen.width * f.screen.height);
+    MarkShape(f.before, f.place, f.screen, &mask);
+    MarkShape(f.after, f.place, f.screen, &mask);
+    for (const PlacedShape &e : f.earlier)
+        MarkShape(e.shape, e.place, f.screen, &mask);
+    GrowMask(&mask, f.screen.width, f.screen.height);
     return mask;
 }
 
@@ -175,7 +197,7 @@ Look LookAt(const Frame &f, const DesktopKind &desktop)
                 look.insideBackground += rgb == BACKGROUND;
                 look.insideBlack += rgb == 0;
             }
-            if (rgb == BACKGROUND || (inWindow && silhouette[(size_t)wy * f.place.width + wx]) ||
+            if (rgb == BACKGROUND || silhouette[(size_t)y * f.screen.width + x] ||
                 CompositorsOwn(f, desktop, x, y, rgb))
                 continue;
             stray.push_back({x, y, rgb});
@@ -207,11 +229,13 @@ Frame TakeFrame(Window window)
     ShapeRects shape = RegionShape(window);
     for (int i = 0; i < FRAMES_BEHIND; i++)
     {
-        f.earlier.push_back(shape);
+        f.earlier.push_back({shape, {}});
         shape = NextShape(window, shape);
     }
     f.before = shape;
     f.place = PlaceOf(window);
+    for (PlacedShape &e : f.earlier)
+        e.place = f.place;
     f.screen = CaptureDesktop();
     f.after = RegionShape(window);
     return f;
@@ -289,7 +313,7 @@ class CompositorTest : public ::testing::Test
         long stray = 0;
         testing::Message firstStray;
         Look look;
-        std::vector<ShapeRects> previous; // the shapes the capture before was held against
+        std::vector<PlacedShape> previous; // the shapes the capture before was held against
         for (int i = 0; i < captures; i++)
         {
             std::this_thread::sleep_for(std::chrono::duration<double>(CAPTURE_GAP_SECONDS));
@@ -299,8 +323,8 @@ class CompositorTest : public ::testing::Test
             // stays while the figure tumbles on, and still shows.
             frame.earlier.insert(frame.earlier.begin(), previous.begin(), previous.end());
             previous.assign(frame.earlier.end() - FRAMES_BEHIND, frame.earlier.end());
-            previous.push_back(frame.before);
-            previous.push_back(frame.after);
+            previous.push_back({frame.before, frame.place});
+            previous.push_back({frame.after, frame.place});
             look = LookAt(frame, *desktop);
             if (look.stray && !stray)
                 SaveCapture(frame.screen, "compositor_test-stray.ppm");
