@@ -110,8 +110,20 @@ static void HandleButton(void *data, wl_pointer *, uint32_t, uint32_t, uint32_t 
 
 static void HandleAxis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
 
-static const wl_pointer_listener POINTER_LISTENER = {
-    HandlePointerEnter, HandlePointerLeave, HandleMotion, HandleButton, HandleAxis, 0, 0, 0, 0, 0};
+// Filled by name: libwayland adds members as the protocol grows, and the
+// events of versions above the seat's (bound at 1) never come.
+static wl_pointer_listener BoxPointerListener()
+{
+    wl_pointer_listener listener = {};
+    listener.enter = HandlePointerEnter;
+    listener.leave = HandlePointerLeave;
+    listener.motion = HandleMotion;
+    listener.button = HandleButton;
+    listener.axis = HandleAxis;
+    return listener;
+}
+
+static const wl_pointer_listener POINTER_LISTENER = BoxPointerListener();
 
 // ============================================================================
 // Seat

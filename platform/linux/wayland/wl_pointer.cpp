@@ -131,8 +131,25 @@ static void AxisStop(void *, wl_pointer *, uint32_t, uint32_t) {}
 static void AxisDiscrete(void *, wl_pointer *, uint32_t, int32_t) {}
 static void AxisValue120(void *, wl_pointer *, uint32_t, int32_t) {}
 
-static const wl_pointer_listener POINTER_LISTENER = {
-    Enter, Leave, Motion, Button, Axis, Frame, AxisSource, AxisStop, AxisDiscrete, AxisValue120};
+// Filled by name: libwayland adds members as the protocol grows, and the
+// events of versions above the seat's (bound at 5 at most) never come.
+static wl_pointer_listener PointerListener()
+{
+    wl_pointer_listener listener = {};
+    listener.enter = Enter;
+    listener.leave = Leave;
+    listener.motion = Motion;
+    listener.button = Button;
+    listener.axis = Axis;
+    listener.frame = Frame;
+    listener.axis_source = AxisSource;
+    listener.axis_stop = AxisStop;
+    listener.axis_discrete = AxisDiscrete;
+    listener.axis_value120 = AxisValue120;
+    return listener;
+}
+
+static const wl_pointer_listener POINTER_LISTENER = PointerListener();
 
 int WlAskPointer(POINT *pt, WPARAM *keys)
 {

@@ -194,9 +194,20 @@ static void HandleButton(void *data, wl_pointer *, uint32_t, uint32_t, uint32_t 
 
 static void HandleAxis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
 
-// wl_seat is bound at version 1, so the pointer's later events never come.
-static const wl_pointer_listener POINTER_LISTENER = {
-    HandleEnter, HandleLeave, HandleMotion, HandleButton, HandleAxis, 0, 0, 0, 0, 0};
+// wl_seat is bound at version 1, so the pointer's later events never come;
+// filled by name, as libwayland adds members as the protocol grows.
+static wl_pointer_listener TargetPointerListener()
+{
+    wl_pointer_listener listener = {};
+    listener.enter = HandleEnter;
+    listener.leave = HandleLeave;
+    listener.motion = HandleMotion;
+    listener.button = HandleButton;
+    listener.axis = HandleAxis;
+    return listener;
+}
+
+static const wl_pointer_listener POINTER_LISTENER = TargetPointerListener();
 
 // Said once the compositor has the pointer: the sync's answer comes after
 // it handled get_pointer.
