@@ -63,7 +63,7 @@ class Launcher : public ::testing::Test
 
     static std::string Shipped()
     {
-        return s_prefix->File("share/quorblenimbol/nimbol.3ds");
+        return s_prefix->File("share/games/quorblenimbol/nimbol.3ds");
     }
 
     // The launcher with `args` (already quoted) under a clean environment:
