@@ -194,6 +194,31 @@ TEST_F(Launcher, XdgDataHomeChoosesTheFolderWhenAbsolute)
     }
 }
 
+// On sway through XWayland (WAYLAND_DISPLAY unset) a drag moves nothing: the
+// launcher points to the native path, and says nothing where it is taken or
+// where sway is not the desktop. The toy starts all the same.
+TEST_F(Launcher, OnSwayWithoutWaylandDisplayTheNativePathIsNamed)
+{
+    struct Case
+    {
+        const char *environment;
+        bool named;
+    };
+    const Case cases[] = {
+        {"SWAYSOCK=/run/sway-ipc.sock DISPLAY=:5", true},
+        {"SWAYSOCK=/run/sway-ipc.sock DISPLAY=:5 WAYLAND_DISPLAY=wayland-1", false},
+        {"DISPLAY=:5", false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.environment);
+        int status = 0;
+        std::string said = Launch("", &status, c.environment);
+        EXPECT_EQ(status, 7) << said;
+        EXPECT_EQ(said.find("with WAYLAND_DISPLAY set") != std::string::npos, c.named) << said;
+    }
+}
+
 // ---- Choosing a model -------------------------------------------------------
 
 // Names that a shell or cp could take for something else are plain names.
