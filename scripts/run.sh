@@ -28,7 +28,7 @@ wayland_desktop() {
 }
 
 if wayland_desktop || { [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; }; then
-    echo "Quorble Nimbol stands at the top-left corner of your screen: drag it with the left button; Esc quits (click the figure first if another window has the keyboard)."
+    echo "Quorble Nimbol runs on your desktop: drag the figure with the left button; Esc quits (click the figure first if another window has the keyboard)."
     cd "$workdir" && exec ./quorblenimbol
 fi
 
