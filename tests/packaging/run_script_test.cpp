@@ -47,17 +47,23 @@ void Pause(int ms)
 }
 
 // The figure's colours: its lit surface is a greyish red (green and blue
-// about two thirds of red). Neither the background nor the toy's clear
-// colour (pure red) nor black is one.
-bool IsFigureColour(unsigned pixel)
+// about two thirds of red), its unlit side near black. Neither the
+// background nor the toy's clear colour (pure red) is one of them.
+bool IsLitFigureColour(unsigned pixel)
 {
     int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
     return r > g && r > b && 2 * g >= r && 2 * b >= r && abs(g - b) < 40;
 }
 
+bool IsNearBlack(unsigned pixel)
+{
+    return ((pixel >> 16) & 0xFF) <= 48 && ((pixel >> 8) & 0xFF) <= 48 && (pixel & 0xFF) <= 48;
+}
+
 struct Seen
 {
-    long figure = 0;  // figure-coloured pixels inside the window's box
+    long lit = 0;     // lit figure-coloured pixels inside the window's box
+    long other = 0;   // pixels there of neither of the figure's colours
     long changed = 0; // pixels inside the box that differ from the background
     long outside = 0; // pixels outside the box that differ from it
 };
@@ -72,22 +78,27 @@ Seen Look(const ScreenCapture &c)
             if (pixel == BACKGROUND)
                 continue;
             if (x >= WINDOW_WIDTH || y >= WINDOW_HEIGHT)
-                s.outside++;
-            else
             {
-                s.changed++;
-                s.figure += IsFigureColour(pixel);
+                s.outside++;
+                continue;
             }
+            s.changed++;
+            if (IsLitFigureColour(pixel))
+                s.lit++;
+            else if (!IsNearBlack(pixel))
+                s.other++;
         }
     return s;
 }
 
-// The figure shows when most of what the window changes (three quarters:
-// its darkest faces are near black) is figure-coloured and it is of a
-// figure's size, and only there.
+// The figure shows: a figure's size of its lit colour, hardly a pixel of
+// any other colour (a clear-coloured or white window would be all other),
+// far less than the window's whole rectangle (a window shown whole, black
+// round the figure, would be all of it), and nothing outside the window.
 bool ShowsTheFigure(const Seen &s)
 {
-    return s.figure >= FIGURE_PIXELS_LEAST && s.figure * 4 >= s.changed * 3 && s.outside == 0;
+    return s.lit >= FIGURE_PIXELS_LEAST && s.other * 100 <= s.changed &&
+           s.changed * 2 < WINDOW_WIDTH * WINDOW_HEIGHT && s.outside == 0;
 }
 
 std::string ReadText(const std::string &path)
@@ -193,10 +204,11 @@ TEST_F(RunScript, OnWaylandWithoutXTheFigureShowsAndEscEndsTheRun)
     }
     EXPECT_TRUE(WritePng("run_script_screenshot.png", capture.rgb, capture.width, capture.height));
     ASSERT_TRUE(ShowsTheFigure(seen))
-        << seen.figure << " figure-coloured of " << seen.changed << " changed pixels in its box, "
-        << seen.outside << " outside (run_script_screenshot.png)";
-    printf("the figure: %ld figure-coloured of %ld changed pixels in its box\n", seen.figure,
-           seen.changed);
+        << seen.lit << " lit figure-coloured and " << seen.other << " of other colours of "
+        << seen.changed << " changed pixels in its box, " << seen.outside
+        << " outside (run_script_screenshot.png)";
+    printf("the figure: %ld lit, %ld of other colours, of %ld changed pixels in its box\n",
+           seen.lit, seen.other, seen.changed);
 
     // A person presses Esc and, when nothing happens, presses it again.
     int code = -1;
