@@ -3,7 +3,12 @@
 # Linux, as a Debian game: the launcher and the settings tool on the PATH in
 # games/, the program itself and the launcher's model checker in
 # libexec/quorblenimbol/ (only the launcher starts the program, from the
-# user's own folder), the shipped model in share/quorblenimbol/.
+# user's own folder), the shipped model in share/games/quorblenimbol/, the
+# place Debian's policy gives a game's static data. Not share/quorblenimbol/:
+# installed with the prefix ~/.local, that is the per-user folder
+# (~/.local/share/quorblenimbol) the launcher runs the toy in, where the
+# shipped model would be the user's own model, written over by --model and
+# by the next install, and gone with the folder.
 # Windows: one folder that is also the program's working folder: the
 # program, the model, the read-me and the licence side by side.
 include(GNUInstallDirs)
@@ -15,7 +20,7 @@ if(WIN32)
 else()
     set(QN_INSTALL_GAMESDIR games CACHE PATH "Launcher and settings tool (relative to the prefix)")
     set(QN_INSTALL_PROGRAMDIR ${CMAKE_INSTALL_LIBEXECDIR}/quorblenimbol)
-    set(QN_INSTALL_MODELDIR ${CMAKE_INSTALL_DATADIR}/quorblenimbol)
+    set(QN_INSTALL_MODELDIR ${CMAKE_INSTALL_DATADIR}/games/quorblenimbol)
 endif()
 
 # The path of an install folder relative to the launcher's folder, so that

@@ -89,7 +89,7 @@ run_toy() {
 status=$(run_toy)
 [ "$status" = 0 ] && pass "the toy's window appeared and Esc ended it with 0" ||
     fail "first run: '$status' ($(cat "$work/toy.log"))"
-cmp -s "$folder/nimbol.3ds" "$root/usr/share/quorblenimbol/nimbol.3ds" &&
+cmp -s "$folder/nimbol.3ds" "$root/usr/share/games/quorblenimbol/nimbol.3ds" &&
     pass "model seeded into the per-user folder" || fail "model not seeded in '$folder'"
 [ "$(stat -c %s "$folder/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
     pass "settings file written (1348 bytes)" || fail "no settings file of 1348 bytes"

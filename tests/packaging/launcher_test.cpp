@@ -63,7 +63,7 @@ class Launcher : public ::testing::Test
 
     static std::string Shipped()
     {
-        return s_prefix->File("share/quorblenimbol/nimbol.3ds");
+        return s_prefix->File("share/games/quorblenimbol/nimbol.3ds");
     }
 
     // The launcher with `args` (already quoted) under a clean environment:
@@ -191,6 +191,31 @@ TEST_F(Launcher, XdgDataHomeChoosesTheFolderWhenAbsolute)
         std::string said = Launch("", &status, c.environment);
         EXPECT_EQ(status, 7) << c.environment << ": " << said;
         EXPECT_FALSE(ReadBytesFile(c.folder + "/started-in").empty()) << c.environment;
+    }
+}
+
+// On sway through XWayland (WAYLAND_DISPLAY unset) a drag moves nothing: the
+// launcher points to the native path, and says nothing where it is taken or
+// where sway is not the desktop. The toy starts all the same.
+TEST_F(Launcher, OnSwayWithoutWaylandDisplayTheNativePathIsNamed)
+{
+    struct Case
+    {
+        const char *environment;
+        bool named;
+    };
+    const Case cases[] = {
+        {"SWAYSOCK=/run/sway-ipc.sock DISPLAY=:5", true},
+        {"SWAYSOCK=/run/sway-ipc.sock DISPLAY=:5 WAYLAND_DISPLAY=wayland-1", false},
+        {"DISPLAY=:5", false},
+    };
+    for (const Case &c : cases)
+    {
+        SCOPED_TRACE(c.environment);
+        int status = 0;
+        std::string said = Launch("", &status, c.environment);
+        EXPECT_EQ(status, 7) << said;
+        EXPECT_EQ(said.find("with WAYLAND_DISPLAY set") != std::string::npos, c.named) << said;
     }
 }
 
