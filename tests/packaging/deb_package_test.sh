@@ -43,8 +43,21 @@ id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
     fail "AppStream id '$id' in $(basename "$metainfo")"
 desktop-file-validate "$root"/usr/share/applications/quorblenimbol.desktop && pass "desktop-file-validate" ||
     fail "desktop-file-validate"
-appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 &&
-    pass "appstreamcli validate" || fail "appstreamcli validate: $(cat "$work/appstream.log")"
+# The toy has no public home yet (QN_HOMEPAGE in packaging/CMakeLists.txt), so
+# its data names no homepage. AppStream 1.0 warns of that (url-homepage-missing)
+# and takes the warning down to a note when told; AppStream 0.16 has no such
+# check and refuses the override of a tag it does not know. Any other finding
+# fails either; with a homepage written the override is not given.
+appstream_validate() {
+    appstreamcli validate --no-net --pedantic "$@" "$metainfo" >"$work/appstream.log" 2>&1
+}
+if grep -q '<url type="homepage">' "$metainfo"; then
+    appstream_validate
+elif appstream_validate --override=url-homepage-missing=info; then
+    true
+else
+    grep -q "'url-homepage-missing' is not recognized" "$work/appstream.log" && appstream_validate
+fi && pass "appstreamcli validate" || fail "appstreamcli validate: $(cat "$work/appstream.log")"
 for page in "$root"/usr/share/man/man6/*.6.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] && pass "man --warnings ${page##*/}" || fail "man ${page##*/}: $warnings"
