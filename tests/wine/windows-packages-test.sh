@@ -147,18 +147,21 @@ icon_image=$(hex -j "$(od -An -tu4 -j18 -N4 "$icon" | tr -d ' ')" -N "$(od -An -
     fail "installer: not the figure's icon"
 # The shortcut's program finds its model only in its start-in folder, and
 # writes its settings there.
-if [ $runs_toy -eq 1 ] && [ -n "$shortcut" ]; then
-    status=$(cd "$work" && run_and_quit wine start /wait /unix "$shortcut")
-    [ "$status" = 0 ] && pass "installer: the shortcut's program ran and quit with 0" ||
-        fail "installer: shortcut run '$status'"
+if [ $runs_toy -eq 1 ]; then
+    if [ -n "$shortcut" ]; then
+        status=$(cd "$work" && run_and_quit wine start /wait /unix "$shortcut")
+        [ "$status" = 0 ] && pass "installer: the shortcut's program ran and quit with 0" ||
+            fail "installer: shortcut run '$status'"
+    fi
     # Every process of the prefix has ended: `start` may return before the
     # program has written its settings and let go of its files.
     wineserver -w
     [ "$(stat -c %s "$programs/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
         pass "installer: settings written in the programs folder" || fail "installer: no settings file"
 else
-    # The settings the run would have written, made by the settings tool.
+    # No run writes the settings: the settings tool does, for the uninstaller to keep.
     wine "$programs/quorblenimbol-settings.exe" --set limitFrameRate=1 >"$work/tool2.log" 2>&1
+    wineserver -w
 fi
 
 wine "$programs/uninstall.exe" /S >"$work/uninstall.log" 2>&1
