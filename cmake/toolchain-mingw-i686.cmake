@@ -17,3 +17,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Floating point in SSE2 registers rather than on the x87 stack. x87 keeps
+# intermediates at 80 bits and rounds them to float only where the compiler
+# happens to spill them, so one expression can differ in its last bit from
+# build to build and from the same arithmetic elsewhere (the lighting's
+# optimised path against its rule). SSE2 rounds every float operation as the
+# Linux build does. Windows 7, the oldest its manifest names, still ran on a
+# processor without SSE2, but every x86 processor made since 2003 has it and
+# Windows 8 and later require it: the program needs it. With SSE, MinGW's GCC
+# realigns the stack where Windows calls in with 4-byte alignment
+# (-mstackrealign is its default then).
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")

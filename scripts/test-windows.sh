@@ -6,7 +6,8 @@
 # inputs) against `wine quorblenimbol.exe` on 16-bit virtual displays. Every
 # run starts from fresh Wine prefixes.
 # Installs what it needs: the i386 architecture, then scripts/deps/windows.txt.
-# QN_WINDOWS_BUILD and QN_LINUX_BUILD choose other folders than the presets'.
+# QN_WINDOWS_BUILD and QN_LINUX_BUILD choose other folders than the presets';
+# QN_JOBS how many jobs the build and the tests take (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
@@ -31,9 +32,10 @@ done
 
 rm -rf "$build"/wineprefix* # fresh prefixes: the tests make them on first use
 cmake --preset windows-i686 -B "$build" -DQN_E2E_DRIVERS="$drivers"
-cmake --build "$build" -j "$(nproc)"
+jobs=${QN_JOBS:-$(nproc)}
+cmake --build "$build" -j "$jobs"
 status=0
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --no-tests=error --timeout 900 ||
+ctest --test-dir "$build" -j "$jobs" --output-on-failure --no-tests=error --timeout 900 ||
     status=$?
 
 # Wine's own processes of this run (its server, its desktop) end with it.

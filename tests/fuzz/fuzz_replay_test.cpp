@@ -59,10 +59,10 @@ static void RegisterReplays(void)
             {
                 std::string suite = std::string("Replay_") + check->name;
                 std::string name = std::string(kind) + "_" + file.filename().string();
+                auto make = [check, file]() -> testing::Test *
+                { return new ReplayInput(check->check, file); };
                 testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__,
-                                      __LINE__,
-                                      [check, file]() -> testing::Test *
-                                      { return new ReplayInput(check->check, file); });
+                                      __LINE__, make);
             }
         }
     }

@@ -54,6 +54,7 @@ Mat34 Compose(const Mat34 &first, const Mat34 &second)
 
 const Mat34 TRANSLATE_X = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0}};
 const Mat34 QUARTER_TURN_Z = {{0, -1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0}};
+const Float3 ORIGIN = {0, 0, 0};
 
 struct WorkedValue
 {
@@ -155,14 +156,10 @@ const WorkedValue WORKED_VALUES[] = {
      },
      {24, 43, 62}},
     {"ComposeMat34: translate first, then turn",
-     [] {
-         return Values(Apply(Compose(TRANSLATE_X, QUARTER_TURN_Z), {0, 0, 0}));
-     },
+     [] { return Values(Apply(Compose(TRANSLATE_X, QUARTER_TURN_Z), ORIGIN)); },
      {0, 1, 0}},
     {"ComposeMat34: turn first, then translate",
-     [] {
-         return Values(Apply(Compose(QUARTER_TURN_Z, TRANSLATE_X), {0, 0, 0}));
-     },
+     [] { return Values(Apply(Compose(QUARTER_TURN_Z, TRANSLATE_X), ORIGIN)); },
      {1, 0, 0}},
     {"TrianglePlane, counter-clockwise seen from +z",
      []

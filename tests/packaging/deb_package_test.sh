@@ -20,15 +20,10 @@ mkdir -p "$work"
 QN_JOBS=${QN_JOBS:-2} "$source_dir/scripts/package.sh" "$work/build" || { echo "FAIL: package build"; exit 1; }
 deb=$(ls "$work"/build/quorblenimbol_*.deb)
 
-# ===== The validators =====
-lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 && pass "lintian: no errors" ||
-    fail "lintian: $(cat "$work/lintian.log")"
-grep -E '^[WE]:' "$work/lintian.log" | sed 's/^/  lintian: /'
-
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || { echo "FAIL: dpkg-deb -x"; exit 1; }
 
-# ===== As a packager ships it =====
+# ===== As a packager ships it, and the validators =====
 ar t "$deb" | grep -qx 'data.tar.xz' && pass "xz compression" || fail "data not xz: $(ar t "$deb" | tr '\n' ' ')"
 for binary in "$root"/usr/games/quorblenimbol-settings "$root"/usr/libexec/quorblenimbol/*; do
     readelf -S "$binary" | grep -q '\.comment' && fail "a .comment section in ${binary#"$root"}"
@@ -43,8 +38,27 @@ id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
     fail "AppStream id '$id' in $(basename "$metainfo")"
 desktop-file-validate "$root"/usr/share/applications/quorblenimbol.desktop && pass "desktop-file-validate" ||
     fail "desktop-file-validate"
-appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml >"$work/appstream.log" 2>&1 &&
-    pass "appstreamcli validate" || fail "appstreamcli validate: $(cat "$work/appstream.log")"
+# The toy has no public home yet (QN_HOMEPAGE in packaging/CMakeLists.txt), so
+# its data names no homepage. AppStream 1.0 warns of that (url-homepage-missing)
+# and takes the warning down to a note when told; AppStream 0.16 has no such
+# check and refuses the override of a tag it does not know. Any other finding
+# fails either; with a homepage written the override is not given.
+appstream_validate() {
+    appstreamcli validate --no-net --pedantic "$@" "$metainfo" >"$work/appstream.log" 2>&1
+}
+lintian_options=()
+if grep -q '<url type="homepage">' "$metainfo"; then
+    appstream_validate
+elif appstream_validate --override=url-homepage-missing=info; then
+    # lintian's AppStream check is the same validation without the override:
+    # its one finding is this one, and the validation above had no other.
+    lintian_options=(--suppress-tags appstream-metadata-validation-failed)
+else
+    grep -q "'url-homepage-missing' is not recognized" "$work/appstream.log" && appstream_validate
+fi && pass "appstreamcli validate" || fail "appstreamcli validate: $(cat "$work/appstream.log")"
+lintian --fail-on error "${lintian_options[@]}" "$deb" >"$work/lintian.log" 2>&1 && pass "lintian: no errors" ||
+    fail "lintian: $(cat "$work/lintian.log")"
+grep -E '^[WE]:' "$work/lintian.log" | sed 's/^/  lintian: /'
 for page in "$root"/usr/share/man/man6/*.6.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] && pass "man --warnings ${page##*/}" || fail "man ${page##*/}: $warnings"

@@ -144,9 +144,10 @@ TEST_F(DiagnosticsTest, FailingStartUpStepsSayWhichCallFailedAndWhy)
         void (*fail)(HDC dc, HDC bareDC, const int *attributes, const FLOAT *floats);
     } cases[] = {
         {"CreateWindowExA failed: no such window class",
-         [](HDC, HDC, const int *, const FLOAT *) {
-             EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, 0),
-                       nullptr);
+         [](HDC, HDC, const int *, const FLOAT *)
+         {
+             HWND window = CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, 0);
+             EXPECT_EQ(window, nullptr);
          }},
         {"wglCreateContext failed: the DC has no pixel format",
          [](HDC, HDC bareDC, const int *, const FLOAT *)

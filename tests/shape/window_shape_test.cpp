@@ -21,6 +21,15 @@
 #include <stdio.h>
 #include <unistd.h>
 
+// The virtual-key codes of the keys: a digit's or a letter's is the code of
+// its (upper-case) character, an int so that it indexes the key tables.
+enum
+{
+    DIGIT_1_KEY = '1',
+    DIGIT_2_KEY = '2',
+    LETTER_P_KEY = 'P'
+};
+
 // A shape buffer that cannot be had must come back as null, not abort.
 extern "C" const char *__asan_default_options()
 {
@@ -206,10 +215,10 @@ TEST_F(WindowShapeTest, RowSpanKeysActInEveryFrameWhileHeld)
     };
     for (const Step &step : steps)
     {
-        g_keyTable['1'] = step.key1;
-        g_keyTable['2'] = step.key2;
-        g_handledKeys['1'] = step.handled1;
-        g_handledKeys['2'] = step.handled2;
+        g_keyTable[DIGIT_1_KEY] = step.key1;
+        g_keyTable[DIGIT_2_KEY] = step.key2;
+        g_handledKeys[DIGIT_1_KEY] = step.handled1;
+        g_handledKeys[DIGIT_2_KEY] = step.handled2;
         for (int i = 0; i < step.frames; i++)
             Frame(figure);
         EXPECT_EQ(step.rowSpan, g_windowShape.rowSpan) << step.what;
@@ -231,7 +240,7 @@ TEST_F(WindowShapeTest, PWritesTheSnapshotWhileHeld)
     // With no window there is no box (and the region is refused and
     // deleted): the snapshot is written in every frame.
     g_glWindow.window = 0;
-    g_keyTable['P'] = 1;
+    g_keyTable[LETTER_P_KEY] = 1;
     Frame(figure);
     std::vector<uint8_t> expected(DepthSnapshotSize(64, 48));
     ComposeDepthSnapshot(g_windowShape.depth, 64, 48, expected.data());
@@ -245,11 +254,11 @@ TEST_F(WindowShapeTest, PWritesTheSnapshotWhileHeld)
 
     // With the program's window the box shows once: closing it clears the
     // key tables, so the key no longer counts as down.
-    g_handledKeys['P'] = 1;
+    g_handledKeys[LETTER_P_KEY] = 1;
     unlink(DEPTH_SNAPSHOT_FILE);
     Frame(figure);
     EXPECT_NE(0, access(DEPTH_SNAPSHOT_FILE, F_OK)) << "a handled 'P' writes nothing";
-    g_handledKeys['P'] = 0;
+    g_handledKeys[LETTER_P_KEY] = 0;
 
     ASSERT_TRUE(OpenMessageBoxOwner());
     AnswerNextMessageBox();
@@ -259,7 +268,7 @@ TEST_F(WindowShapeTest, PWritesTheSnapshotWhileHeld)
     CloseMessageBoxOwner();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("Wrote image representation of depth buffer to 'depth_test.bmp'.", boxes[0].text);
-    EXPECT_EQ(0, g_keyTable['P']);
+    EXPECT_EQ(0, g_keyTable[LETTER_P_KEY]);
     EXPECT_EQ(0, chdir(start));
 }
 

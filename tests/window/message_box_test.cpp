@@ -18,6 +18,14 @@
 #include <functional>
 #include <string>
 
+// The virtual-key codes of the keys: a digit's or a letter's is the code of
+// its (upper-case) character, an int so that it indexes the key tables.
+enum
+{
+    DIGIT_1_KEY = '1',
+    LETTER_P_KEY = 'P'
+};
+
 // ---- The owner and its driver -----------------------------------------------
 
 struct BoxDriver
@@ -260,8 +268,8 @@ TEST_F(MessageBoxTest, ShowMessageClearsAKeyWhoseReleaseTheBoxTook)
     // keyboard, so the owner never hears of it.
     FakeKey(XK_p, 1);
     DispatchPending();
-    ASSERT_EQ(g_keyTable['P'], 1);
-    g_handledKeys['P'] = 1;
+    ASSERT_EQ(g_keyTable[LETTER_P_KEY], 1);
+    g_handledKeys[LETTER_P_KEY] = 1;
     driver.act = [](Window)
     {
         FakeKey(XK_p, 0);
@@ -272,8 +280,8 @@ TEST_F(MessageBoxTest, ShowMessageClearsAKeyWhoseReleaseTheBoxTook)
     EXPECT_EQ(driver.text, "Could not open 'depth_test.bmp' to save.");
     EXPECT_EQ(driver.title, "Error");
     EXPECT_EQ(driver.transientFor, owner->xid);
-    EXPECT_EQ(g_keyTable['P'], 0);
-    EXPECT_EQ(g_handledKeys['P'], 0);
+    EXPECT_EQ(g_keyTable[LETTER_P_KEY], 0);
+    EXPECT_EQ(g_handledKeys[LETTER_P_KEY], 0);
 }
 
 TEST_F(MessageBoxTest, ShowMessageCutsALongTextAtItsBuffer)
@@ -291,9 +299,9 @@ TEST_F(MessageBoxTest, ShowMessageCutsALongTextAtItsBuffer)
 TEST_F(MessageBoxTest, ShowMessageWithoutTheWindowShowsNothing)
 {
     g_glWindow.window = 0;
-    g_keyTable['1'] = 1;
+    g_keyTable[DIGIT_1_KEY] = 1;
     driver.act = [](Window) { FakeTap(XK_Return); };
     ShowMessage("Model load failed.");
     EXPECT_EQ(driver.calls, 0);
-    EXPECT_EQ(g_keyTable['1'], 1);
+    EXPECT_EQ(g_keyTable[DIGIT_1_KEY], 1);
 }

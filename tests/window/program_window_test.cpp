@@ -19,6 +19,13 @@
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
+// The virtual-key codes of the keys: a digit's or a letter's is the code of
+// its (upper-case) character, an int so that it indexes the key tables.
+enum
+{
+    LETTER_P_KEY = 'P'
+};
+
 // The window's bounding shape as the server holds it.
 static std::vector<RECT> ShapeOf(HWND window)
 {
@@ -115,11 +122,11 @@ TEST_F(ProgramWindowTest, WholeSessionOnTheLayer)
     // A key held when a message box opens is forgotten when it closes.
     FakeKey(XK_p, 1);
     DispatchPending();
-    ASSERT_EQ(g_keyTable['P'], 1);
+    ASSERT_EQ(g_keyTable[LETTER_P_KEY], 1);
     PostMessageA(window, WM_USER, 0, 0);
     ShowMessage("Wrote image representation of depth buffer to '%s'.", "depth_test.bmp");
     EXPECT_EQ(boxSeen, 1);
-    EXPECT_EQ(g_keyTable['P'], 0);
+    EXPECT_EQ(g_keyTable[LETTER_P_KEY], 0);
     FakeKey(XK_p, 0);
 
     // Esc ends the main loop.

@@ -14,6 +14,13 @@
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
+// The virtual-key codes of the keys: a digit's or a letter's is the code of
+// its (upper-case) character, an int so that it indexes the key tables.
+enum
+{
+    LETTER_P_KEY = 'P'
+};
+
 class InputTest : public testing::Test
 {
   protected:
@@ -139,7 +146,7 @@ TEST_F(InputTest, KeysWithAltHeldAreSystemKeysAndLeaveTheKeyTableAlone)
     FakeKey(XK_Alt_L, 1);
     FakeKey(XK_p, 1);
     DispatchPending();
-    EXPECT_EQ(g_keyTable['P'], 0);
+    EXPECT_EQ(g_keyTable[LETTER_P_KEY], 0);
     EXPECT_EQ(g_keyTable[VK_MENU], 0);
     FakeKey(XK_p, 0);
     FakeKey(XK_Alt_L, 0);

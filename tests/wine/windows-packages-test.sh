@@ -16,9 +16,16 @@
 #     file; the programs and the installer carry version information, the
 #     programs a manifest that runs them as the invoker, the installer the
 #     figure's icon, the shortcut a description, the uninstall entry its size.
+# PROBE.exe (pbuffer_formats_probe) asks Wine for the program's pixel format
+# first: where Wine's OpenGL has none, the program can only show its box
+# "wglChoosePixelFormatARB failed." (run-e2e.sh checks that), so its two runs
+# and the settings they write are left out, everything else is checked, and
+# the test ends as skipped (77) saying so.
+# Usage: windows-packages-test.sh BUILD_DIR WORK_DIR PROBE.exe
 set -uo pipefail
 build=$(cd "$1" && pwd)
 work=$2
+probe=$3
 # shellcheck source=../support/shell_checks.sh
 . "$(dirname "$0")/../support/shell_checks.sh"
 
@@ -68,6 +75,16 @@ run_and_quit() {
 
 # ===== The zip =====
 new_prefix zip-prefix
+runs_toy=1
+missing=$(wine "$probe" 2>&1 | tr -d '\r')
+case $? in
+0) ;;
+2) runs_toy=0
+   echo "the program's runs left out: Wine's OpenGL has no pixel format for its offscreen target:"
+   echo "$missing" ;;
+*) runs_toy=0
+   fail "the pixel format probe did not run: $missing" ;;
+esac
 unpacked="$work/unpacked"
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip") || fail "unpacking the zip"
@@ -90,10 +107,12 @@ done
     pass "zip: the settings tool sets limitFrameRate in its folder's file" ||
     fail "zip: settings tool: $(cat "$work/tool.log")"
 rm -f "$folder/quorblenimbol.cfg"
-status=$(cd "$folder" && run_and_quit wine quorblenimbol.exe)
-[ "$status" = 0 ] && pass "zip: the program ran in its folder and quit with 0" || fail "zip: '$status'"
-[ "$(stat -c %s "$folder/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
-    pass "zip: settings written in its folder" || fail "zip: no settings file in its folder"
+if [ $runs_toy -eq 1 ]; then
+    status=$(cd "$folder" && run_and_quit wine quorblenimbol.exe)
+    [ "$status" = 0 ] && pass "zip: the program ran in its folder and quit with 0" || fail "zip: '$status'"
+    [ "$(stat -c %s "$folder/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
+        pass "zip: settings written in its folder" || fail "zip: no settings file in its folder"
+fi
 end_prefix
 
 # ===== The installer =====
@@ -128,16 +147,22 @@ icon_image=$(hex -j "$(od -An -tu4 -j18 -N4 "$icon" | tr -d ' ')" -N "$(od -An -
     fail "installer: not the figure's icon"
 # The shortcut's program finds its model only in its start-in folder, and
 # writes its settings there.
-if [ -n "$shortcut" ]; then
-    status=$(cd "$work" && run_and_quit wine start /wait /unix "$shortcut")
-    [ "$status" = 0 ] && pass "installer: the shortcut's program ran and quit with 0" ||
-        fail "installer: shortcut run '$status'"
+if [ $runs_toy -eq 1 ]; then
+    if [ -n "$shortcut" ]; then
+        status=$(cd "$work" && run_and_quit wine start /wait /unix "$shortcut")
+        [ "$status" = 0 ] && pass "installer: the shortcut's program ran and quit with 0" ||
+            fail "installer: shortcut run '$status'"
+    fi
+    # Every process of the prefix has ended: `start` may return before the
+    # program has written its settings and let go of its files.
+    wineserver -w
+    [ "$(stat -c %s "$programs/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
+        pass "installer: settings written in the programs folder" || fail "installer: no settings file"
+else
+    # No run writes the settings: the settings tool does, for the uninstaller to keep.
+    wine "$programs/quorblenimbol-settings.exe" --set limitFrameRate=1 >"$work/tool2.log" 2>&1
+    wineserver -w
 fi
-# Every process of the prefix has ended: `start` may return before the
-# program has written its settings and let go of its files.
-wineserver -w
-[ "$(stat -c %s "$programs/quorblenimbol.cfg" 2>/dev/null)" = 1348 ] &&
-    pass "installer: settings written in the programs folder" || fail "installer: no settings file"
 
 wine "$programs/uninstall.exe" /S >"$work/uninstall.log" 2>&1
 wineserver -w
@@ -158,4 +183,8 @@ wineserver -w
     fail "uninstall /S /SETTINGS: left '$(ls -A "$programs" | tr '\n' ' ')'"
 end_prefix
 
-finish_checks
+finish_checks || exit 1
+if [ $runs_toy -eq 0 ]; then
+    echo "SKIPPED the program's runs from the zip and the shortcut: no pixel format for its offscreen target"
+    exit 77
+fi

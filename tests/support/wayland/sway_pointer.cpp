@@ -9,9 +9,13 @@ bool SwayCommand(const std::string &command)
     return status == 0;
 }
 
+// To the pixel's centre: sway 1.10 takes the place through a float fraction of
+// the output (333 / 1280 comes back as 332.99999, truncated to 332 for the
+// client), while half a pixel in survives any such rounding on either side.
 bool SwayMovePointer(int x, int y)
 {
-    return SwayCommand("seat seat0 cursor set " + std::to_string(x) + " " + std::to_string(y));
+    return SwayCommand("seat seat0 cursor set " + std::to_string(x) + ".5 " + std::to_string(y) +
+                       ".5");
 }
 
 bool SwayClick(void)

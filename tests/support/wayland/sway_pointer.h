@@ -7,7 +7,7 @@
 
 // Runs `swaymsg COMMAND`; true when sway accepted it.
 bool SwayCommand(const std::string &command);
-// The cursor to (x, y) of the layout (HEADLESS-1's pixels).
+// The cursor to the centre of pixel (x, y) of the layout (HEADLESS-1's pixels).
 bool SwayMovePointer(int x, int y);
 // The left button down and up where the cursor is.
 bool SwayClick(void);
