@@ -3,6 +3,7 @@
 // captures, where clicks go, a drag of mouse-sized device steps, keys held as
 // a person holds them, and the end of the run.
 #include "program/toy_process.h"
+#include "support/chunk_writer.h"
 #include "support/cursor_theme.h"
 #include "support/wayland/screen_capture.h"
 #include "support/wayland/sway_pointer.h"
@@ -505,5 +506,24 @@ TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
         closed = WaitForNoSwayWindow("quorblenimbol", 2);
     }
     ASSERT_TRUE(closed) << "Enter did not close the box";
+    QuitWithEsc();
+}
+
+// A model of 16 x 16 x 16 small cubes: each frame's region has thousands of
+// rectangles (over ten thousand in the layer's own form), far more than the
+// socket to the compositor holds as one request each. The figure shows and
+// keeps moving (the connection stays), and Esc ends the run as usual.
+TEST_F(ProgramWaylandTest, AFigureOfThousandsOfSmallCubesShowsAndEscEndsTheRun)
+{
+    WriteFileBytes(toy.Folder().File("nimbol.3ds"), CubeLatticeFile(16, 1.0f, 0.2f));
+    Seen seen;
+    StartToy(BACKGROUND, &seen);
+    for (int i = 0; i < 5; i++)
+        ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "the figure stopped at look " << i;
+    ScreenCapture capture;
+    ASSERT_TRUE(CaptureScreen(&capture));
+    Seen last = Look(capture, BACKGROUND);
+    EXPECT_GE(last.figure, FIGURE_PIXELS_LEAST) << "the figure went missing";
+    EXPECT_EQ(0, last.outside) << "pixels outside the window's box changed";
     QuitWithEsc();
 }

@@ -272,9 +272,9 @@ static void FrameDone(void *data, wl_callback *callback, uint32_t)
 
 static const wl_callback_listener FRAME_LISTENER = {FrameDone};
 
-static void WaitForFrame(LinuxWindowSurface *s)
+// Until the picture before has been shown, or the swap's wait is over.
+static void WaitForFrame(LinuxWindowSurface *s, DWORD start)
 {
-    DWORD start = GetTickCount();
     while (s->frame && GetTickCount() - start < FRAME_WAIT_MS)
         if (!WlPump((int)(FRAME_WAIT_MS - (GetTickCount() - start))))
             break;
@@ -292,13 +292,19 @@ BOOL EglSwapBuffers(HDC dc)
     // A hidden window shows nothing: its picture is not sent.
     if (!window->visible || !s->configured)
         return TRUE;
+    // What is left of the input region goes with this picture.
+    WlSendInputRegion(window);
     int ownBuffers = EglPresentsThroughShm();
     if (!ownBuffers && !GlApplyRegionAlpha(s->region, window->width, window->height))
         return FALSE;
-    WaitForFrame(s);
+    // One wait of at most FRAME_WAIT_MS a swap, for the frame and for a
+    // free buffer together.
+    DWORD start = GetTickCount();
+    WaitForFrame(s, start);
     s->frame = wl_surface_frame(s->surface);
     wl_callback_add_listener(s->frame, &FRAME_LISTENER, s);
-    if (ownBuffers ? !EglPresentShmFrame(window)
+    int left = FRAME_WAIT_MS - (int)(GetTickCount() - start);
+    if (ownBuffers ? !EglPresentShmFrame(window, left > 0 ? left : 0)
                    : !eglSwapBuffers(EglDisplay(), (EGLSurface)s->eglSurface))
         return FALSE;
     s->mapped = 1;

@@ -86,10 +86,13 @@ static void Placed(void *data, wl_callback *callback, uint32_t)
 static const wl_callback_listener PLACED_LISTENER = {Placed};
 
 // The compositor has the new place once it handled the commit; the sync
-// that follows it says when.
+// that follows it says when. Only the latest move's sync is followed: the
+// one before it goes (its answer would come to a window that may be gone).
 static void FollowPlace(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
+    if (s->placing)
+        wl_callback_destroy(s->placing);
     s->placing = wl_display_sync(WlGlobal()->display);
     s->placingX = window->x;
     s->placingY = window->y;
@@ -152,6 +155,7 @@ static void FreeWindowRecord(LinuxWindow *window)
         wl_callback_destroy(s->placing);
     if (s->inputSync)
         wl_callback_destroy(s->inputSync);
+    WlForgetInputRegion(s);
     if (s->layer)
         zwlr_layer_surface_v1_destroy(s->layer);
     if (s->surface)
