@@ -171,8 +171,9 @@ BOOL WINAPI EglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOA
     LinuxFormatTraits traits[MAX_CONFIGS];
     for (int i = 0; i < configCount; i++)
         traits[i] = TraitsOf(configs[i]);
-    return GlChoosePixelFormats(traits, configCount, intAttributes, floatAttributes, maxFormats,
-                                formats, formatCount)
-               ? TRUE
-               : FALSE;
+    int chosen = GlChoosePixelFormats(traits, configCount, intAttributes, floatAttributes,
+                                      maxFormats, formats, formatCount);
+    WlDiagnoseFailure(chosen && !*formatCount, "wglChoosePixelFormatARB",
+                      "none of %d EGL configs has the attributes asked for", configCount);
+    return chosen ? TRUE : FALSE;
 }

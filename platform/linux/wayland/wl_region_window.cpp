@@ -22,6 +22,7 @@
 #include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/shared/region_columns.h"
+#include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_window.h"
@@ -143,6 +144,7 @@ void WlForgetInputRegion(LinuxWindowSurface *s)
 int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
     (void)redraw;
+    WlDiagnoseFailure(region && !GdiIsRegion(region), "SetWindowRgn", "not a live region");
     if (PlatformFaultActive("SetWindowRgn") || !LinuxIsWindow(window) || !window->surface ||
         (region && !GdiIsRegion(region)) || WlDisplayLost())
         return 0;

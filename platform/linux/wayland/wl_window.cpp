@@ -11,6 +11,7 @@
 #include "platform/linux/shared/linux_message_queue.h"
 #include "platform/linux/shared/linux_pointer_update.h"
 #include "platform/linux/wayland/egl_context.h"
+#include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_idle_inhibit.h"
@@ -174,7 +175,9 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
     (void)parent;
     if (PlatformFaultActive("CreateWindowExA") || WlDisplayLost() || (style & WS_CHILD))
         return 0;
+    WlDiagnoseFailure(style & WS_CHILD, "CreateWindowExA", "a child window (the layer makes none)");
     const LinuxWindowClass *windowClass = LinuxFindWindowClass(className);
+    WlDiagnoseFailure(!windowClass, "CreateWindowExA", "no such window class");
     if (!windowClass)
         return 0;
     LinuxWindow *window = NewWindowRecord(exStyle, style, x, y, width, height, windowClass);
@@ -183,6 +186,8 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
     window->surface->surface = wl_compositor_create_surface(WlGlobal()->compositor);
     if (!window->surface->surface || !TakeLayerRole(window))
     {
+        WlDiagnoseFailure(1, "CreateWindowExA",
+                          "the compositor gave the surface no layer role (no configure)");
         FreeWindowRecord(window);
         return 0;
     }
