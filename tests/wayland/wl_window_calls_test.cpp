@@ -13,6 +13,9 @@
 #include "platform/wgl.h"
 #include "platform/win_region.h"
 #include "platform/win_user.h"
+#include "support/window_descriptor.h"
+
+#include <stdio.h>
 
 #include <chrono>
 #include <vector>
@@ -138,6 +141,43 @@ TEST(WlWindowCallsTest, RegionsOfAnyExtentAndSizeKeepTheConnection)
         EXPECT_TRUE(WlRoundTrip());
         EXPECT_FALSE(WlDisplayLost()) << "the compositor ended the connection";
     }
+    wglMakeCurrent(0, 0);
+    wglDeleteContext(context);
+    ReleaseDC(window, dc);
+    DestroyWindow(window);
+}
+
+// A compositor that stops reading (its socket full, no frame callbacks, no
+// buffer released) holds no swap longer than the layer's one wait (100 ms;
+// a loaded machine may add to it, never a wait for ever). It ends the
+// connection for the rest of this process, so it comes last.
+TEST(WlWindowCallsTest, ACompositorThatStopsReadingHoldsNoSwapForLong)
+{
+    HWND window = MakeWindow(WS_VISIBLE);
+    ASSERT_NE(window, nullptr);
+    HDC dc = GetDC(window);
+    PIXELFORMATDESCRIPTOR descriptor = ProgramWindowDescriptor();
+    int format = ChoosePixelFormat(dc, &descriptor);
+    ASSERT_TRUE(format && SetPixelFormat(dc, format, &descriptor));
+    HGLRC context = wglCreateContext(dc);
+    ASSERT_TRUE(context && wglMakeCurrent(dc, context));
+    HRGN region = CreateRectRgn(10, 10, 300, 200);
+    ASSERT_TRUE(SetWindowRgn(window, region, TRUE));
+    PlatformSetFault("CompositorStopsReading", 1);
+    double longest = 0;
+    for (int frame = 0; frame < 30 && !WlDisplayLost(); frame++)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        auto start = std::chrono::steady_clock::now();
+        SwapBuffers(dc);
+        PumpMessages();
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        longest = seconds > longest ? seconds : longest;
+    }
+    PlatformClearFaults();
+    printf("the longest swap took %.0f ms\n", longest * 1000);
+    EXPECT_LT(longest, 1.0);
     wglMakeCurrent(0, 0);
     wglDeleteContext(context);
     ReleaseDC(window, dc);
