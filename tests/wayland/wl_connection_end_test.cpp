@@ -3,10 +3,12 @@
 // after a close request, the settings written, with exit 0, whatever ended
 // it. The layer's fault switch ends it once the figure shows (the test's
 // signal sets the fault between two frames): the compositor closing the
-// socket; a compositor that stops reading, so the socket stays full; and
-// libwayland's own end when its buffer overflows, with regions of over ten
-// thousand rectangles sent without the layer's flow control (the errno of
-// that end is EAGAIN, and every later flush fails with it).
+// socket; the compositor ending it for a protocol error; and, where
+// libwayland's buffer has a fixed size (up to 1.22), libwayland's own end
+// when the buffer overflows, with regions of over ten thousand rectangles
+// sent without the layer's flow control (the errno of that end is EAGAIN,
+// and every later flush fails with it). From 1.23 libwayland grows its
+// buffer instead and that end does not come.
 #include <gtest/gtest.h>
 
 #include "platform/linux/shared/fault_switch.h"
@@ -17,6 +19,7 @@
 #include "support/wayland/screen_capture.h"
 
 #include <signal.h>
+#include <wayland-version.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -109,12 +112,14 @@ TEST(WlConnectionEndTest, AConnectionThatEndsMidRunEndsTheRunWithTheSettingsWrit
         bool cubes; // the model of thousands of small cubes, else the shipped one
     } cases[] = {
         {"CompositorEndsConnection", false},
-        {"CompositorStopsReading", false},
+        {"CompositorProtocolError", false},
         {"UnpacedInputRegion", true},
     };
     for (const Case &c : cases)
     {
         SCOPED_TRACE(c.fault);
+        if (c.cubes && WAYLAND_VERSION_MAJOR == 1 && WAYLAND_VERSION_MINOR >= 23)
+            continue; // the buffer grows: no overflow to end the connection
         TempFolder folder;
         ASSERT_TRUE(WriteBytesFile(folder.File("nimbol.3ds"), c.cubes
                                                                   ? CubeLatticeFile(16, 1.0f, 0.2f)

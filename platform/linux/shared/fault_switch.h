@@ -11,7 +11,8 @@
 // Wayland window with a software GL present as with a GPU's (the GL pass and
 // EGL's swap); "EglWindowConfigs" takes every EGL config as one that draws
 // on no window; "CompositorEndsConnection" closes the Wayland connection at
-// the next pump, "CompositorStopsReading" puts it on a socket nobody reads,
+// the next pump, "CompositorProtocolError" has the compositor end it for a
+// protocol error, "CompositorStopsReading" puts it on a socket nobody reads,
 // and "UnpacedInputRegion" sends an input region without waiting for the
 // socket (libwayland's buffer then overflows and it ends the connection
 // itself). Nothing in the program sets it; it has no

@@ -316,14 +316,30 @@ static int NoteLost(void)
     return 0;
 }
 
+// A request the compositor must answer with a protocol error, after which
+// it closes the connection: a pool of negative size.
+static void ProvokeProtocolError(void)
+{
+    static int provoked;
+    int fd = dup(0);
+    if (provoked || !globals.shm || fd < 0)
+        return;
+    provoked = 1;
+    wl_shm_pool_destroy(wl_shm_create_pool(globals.shm, fd, -1));
+    close(fd);
+}
+
 // The faults that end the connection as a compositor would, for tests:
-// "CompositorEndsConnection" closes it, "CompositorStopsReading" leaves it
+// "CompositorEndsConnection" closes it, "CompositorProtocolError" has the
+// compositor end it for a protocol error, "CompositorStopsReading" leaves it
 // on a socket that nobody reads, already full.
 static void ApplyConnectionFaults(wl_display *display)
 {
     int fd = wl_display_get_fd(display);
     if (PlatformFaultActive("CompositorEndsConnection"))
         shutdown(fd, SHUT_RDWR);
+    if (PlatformFaultActive("CompositorProtocolError"))
+        ProvokeProtocolError();
     if (!PlatformFaultActive("CompositorStopsReading") || stalledPeer >= 0)
         return;
     int pair[2];
