@@ -21,6 +21,7 @@
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <errno.h>
@@ -75,6 +76,10 @@ static void TakeShell(wl_registry *registry, uint32_t name, const char *interfac
         globals.wmBase = (xdg_wm_base *)Bind(registry, name, &xdg_wm_base_interface, version, 2);
         xdg_wm_base_add_listener(globals.wmBase, &WM_BASE_LISTENER, 0);
     }
+    else if (strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 &&
+             !globals.outputManager)
+        globals.outputManager = (zxdg_output_manager_v1 *)Bind(
+            registry, name, &zxdg_output_manager_v1_interface, version, 1);
 }
 
 static void TakeGlobal(void *, wl_registry *registry, uint32_t name, const char *interface,
@@ -118,6 +123,8 @@ static void Disconnect(void)
     if (globals.wmBase)
         xdg_wm_base_destroy(globals.wmBase);
     WlReleaseOutputs();
+    if (globals.outputManager)
+        zxdg_output_manager_v1_destroy(globals.outputManager);
     if (globals.registry)
         wl_registry_destroy(globals.registry);
     if (globals.display)
@@ -276,8 +283,9 @@ int WlConnect(void)
     }
     if (globals.seat)
         WlListenToSeat(globals.seat);
-    // The seat's capabilities, the keyboard's keymap and the outputs' modes
-    // come with the next round trip.
+    WlFollowOutputLayout(globals.outputManager);
+    // The seat's capabilities, the keyboard's keymap, the outputs' modes and
+    // logical places come with the next round trip.
     if (RoundTripWithin(globals.display, CONNECT_WAIT_MS) < 0)
         connectionLost = 1;
     // Mesa reads it when EGL loads, after this.

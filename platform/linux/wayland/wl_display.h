@@ -6,6 +6,7 @@
 struct zwlr_layer_shell_v1;
 struct zwp_idle_inhibit_manager_v1;
 struct xdg_wm_base;
+struct zxdg_output_manager_v1;
 
 enum
 {
@@ -23,6 +24,7 @@ struct LinuxWaylandGlobals
     zwlr_layer_shell_v1 *layerShell;          // version WL_LAYER_SHELL_VERSION
     zwp_idle_inhibit_manager_v1 *idleInhibit; // null when the compositor offers none
     xdg_wm_base *wmBase;                      // for ordinary windows (message boxes); may be null
+    zxdg_output_manager_v1 *outputManager;    // the outputs' logical places; may be null
 };
 
 // Connects to WAYLAND_DISPLAY and takes the globals; 1 when the compositor

@@ -15,6 +15,7 @@
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_idle_inhibit.h"
+#include "platform/linux/wayland/wl_outputs.h"
 #include "platform/linux/shared/linux_window_class.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -67,9 +68,15 @@ static const zwlr_layer_surface_v1_listener LAYER_LISTENER = {Configure, Closed}
 
 static void SendPlace(LinuxWindow *window)
 {
-    zwlr_layer_surface_v1 *layer = window->surface->layer;
-    zwlr_layer_surface_v1_set_size(layer, (uint32_t)window->width, (uint32_t)window->height);
-    zwlr_layer_surface_v1_set_margin(layer, window->y, 0, 0, window->x);
+    LinuxWindowSurface *s = window->surface;
+    zwlr_layer_surface_v1_set_size(s->layer, (uint32_t)window->width, (uint32_t)window->height);
+    zwlr_layer_surface_v1_set_margin(s->layer, window->y - s->outputOrigin.y, 0, 0,
+                                     window->x - s->outputOrigin.x);
+}
+
+static RECT WindowRect(const LinuxWindow *window)
+{
+    return RECT{window->x, window->y, window->x + window->width, window->y + window->height};
 }
 
 static void Placed(void *data, wl_callback *callback, uint32_t)
@@ -100,19 +107,23 @@ static void FollowPlace(LinuxWindow *window)
     wl_callback_add_listener(s->placing, &PLACED_LISTENER, window);
 }
 
-// Asks for the role and waits for the first configure, which must come
-// before anything is drawn.
+// Asks for the role on the output that shows the window's place and waits
+// for the first configure, which must come before anything is drawn.
 static int TakeLayerRole(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
-    s->layer = zwlr_layer_shell_v1_get_layer_surface(
-        WlGlobal()->layerShell, s->surface, 0, ZWLR_LAYER_SHELL_V1_LAYER_TOP, LAYER_NAMESPACE);
+    RECT place = WindowRect(window);
+    s->output = WlOutputForRect(&place, &s->outputOrigin);
+    s->layer =
+        zwlr_layer_shell_v1_get_layer_surface(WlGlobal()->layerShell, s->surface, s->output,
+                                              ZWLR_LAYER_SHELL_V1_LAYER_TOP, LAYER_NAMESPACE);
     zwlr_layer_surface_v1_add_listener(s->layer, &LAYER_LISTENER, window);
     zwlr_layer_surface_v1_set_anchor(s->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
     zwlr_layer_surface_v1_set_exclusive_zone(s->layer, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
-        s->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+        s->layer, s->keyboardAsked ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                                   : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     SendPlace(window);
     s->placedX = window->x;
     s->placedY = window->y;
@@ -355,6 +366,26 @@ BOOL WlGetWindowRect(HWND window, RECT *rect)
     return TRUE;
 }
 
+// A layer surface stays on the output it was made for: a window whose place
+// has come to be shown by another output gets its role anew there, and
+// shows there with its next picture.
+static void FollowOutput(LinuxWindow *window)
+{
+    LinuxWindowSurface *s = window->surface;
+    RECT place = WindowRect(window);
+    POINT origin;
+    if (!s->layer || WlOutputForRect(&place, &origin) == s->output)
+        return;
+    wl_surface_attach(s->surface, 0, 0, 0);
+    wl_surface_commit(s->surface);
+    zwlr_layer_surface_v1_destroy(s->layer);
+    s->layer = 0;
+    s->mapped = 0;
+    s->configured = 0;
+    if (!TakeLayerRole(window))
+        LinuxQueueMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0, 0); // as when the compositor took it
+}
+
 BOOL WlSetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
 {
     if (!LinuxIsWindow(window) || WlDisplayLost())
@@ -374,7 +405,9 @@ BOOL WlSetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
         window->height = height;
         EglResizeWindowSurface(window);
     }
-    if (moves || sizes)
+    if (moves)
+        FollowOutput(window);
+    if ((moves || sizes) && window->surface->layer)
     {
         SendPlace(window);
         WlCommitState(window);

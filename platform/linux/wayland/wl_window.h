@@ -1,7 +1,8 @@
 // Windows on Wayland: each top-level window is a surface with the layer
-// shell's role on the top layer, anchored at the output's top-left corner,
-// its margins the window's place; what the rest of the Wayland half asks of
-// them. Child windows are refused (the program makes none).
+// shell's role on the top layer of the output that shows it (wl_outputs.h),
+// anchored at that output's top-left corner, its margins the window's place
+// from there; what the rest of the Wayland half asks of them. Child windows
+// are refused (the program makes none).
 #pragma once
 #include "platform/linux/shared/linux_window.h"
 
@@ -15,8 +16,10 @@ struct LinuxWindowSurface
 {
     wl_surface *surface;
     zwlr_layer_surface_v1 *layer;
-    int configured; // the compositor's configure came and was acknowledged
-    int mapped;     // a buffer was committed since the window was shown
+    wl_output *output;  // the output the layer surface is on; null: the compositor's choice
+    POINT outputOrigin; // that output's top-left corner on the desktop: the margins' origin
+    int configured;     // the compositor's configure came and was acknowledged
+    int mapped;         // a buffer was committed since the window was shown
     // The place the compositor's pointer positions are relative to: the
     // margins it has taken (a move is taken when the sync after it returns).
     int placedX;
