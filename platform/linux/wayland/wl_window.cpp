@@ -184,9 +184,9 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
 {
     (void)windowName; // a layer surface has no title to show
     (void)parent;
+    WlDiagnoseFailure(style & WS_CHILD, "CreateWindowExA", "a child window (the layer makes none)");
     if (PlatformFaultActive("CreateWindowExA") || WlDisplayLost() || (style & WS_CHILD))
         return 0;
-    WlDiagnoseFailure(style & WS_CHILD, "CreateWindowExA", "a child window (the layer makes none)");
     const LinuxWindowClass *windowClass = LinuxFindWindowClass(className);
     WlDiagnoseFailure(!windowClass, "CreateWindowExA", "no such window class");
     if (!windowClass)
