@@ -1,10 +1,10 @@
 // Two outputs side by side on sway (the second made by the test, 1280 x 1024
 // at (1280, 0) of the layout): a GL window of the layer's own, drawn as the
 // program draws one, shows whole on the output its place moves onto, as on
-// a second monitor on Windows; one that straddles the two shows on the
-// output that holds its top-left corner, clipped at that output's edge (a
-// layer surface is shown on one output only). grim captures the whole
-// layout.
+// a second monitor on Windows; one that straddles the two is on the output
+// that holds its top-left corner (a layer surface belongs to one output),
+// shown there, and beyond that output's edge either cut off or shown on the
+// next, as the compositor has it. grim captures the whole layout.
 #include <gtest/gtest.h>
 
 #include "platform/gl.h"
@@ -70,10 +70,11 @@ bool AddSecondOutput(void)
 }
 
 // What the capture must show at (x, y) of the layout with the window at
-// (left, top) on the output that starts at outputLeft.
-unsigned Expected(int x, int y, int left, int top, int outputLeft)
+// (left, top) on the output that starts at outputLeft; `clipped`: nothing of
+// it beyond that output's edges.
+unsigned Expected(int x, int y, int left, int top, int outputLeft, bool clipped)
 {
-    if (x < outputLeft || x >= outputLeft + OUTPUT_WIDTH)
+    if (clipped && (x < outputLeft || x >= outputLeft + OUTPUT_WIDTH))
         return BACKGROUND;
     for (const RECT &r : SQUARES)
         if (x >= left + r.left && x < left + r.right && y >= top + r.top && y < top + r.bottom)
@@ -81,14 +82,14 @@ unsigned Expected(int x, int y, int left, int top, int outputLeft)
     return BACKGROUND;
 }
 
-std::string PictureFault(const ScreenCapture &c, int left, int top, int outputLeft)
+std::string PictureFault(const ScreenCapture &c, int left, int top, int outputLeft, bool clipped)
 {
     if (c.width < 2 * OUTPUT_WIDTH)
         return "the capture is " + std::to_string(c.width) + " wide: one output only";
     for (int y = 0; y < top + HEIGHT + 20 && y < c.height; y++)
         for (int x = 0; x < c.width; x++)
         {
-            unsigned want = Expected(x, y, left, top, outputLeft);
+            unsigned want = Expected(x, y, left, top, outputLeft, clipped);
             unsigned got = CapturePixel(c, x, y);
             if (got != want)
             {
@@ -149,8 +150,14 @@ TEST(WlOutputsTest, AWindowShowsOnTheOutputItsPlaceMovesOnto)
             while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
                 DispatchMessageA(&msg);
             ScreenCapture capture;
-            if (CaptureScreen(&capture))
-                fault = PictureFault(capture, c.left, c.top, c.outputLeft);
+            if (!CaptureScreen(&capture))
+                continue;
+            // The part beyond the output's edge: cut off (sway 1.7) or
+            // shown whole on the next output (wlroots' scene graph, sway
+            // 1.10), never anything between.
+            std::string clipped = PictureFault(capture, c.left, c.top, c.outputLeft, true);
+            std::string whole = PictureFault(capture, c.left, c.top, c.outputLeft, false);
+            fault = clipped.empty() || whole.empty() ? "" : clipped + "; whole: " + whole;
         }
         EXPECT_EQ("", fault);
     }

@@ -26,10 +26,10 @@ void WlFollowOutputLayout(zxdg_output_manager_v1 *manager);
 int WlFastestRefreshMilliHertz(void);
 
 // The output that shows a window of desktop rectangle `rect`: the one that
-// holds its top-left corner (a layer surface shows on one output only,
-// clipped at its edges, and its margins from that output's top-left corner
-// are then never negative), the one nearest to that corner when none holds
-// it (a window moved off the desktop).
+// holds its top-left corner (a layer surface belongs to one output, and its
+// margins from that output's top-left corner are then never negative; some
+// compositors clip it at that output's edges), the one nearest to that
+// corner when none holds it (a window moved off the desktop).
 // *origin gets that output's top-left corner in the desktop's coordinates.
 // Null (origin (0, 0)) when the compositor has announced no output: it then
 // places the surface itself.
