@@ -126,3 +126,30 @@ std::vector<unsigned char> NodeChainFile(int count)
     w.Close().Close();
     return w.Bytes();
 }
+
+std::vector<unsigned char> CubeLatticeFile(int perSide, float pitch, float side)
+{
+    std::vector<Float3> points;
+    std::vector<Face3> faces;
+    // The 12 triangles of a cube on corners 0..7 (bit 0: x, bit 1: y, bit 2: z).
+    static const uint16_t CUBE[12][3] = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6},
+                                         {0, 1, 4}, {1, 5, 4}, {2, 6, 3}, {3, 6, 7},
+                                         {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    float origin = -0.5f * pitch * (float)(perSide - 1);
+    for (int i = 0; i < perSide * perSide * perSide; i++)
+    {
+        float x = origin + pitch * (float)(i % perSide);
+        float y = origin + pitch * (float)(i / perSide % perSide);
+        float z = origin + pitch * (float)(i / (perSide * perSide));
+        uint16_t first = (uint16_t)points.size();
+        for (int corner = 0; corner < 8; corner++)
+            points.push_back({x + (corner & 1 ? side : 0), y + (corner & 2 ? side : 0),
+                              z + (corner & 4 ? side : 0)});
+        for (const uint16_t *t : CUBE)
+            faces.push_back(
+                {(uint16_t)(first + t[0]), (uint16_t)(first + t[1]), (uint16_t)(first + t[2])});
+    }
+    ChunkWriter w;
+    w.Open(C3DS_MAIN).Open(C3DS_EDITOR).Mesh("Lattice", points, faces).Close().Close();
+    return w.Bytes();
+}

@@ -109,3 +109,9 @@ class ChunkWriter
 // each node's parent the one before: the largest hierarchy a file can hold
 // at 65,535.
 std::vector<unsigned char> NodeChainFile(int count);
+
+// One mesh of perSide^3 cubes of edge `side`, `pitch` apart, centred on the
+// origin (perSide up to 20: the vertices must fit 16-bit indices): a
+// silhouette of thousands of small pieces, so thousands of rectangles in
+// each frame's window region.
+std::vector<unsigned char> CubeLatticeFile(int perSide, float pitch, float side);

@@ -3,6 +3,7 @@
 // captures, where clicks go, a drag of mouse-sized device steps, keys held as
 // a person holds them, and the end of the run.
 #include "program/toy_process.h"
+#include "support/chunk_writer.h"
 #include "support/cursor_theme.h"
 #include "support/wayland/screen_capture.h"
 #include "support/wayland/sway_pointer.h"
@@ -13,7 +14,11 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <stddef.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -506,4 +511,115 @@ TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
     }
     ASSERT_TRUE(closed) << "Enter did not close the box";
     QuitWithEsc();
+}
+
+// A model of 16 x 16 x 16 small cubes: each frame's region has thousands of
+// rectangles (over ten thousand in the layer's own form), far more than the
+// socket to the compositor holds as one request each. The figure shows and
+// keeps moving (the connection stays), and Esc ends the run as usual.
+TEST_F(ProgramWaylandTest, AFigureOfThousandsOfSmallCubesShowsAndEscEndsTheRun)
+{
+    WriteFileBytes(toy.Folder().File("nimbol.3ds"), CubeLatticeFile(16, 1.0f, 0.2f));
+    Seen seen;
+    StartToy(BACKGROUND, &seen);
+    for (int i = 0; i < 5; i++)
+        ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "the figure stopped at look " << i;
+    ScreenCapture capture;
+    ASSERT_TRUE(CaptureScreen(&capture));
+    Seen last = Look(capture, BACKGROUND);
+    EXPECT_GE(last.figure, FIGURE_PIXELS_LEAST) << "the figure went missing";
+    EXPECT_EQ(0, last.outside) << "pixels outside the window's box changed";
+    QuitWithEsc();
+}
+
+// An X display that records connections and never answers: a desktop whose
+// XWayland starts when a client first connects (GNOME's).
+class UnstartedXDisplay
+{
+  public:
+    bool Listen()
+    {
+        mkdir("/tmp/.X11-unix", 01777);
+        for (int n = 600; n < 700 && !display.size(); n++)
+        {
+            std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+            int named = Bound(path, false), hidden = Bound(path, true);
+            if (named >= 0 && hidden >= 0)
+            {
+                fds[0] = named;
+                fds[1] = hidden;
+                socketPath = path;
+                display = ":" + std::to_string(n);
+                return true;
+            }
+            if (named >= 0)
+            {
+                close(named);
+                unlink(path.c_str());
+            }
+            if (hidden >= 0)
+                close(hidden);
+        }
+        return false;
+    }
+    ~UnstartedXDisplay()
+    {
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
+        if (!socketPath.empty())
+            unlink(socketPath.c_str());
+    }
+    // Whether any client has connected since Listen.
+    bool Connected()
+    {
+        for (int fd : fds)
+        {
+            int client = accept4(fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (client >= 0)
+            {
+                close(client);
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string display;
+
+  private:
+    // Xlib tries the abstract name first, then the file.
+    static int Bound(const std::string &path, bool abstract)
+    {
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path + (abstract ? 1 : 0), sizeof address.sun_path - 1, "%s",
+                 path.c_str());
+        socklen_t size = (socklen_t)(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) +
+                                     path.size() + (abstract ? 0 : 1));
+        if (fd < 0 || bind(fd, (sockaddr *)&address, size) != 0 || listen(fd, 16) != 0)
+        {
+            if (fd >= 0)
+                close(fd);
+            return -1;
+        }
+        return fd;
+    }
+    int fds[2] = {-1, -1};
+    std::string socketPath;
+};
+
+// A native run opens nothing of X11, though DISPLAY names a display: the
+// figure shows, Esc ends the run, and no client ever connected to it.
+TEST_F(ProgramWaylandTest, ANativeRunOpensNoXDisplay)
+{
+    UnstartedXDisplay x;
+    ASSERT_TRUE(x.Listen());
+    setenv("DISPLAY", x.display.c_str(), 1);
+    Seen seen;
+    toy.Start();
+    unsetenv("DISPLAY");
+    ASSERT_TRUE(WaitForFigure(BACKGROUND, &seen)) << "the figure never showed";
+    QuitWithEsc();
+    EXPECT_FALSE(x.Connected()) << "the toy connected to " << x.display;
 }

@@ -9,7 +9,13 @@
 // fast as they come); "DriverPacedSwaps" stands in for a driver that waits
 // for the display itself, so the layer adds no wait; "ShmFrames" makes a
 // Wayland window with a software GL present as with a GPU's (the GL pass and
-// EGL's swap). Nothing in the program sets it; it has no
+// EGL's swap); "EglWindowConfigs" takes every EGL config as one that draws
+// on no window; "CompositorEndsConnection" closes the Wayland connection at
+// the next pump, "CompositorProtocolError" has the compositor end it for a
+// protocol error, "CompositorStopsReading" puts it on a socket nobody reads,
+// and "UnpacedInputRegion" sends an input region without waiting for the
+// socket (libwayland's buffer then overflows and it ends the connection
+// itself). Nothing in the program sets it; it has no
 // environment variable or command-line form, so a user always gets the layer's own choices.
 #pragma once
 

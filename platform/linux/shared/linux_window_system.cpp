@@ -5,20 +5,17 @@
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_keys.h"
 #include "platform/linux/wayland/wl_pointer.h"
-#include "platform/linux/x11/glx_rasteriser_threads.h"
 #include "platform/linux/x11/x11_events.h"
 #include "platform/linux/x11/x11_keys.h"
 
 int LinuxOnWayland(void)
 {
     static int chosen = -1;
+    // Each half settles what Mesa reads when its GL loads (the rasteriser's
+    // thread count) from its own window system: nothing of X11 is opened
+    // on a Wayland run.
     if (chosen < 0)
-    {
-        // Mesa reads its thread count when the first GL driver loads,
-        // whichever binding loads it.
-        GlxChooseRasteriserThreads();
         chosen = WlConnect();
-    }
     return chosen;
 }
 

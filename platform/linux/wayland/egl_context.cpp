@@ -15,6 +15,7 @@
 #include "platform/linux/wayland/egl_pbuffer.h"
 #include "platform/linux/wayland/egl_pixel_format.h"
 #include "platform/linux/wayland/egl_shm_frames.h"
+#include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_window.h"
@@ -129,9 +130,13 @@ HGLRC EglWglCreateContext(HDC dc)
     if (PlatformFaultActive("wglCreateContext") || !dc)
         return 0;
     EGLConfig config = EglConfigOfFormat(dc->pixelFormat);
+    WlDiagnoseFailure(!config, "wglCreateContext", "the DC has no pixel format");
     if (!config)
         return 0;
     EGLContext egl = eglCreateContext(EglDisplay(), config, EglShareGroupMember(), 0);
+    WlDiagnoseFailure(egl == EGL_NO_CONTEXT, "wglCreateContext",
+                      "EGL made no context for format %d (EGL error 0x%04X)", dc->pixelFormat,
+                      eglGetError());
     if (egl == EGL_NO_CONTEXT)
         return 0;
     EglContext *context = (EglContext *)calloc(1, sizeof(EglContext));
@@ -179,7 +184,13 @@ static BOOL MakeCurrentOnWindow(HDC dc, EglContext *context)
 {
     EGLConfig config = EglConfigOfFormat(context->format);
     EGLSurface surface = WindowSurface(dc->window, config);
-    if (surface == EGL_NO_SURFACE || !eglMakeCurrent(EglDisplay(), surface, surface, context->egl))
+    WlDiagnoseFailure(surface == EGL_NO_SURFACE, "wglMakeCurrent",
+                      "no EGL window surface (EGL error 0x%04X)", eglGetError());
+    int current =
+        surface != EGL_NO_SURFACE && eglMakeCurrent(EglDisplay(), surface, surface, context->egl);
+    WlDiagnoseFailure(surface != EGL_NO_SURFACE && !current, "wglMakeCurrent",
+                      "eglMakeCurrent failed (EGL error 0x%04X)", eglGetError());
+    if (!current)
         return FALSE;
     // The layer paces the swaps itself (see the top of this file).
     eglSwapInterval(EglDisplay(), 0);
@@ -199,7 +210,10 @@ BOOL EglWglMakeCurrent(HDC dc, HGLRC handle)
     }
     // The DC must carry the pixel format the context was made for.
     LinuxEglPbuffer *pbuffer = dc && !dc->window ? EglPbufferOfDC(dc) : 0;
-    if (!dc || dc->pixelFormat != context->format || (!dc->window && !pbuffer))
+    int fits = dc && dc->pixelFormat == context->format && (dc->window || pbuffer);
+    WlDiagnoseFailure(!fits, "wglMakeCurrent", "the DC is not of the context's pixel format %d",
+                      context->format);
+    if (!fits)
         return FALSE;
     if (eglGetCurrentContext() != EGL_NO_CONTEXT && currentPbuffer)
         GlLeaveFramebuffer(&currentPbuffer->images);
@@ -214,7 +228,13 @@ BOOL EglWglMakeCurrent(HDC dc, HGLRC handle)
         return TRUE;
     }
     if (!eglMakeCurrent(EglDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, context->egl))
+    {
+        WlDiagnoseFailure(1, "wglMakeCurrent",
+                          "eglMakeCurrent without a surface failed (EGL "
+                          "error 0x%04X)",
+                          eglGetError());
         return FALSE;
+    }
     context->beenCurrent = 1;
     currentPbuffer = pbuffer;
     return EglEnterPbuffer(pbuffer, context->egl, first) ? TRUE : FALSE;
@@ -253,9 +273,9 @@ PROC EglWglGetProcAddress(LPCSTR name)
             snprintf(fault, sizeof fault, "wglGetProcAddress:%s", name);
             return PlatformFaultActive(fault) ? 0 : entry.address;
         }
-    if (strncmp(name, "gl", 2) == 0)
-        return (PROC)eglGetProcAddress(name);
-    return 0;
+    PROC address = strncmp(name, "gl", 2) == 0 ? (PROC)eglGetProcAddress(name) : 0;
+    WlDiagnoseFailure(!address, "wglGetProcAddress", "no entry point %s", name);
+    return address;
 }
 
 // ============================================================================
@@ -272,9 +292,9 @@ static void FrameDone(void *data, wl_callback *callback, uint32_t)
 
 static const wl_callback_listener FRAME_LISTENER = {FrameDone};
 
-static void WaitForFrame(LinuxWindowSurface *s)
+// Until the picture before has been shown, or the swap's wait is over.
+static void WaitForFrame(LinuxWindowSurface *s, DWORD start)
 {
-    DWORD start = GetTickCount();
     while (s->frame && GetTickCount() - start < FRAME_WAIT_MS)
         if (!WlPump((int)(FRAME_WAIT_MS - (GetTickCount() - start))))
             break;
@@ -292,15 +312,27 @@ BOOL EglSwapBuffers(HDC dc)
     // A hidden window shows nothing: its picture is not sent.
     if (!window->visible || !s->configured)
         return TRUE;
+    // What is left of the input region goes with this picture.
+    WlSendInputRegion(window);
     int ownBuffers = EglPresentsThroughShm();
     if (!ownBuffers && !GlApplyRegionAlpha(s->region, window->width, window->height))
         return FALSE;
-    WaitForFrame(s);
+    // One wait of at most FRAME_WAIT_MS a swap, for the frame and for a
+    // free buffer together.
+    DWORD start = GetTickCount();
+    WaitForFrame(s, start);
     s->frame = wl_surface_frame(s->surface);
     wl_callback_add_listener(s->frame, &FRAME_LISTENER, s);
-    if (ownBuffers ? !EglPresentShmFrame(window)
+    int left = FRAME_WAIT_MS - (int)(GetTickCount() - start);
+    if (ownBuffers ? !EglPresentShmFrame(window, left > 0 ? left : 0)
                    : !eglSwapBuffers(EglDisplay(), (EGLSurface)s->eglSurface))
+    {
+        WlDiagnoseFailure(1, "SwapBuffers",
+                          ownBuffers ? "no buffer the compositor has released within %d ms"
+                                     : "eglSwapBuffers failed (%d)",
+                          ownBuffers ? FRAME_WAIT_MS : (int)eglGetError());
         return FALSE;
+    }
     s->mapped = 1;
     return TRUE;
 }

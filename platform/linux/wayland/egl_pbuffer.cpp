@@ -8,6 +8,7 @@
 #include "platform/linux/shared/live_list.h"
 #include "platform/linux/wayland/egl_pixel_format.h"
 #include "platform/linux/wayland/egl_context.h"
+#include "platform/linux/wayland/wl_diagnostics.h"
 
 #include <stdlib.h>
 
@@ -124,7 +125,10 @@ HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
         return 0;
     EGLConfig config = EglConfigOfFormat(pixelFormat);
     LinuxPbufferRequest request;
-    if (!config || !GlParsePbufferAttributes(attributes, &request))
+    WlDiagnoseFailure(!config, "wglCreatePbufferARB", "no pixel format %d", pixelFormat);
+    int parsed = config && GlParsePbufferAttributes(attributes, &request);
+    WlDiagnoseFailure(config && !parsed, "wglCreatePbufferARB", "attributes it cannot give");
+    if (!parsed)
         return 0;
     LinuxEglPbuffer *pbuffer = (LinuxEglPbuffer *)calloc(1, sizeof(LinuxEglPbuffer));
     if (!pbuffer)
@@ -136,6 +140,9 @@ HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
     pbuffer->textureTarget = request.textureTarget;
     if (PlatformFaultActive("PbufferFramebuffer") || !MakeImages(pbuffer, config))
     {
+        WlDiagnoseFailure(1, "wglCreatePbufferARB",
+                          "no %d x %d framebuffer images for format %d (GL error 0x%04X)", width,
+                          height, pixelFormat, glGetError());
         free(pbuffer);
         return 0;
     }

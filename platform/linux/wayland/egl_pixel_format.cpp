@@ -6,6 +6,8 @@
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gl_pixel_format.h"
 #include "platform/linux/shared/linux_device_context.h"
+#include "platform/linux/shared/linux_start_failure.h"
+#include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 
@@ -36,8 +38,20 @@ EGLDisplay EglDisplay(void)
     if (!connection)
         return EGL_NO_DISPLAY;
     EGLDisplay made = eglGetPlatformDisplay(EGL_PLATFORM_WAYLAND_KHR, connection, 0);
-    if (made == EGL_NO_DISPLAY || !eglInitialize(made, 0, 0) || !eglBindAPI(EGL_OPENGL_API))
+    WlDiagnoseFailure(made == EGL_NO_DISPLAY, "eglGetPlatformDisplay", "EGL error 0x%04X",
+                      eglGetError());
+    int initialized = made != EGL_NO_DISPLAY && eglInitialize(made, 0, 0);
+    WlDiagnoseFailure(made != EGL_NO_DISPLAY && !initialized, "eglInitialize", "EGL error 0x%04X",
+                      eglGetError());
+    int bound = initialized && eglBindAPI(EGL_OPENGL_API);
+    WlDiagnoseFailure(initialized && !bound, "eglBindAPI",
+                      "EGL error 0x%04X: no desktop OpenGL on EGL", eglGetError());
+    if (!bound)
+    {
+        LinuxReportStartFailure("compositor \"%s\" has no EGL with OpenGL (OpenGL on Wayland)",
+                                WlDisplayName());
         return EGL_NO_DISPLAY;
+    }
     EGLint count = 0;
     if (!eglGetConfigs(made, configs, MAX_CONFIGS, &count))
         count = 0;
@@ -67,7 +81,8 @@ static LinuxFormatTraits TraitsOf(EGLConfig config)
     LinuxFormatTraits t;
     int renders = (Attribute(config, EGL_RENDERABLE_TYPE) & EGL_OPENGL_BIT) != 0;
     t.rgba = renders && Attribute(config, EGL_COLOR_BUFFER_TYPE) == EGL_RGB_BUFFER;
-    t.drawsOnWindow = (Attribute(config, EGL_SURFACE_TYPE) & EGL_WINDOW_BIT) != 0;
+    t.drawsOnWindow = (Attribute(config, EGL_SURFACE_TYPE) & EGL_WINDOW_BIT) != 0 &&
+                      !PlatformFaultActive("EglWindowConfigs");
     t.drawsOnPbuffer = renders;
     t.doubleBuffer = 1;
     t.bufferBits = Attribute(config, EGL_BUFFER_SIZE);
@@ -115,6 +130,12 @@ int EglChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
             bestDistance = distance;
         }
     }
+    WlDiagnoseFailure(!best, "ChoosePixelFormat", "none of %d EGL configs draws on a window",
+                      configCount);
+    if (!best)
+        LinuxReportStartFailure("compositor \"%s\" has no EGL config OpenGL draws on in a window "
+                                "with 8-bit RGB colour",
+                                WlDisplayName());
     return best;
 }
 
@@ -129,6 +150,8 @@ BOOL EglSetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *)
     LinuxFormatTraits traits;
     if (config)
         traits = TraitsOf(config);
+    WlDiagnoseFailure(!config || !DrawsOnWindow(&traits), "SetPixelFormat",
+                      "format %d does not draw on a window", format);
     if (!config || !DrawsOnWindow(&traits))
         return FALSE;
     dc->pixelFormat = format;
@@ -148,8 +171,9 @@ BOOL WINAPI EglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOA
     LinuxFormatTraits traits[MAX_CONFIGS];
     for (int i = 0; i < configCount; i++)
         traits[i] = TraitsOf(configs[i]);
-    return GlChoosePixelFormats(traits, configCount, intAttributes, floatAttributes, maxFormats,
-                                formats, formatCount)
-               ? TRUE
-               : FALSE;
+    int chosen = GlChoosePixelFormats(traits, configCount, intAttributes, floatAttributes,
+                                      maxFormats, formats, formatCount);
+    WlDiagnoseFailure(chosen && !*formatCount, "wglChoosePixelFormatARB",
+                      "none of %d EGL configs has the attributes asked for", configCount);
+    return chosen ? TRUE : FALSE;
 }

@@ -22,8 +22,7 @@
 
 enum
 {
-    MAX_FRAME_BUFFERS = 4,
-    BUFFER_WAIT_MS = 100
+    MAX_FRAME_BUFFERS = 4
 };
 
 struct FrameBuffer
@@ -92,13 +91,13 @@ static FrameBuffer *FreeBuffer(EglShmFrames *frames, int width, int height)
     return place;
 }
 
-// Waits a while for the compositor to release one when all are held.
-static FrameBuffer *WaitForFreeBuffer(EglShmFrames *frames, int width, int height)
+// Waits up to waitMs for the compositor to release one when all are held.
+static FrameBuffer *WaitForFreeBuffer(EglShmFrames *frames, int width, int height, int waitMs)
 {
     DWORD start = GetTickCount();
     FrameBuffer *b = FreeBuffer(frames, width, height);
-    while (!b && GetTickCount() - start < BUFFER_WAIT_MS &&
-           WlPump((int)(BUFFER_WAIT_MS - (GetTickCount() - start))))
+    while (!b && (int)(GetTickCount() - start) < waitMs &&
+           WlPump(waitMs - (int)(GetTickCount() - start)))
         b = FreeBuffer(frames, width, height);
     return b;
 }
@@ -129,13 +128,13 @@ static int ReadPicture(int width, int height)
     return 1;
 }
 
-BOOL EglPresentShmFrame(LinuxWindow *window)
+BOOL EglPresentShmFrame(LinuxWindow *window, int waitMs)
 {
     LinuxWindowSurface *s = window->surface;
     if (!s->shmFrames)
         s->shmFrames = (EglShmFrames *)calloc(1, sizeof(EglShmFrames));
     FrameBuffer *b =
-        s->shmFrames ? WaitForFreeBuffer(s->shmFrames, window->width, window->height) : 0;
+        s->shmFrames ? WaitForFreeBuffer(s->shmFrames, window->width, window->height, waitMs) : 0;
     if (!b || !ReadPicture(window->width, window->height))
         return FALSE;
     CopyWithRegionAlpha(picture, window->width, window->height, s->region, b->shm.pixels);

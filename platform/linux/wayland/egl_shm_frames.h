@@ -17,8 +17,9 @@ int EglPresentsThroughShm(void);
 
 // Reads the window's picture (its context current on it), applies its
 // region and commits it to its surface (with whatever frame callback was
-// asked before). FALSE when no buffer can be had.
-BOOL EglPresentShmFrame(LinuxWindow *window);
+// asked before). FALSE when no buffer can be had within waitMs (what is
+// left of the swap's one wait).
+BOOL EglPresentShmFrame(LinuxWindow *window, int waitMs);
 
 // Frees the window's buffers (the surface is going).
 void EglFreeShmFrames(LinuxWindowSurface *surface);

@@ -6,6 +6,7 @@
 struct zwlr_layer_shell_v1;
 struct zwp_idle_inhibit_manager_v1;
 struct xdg_wm_base;
+struct zxdg_output_manager_v1;
 
 enum
 {
@@ -23,13 +24,18 @@ struct LinuxWaylandGlobals
     zwlr_layer_shell_v1 *layerShell;          // version WL_LAYER_SHELL_VERSION
     zwp_idle_inhibit_manager_v1 *idleInhibit; // null when the compositor offers none
     xdg_wm_base *wmBase;                      // for ordinary windows (message boxes); may be null
+    zxdg_output_manager_v1 *outputManager;    // the outputs' logical places; may be null
 };
 
 // Connects to WAYLAND_DISPLAY and takes the globals; 1 when the compositor
 // offers a compositor and the layer shell of WL_LAYER_SHELL_VERSION or later.
-// Otherwise (no WAYLAND_DISPLAY, no compositor, an older or no layer shell)
-// it leaves nothing open and returns 0: the layer then speaks X11.
+// Otherwise (no WAYLAND_DISPLAY, no compositor, one that does not answer
+// within a few seconds, an older or no layer shell) it leaves nothing open,
+// notes why for the start-failure line (linux_start_failure.h) and returns
+// 0: the layer then speaks X11.
 int WlConnect(void);
+// The compositor's name for the start-failure lines: WAYLAND_DISPLAY's.
+const char *WlDisplayName(void);
 // The globals; display is null once the connection is lost.
 const LinuxWaylandGlobals *WlGlobal(void);
 
@@ -42,5 +48,10 @@ int WlDisplayLost(void);
 // timeoutMs (0: not at all) for more when none are. 0 once the connection
 // is lost.
 int WlPump(int timeoutMs);
-// A round trip: every request so far is handled and its events are in.
+// Sends what libwayland holds, waiting up to timeoutMs for the compositor to
+// read: 1 once all of it went (libwayland's buffer is empty), 0 when the
+// compositor has not taken it in time or the connection is lost.
+int WlFlush(int timeoutMs);
+// A round trip: every request so far is handled and its events are in. 0
+// when the compositor has not answered within a few seconds (or is lost).
 int WlRoundTrip(void);

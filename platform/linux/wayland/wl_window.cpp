@@ -11,9 +11,11 @@
 #include "platform/linux/shared/linux_message_queue.h"
 #include "platform/linux/shared/linux_pointer_update.h"
 #include "platform/linux/wayland/egl_context.h"
+#include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_idle_inhibit.h"
+#include "platform/linux/wayland/wl_outputs.h"
 #include "platform/linux/shared/linux_window_class.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -66,9 +68,15 @@ static const zwlr_layer_surface_v1_listener LAYER_LISTENER = {Configure, Closed}
 
 static void SendPlace(LinuxWindow *window)
 {
-    zwlr_layer_surface_v1 *layer = window->surface->layer;
-    zwlr_layer_surface_v1_set_size(layer, (uint32_t)window->width, (uint32_t)window->height);
-    zwlr_layer_surface_v1_set_margin(layer, window->y, 0, 0, window->x);
+    LinuxWindowSurface *s = window->surface;
+    zwlr_layer_surface_v1_set_size(s->layer, (uint32_t)window->width, (uint32_t)window->height);
+    zwlr_layer_surface_v1_set_margin(s->layer, window->y - s->outputOrigin.y, 0, 0,
+                                     window->x - s->outputOrigin.x);
+}
+
+static RECT WindowRect(const LinuxWindow *window)
+{
+    return RECT{window->x, window->y, window->x + window->width, window->y + window->height};
 }
 
 static void Placed(void *data, wl_callback *callback, uint32_t)
@@ -86,29 +94,36 @@ static void Placed(void *data, wl_callback *callback, uint32_t)
 static const wl_callback_listener PLACED_LISTENER = {Placed};
 
 // The compositor has the new place once it handled the commit; the sync
-// that follows it says when.
+// that follows it says when. Only the latest move's sync is followed: the
+// one before it goes (its answer would come to a window that may be gone).
 static void FollowPlace(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
+    if (s->placing)
+        wl_callback_destroy(s->placing);
     s->placing = wl_display_sync(WlGlobal()->display);
     s->placingX = window->x;
     s->placingY = window->y;
     wl_callback_add_listener(s->placing, &PLACED_LISTENER, window);
 }
 
-// Asks for the role and waits for the first configure, which must come
-// before anything is drawn.
+// Asks for the role on the output that shows the window's place and waits
+// for the first configure, which must come before anything is drawn.
 static int TakeLayerRole(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
-    s->layer = zwlr_layer_shell_v1_get_layer_surface(
-        WlGlobal()->layerShell, s->surface, 0, ZWLR_LAYER_SHELL_V1_LAYER_TOP, LAYER_NAMESPACE);
+    RECT place = WindowRect(window);
+    s->output = WlOutputForRect(&place, &s->outputOrigin);
+    s->layer =
+        zwlr_layer_shell_v1_get_layer_surface(WlGlobal()->layerShell, s->surface, s->output,
+                                              ZWLR_LAYER_SHELL_V1_LAYER_TOP, LAYER_NAMESPACE);
     zwlr_layer_surface_v1_add_listener(s->layer, &LAYER_LISTENER, window);
     zwlr_layer_surface_v1_set_anchor(s->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP |
                                                    ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT);
     zwlr_layer_surface_v1_set_exclusive_zone(s->layer, -1);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
-        s->layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+        s->layer, s->keyboardAsked ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                                   : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     SendPlace(window);
     s->placedX = window->x;
     s->placedY = window->y;
@@ -152,6 +167,7 @@ static void FreeWindowRecord(LinuxWindow *window)
         wl_callback_destroy(s->placing);
     if (s->inputSync)
         wl_callback_destroy(s->inputSync);
+    WlForgetInputRegion(s);
     if (s->layer)
         zwlr_layer_surface_v1_destroy(s->layer);
     if (s->surface)
@@ -168,9 +184,11 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
 {
     (void)windowName; // a layer surface has no title to show
     (void)parent;
+    WlDiagnoseFailure(style & WS_CHILD, "CreateWindowExA", "a child window (the layer makes none)");
     if (PlatformFaultActive("CreateWindowExA") || WlDisplayLost() || (style & WS_CHILD))
         return 0;
     const LinuxWindowClass *windowClass = LinuxFindWindowClass(className);
+    WlDiagnoseFailure(!windowClass, "CreateWindowExA", "no such window class");
     if (!windowClass)
         return 0;
     LinuxWindow *window = NewWindowRecord(exStyle, style, x, y, width, height, windowClass);
@@ -179,6 +197,8 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
     window->surface->surface = wl_compositor_create_surface(WlGlobal()->compositor);
     if (!window->surface->surface || !TakeLayerRole(window))
     {
+        WlDiagnoseFailure(1, "CreateWindowExA",
+                          "the compositor gave the surface no layer role (no configure)");
         FreeWindowRecord(window);
         return 0;
     }
@@ -346,6 +366,26 @@ BOOL WlGetWindowRect(HWND window, RECT *rect)
     return TRUE;
 }
 
+// A layer surface stays on the output it was made for: a window whose place
+// has come to be shown by another output gets its role anew there, and
+// shows there with its next picture.
+static void FollowOutput(LinuxWindow *window)
+{
+    LinuxWindowSurface *s = window->surface;
+    RECT place = WindowRect(window);
+    POINT origin;
+    if (!s->layer || WlOutputForRect(&place, &origin) == s->output)
+        return;
+    wl_surface_attach(s->surface, 0, 0, 0);
+    wl_surface_commit(s->surface);
+    zwlr_layer_surface_v1_destroy(s->layer);
+    s->layer = 0;
+    s->mapped = 0;
+    s->configured = 0;
+    if (!TakeLayerRole(window))
+        LinuxQueueMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0, 0); // as when the compositor took it
+}
+
 BOOL WlSetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
 {
     if (!LinuxIsWindow(window) || WlDisplayLost())
@@ -365,7 +405,9 @@ BOOL WlSetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
         window->height = height;
         EglResizeWindowSurface(window);
     }
-    if (moves || sizes)
+    if (moves)
+        FollowOutput(window);
+    if ((moves || sizes) && window->surface->layer)
     {
         SendPlace(window);
         WlCommitState(window);

@@ -1,7 +1,8 @@
 // Windows on Wayland: each top-level window is a surface with the layer
-// shell's role on the top layer, anchored at the output's top-left corner,
-// its margins the window's place; what the rest of the Wayland half asks of
-// them. Child windows are refused (the program makes none).
+// shell's role on the top layer of the output that shows it (wl_outputs.h),
+// anchored at that output's top-left corner, its margins the window's place
+// from there; what the rest of the Wayland half asks of them. Child windows
+// are refused (the program makes none).
 #pragma once
 #include "platform/linux/shared/linux_window.h"
 
@@ -15,8 +16,10 @@ struct LinuxWindowSurface
 {
     wl_surface *surface;
     zwlr_layer_surface_v1 *layer;
-    int configured; // the compositor's configure came and was acknowledged
-    int mapped;     // a buffer was committed since the window was shown
+    wl_output *output;  // the output the layer surface is on; null: the compositor's choice
+    POINT outputOrigin; // that output's top-left corner on the desktop: the margins' origin
+    int configured;     // the compositor's configure came and was acknowledged
+    int mapped;         // a buffer was committed since the window was shown
     // The place the compositor's pointer positions are relative to: the
     // margins it has taken (a move is taken when the sync after it returns).
     int placedX;
@@ -27,6 +30,13 @@ struct LinuxWindowSurface
     int keyboardAsked;      // keyboard interactivity on demand is committed
     wl_callback *inputSync; // the sync after the input region last sent; null once handled
     HRGN region;            // SetWindowRgn's, kept for each picture's alpha; null: the whole window
+    // ---- the input region on its way (wl_region_window.cpp) ----
+    int inputOwed;        // the window's region has changed since the last one was sent
+    wl_region *inputSent; // the region being built on the compositor's side; null when none
+    RECT *inputRects;     // its rectangles (the window's region of then, bands joined)
+    size_t inputRectRoom; // room of inputRects
+    int inputRectCount;   // rectangles in inputRects
+    int inputRectsAdded;  // of those, added to inputSent so far
     // ---- the GL half (egl_*.cpp) ----
     wl_egl_window *eglWindow;
     void *eglSurface;        // EGLSurface; null until the first make-current
@@ -45,6 +55,12 @@ void WlCommitState(LinuxWindow *window);
 // Asks for the keyboard on demand, or for none: the pointer entered or left
 // the figure (wl_pointer.cpp says why).
 void WlAskKeyboard(LinuxWindow *window, int wanted);
+
+// Sends more of the input region on its way as far as the socket takes it,
+// or starts the window's region of now on its way (SetWindowRgn, each swap).
+void WlSendInputRegion(LinuxWindow *window);
+// Frees what the input region on its way holds (the window goes).
+void WlForgetInputRegion(LinuxWindowSurface *surface);
 
 // The keyboard came to the window or left it.
 void WlNoteKeyboardFocus(LinuxWindow *window, int focused);

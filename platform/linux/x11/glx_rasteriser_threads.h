@@ -1,22 +1,9 @@
-// How many threads Mesa's software rasteriser (llvmpipe) may start for the
-// program. Mesa starts one per processor by default; for a 640 x 480 image
-// more than a few only add wake-ups. The swaps are paced to the display
-// (glx_swap.cpp), so the count is the cheapest in CPU time that still makes
-// the display's refresh period with room to spare, measured with
-// tools/frame_timer paced: on a display of up to 80 Hz two threads (a frame
-// in under half of a 60 Hz period, 11 % less CPU time than four; the calling
-// thread alone saves 4 % more but fills three quarters of the period), on a
-// faster one four (two and three fall short of 144 Hz). Never more than the
-// processors the process may run on, none on one. A user's own
-// LP_NUM_THREADS (Mesa's variable) is left as it is, and so are drivers
-// that do not read it. The fault "RasteriserThreads" makes the layer leave
-// Mesa's default, for measuring against it.
+// The software rasteriser's thread count on X (shared/rasteriser_threads.h
+// says how it is chosen), and the count of its threads running.
 #pragma once
 
-// Mesa reads the variable when it opens its screen for a display, so this
-// runs before the layer's connection is opened; the rate is the fastest
-// monitor's (the window may go to any), asked on a connection of its own,
-// 60 Hz where none gives one.
+// Runs before the layer's X connection is opened; the rate is the fastest
+// monitor's, asked on a connection of its own, 60 Hz where none gives one.
 void GlxChooseRasteriserThreads(void);
 // The llvmpipe rasteriser threads running in this process, counted by their
 // names (llvmpipe-0, llvmpipe-1, ...); -1 when the process's threads cannot

@@ -1,24 +1,26 @@
 #include "platform/linux/x11/x11_start_failure.h"
 
+#include "platform/linux/shared/linux_start_failure.h"
+
 #include <GL/glx.h>
 
-#include <errno.h>
 #include <stdio.h>
-
-static int reported;
 
 void X11ReportStartFailure(Display *display, const char *what)
 {
-    if (reported)
-        return;
-    reported = 1;
     const char *name = display ? DisplayString(display) : XDisplayName(0);
-    if (!display && (!name || !*name))
-        fprintf(stderr, "%s: cannot open display: DISPLAY is not set\n",
-                program_invocation_short_name);
+    // The compositor WAYLAND_DISPLAY named was left for a reason of its own.
+    const char *refusal = LinuxWaylandRefusal();
+    if (display)
+        LinuxReportStartFailure("display \"%s\"%s", name, what);
+    else if (*refusal && (!name || !*name))
+        LinuxReportStartFailure("%s, and DISPLAY is not set", refusal);
+    else if (*refusal)
+        LinuxReportStartFailure("%s, and cannot open display \"%s\"", refusal, name);
+    else if (!name || !*name)
+        LinuxReportStartFailure("cannot open display: DISPLAY is not set");
     else
-        fprintf(stderr, "%s: %s \"%s\"%s\n", program_invocation_short_name,
-                display ? "display" : "cannot open display", name, display ? what : "");
+        LinuxReportStartFailure("cannot open display \"%s\"", name);
 }
 
 void X11ReportNoWindowFormat(Display *display)
