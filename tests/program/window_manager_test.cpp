@@ -46,24 +46,6 @@ std::vector<std::string> AllowedActions(Window window)
     return actions;
 }
 
-// What a taskbar or a keyboard shortcut sends to change a window's state.
-void AskForStates(Window window, const char *first, const char *second)
-{
-    Display *d = TestDisplay();
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // add
-    event.xclient.data.l[1] = (long)XInternAtom(d, first, False);
-    event.xclient.data.l[2] = second ? (long)XInternAtom(d, second, False) : 0;
-    event.xclient.data.l[3] = 1; // from an application
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-    XSync(d, False);
-}
-
 class WindowManagerTest : public ::testing::TestWithParam<const char *>
 {
 };
@@ -220,15 +202,6 @@ CaptureCheck CheckCapture(Window window, const ScreenPixels &beneath)
                 }
         });
     return check;
-}
-
-bool HasState(Window window, const char *state)
-{
-    Atom atom = XInternAtom(TestDisplay(), state, False);
-    for (long value : LongProperty(window, "_NET_WM_STATE"))
-        if ((Atom)value == atom)
-            return true;
-    return false;
 }
 
 // On Windows no shell action resizes, maximises or makes full-screen a popup
