@@ -10,7 +10,8 @@
 
 #include <vector>
 
-// The manager's command line: no session manager, no compositor.
+// The manager's command line: no session manager, no compositor but
+// mutter's (it is one).
 static std::vector<const char *> CommandOf(const std::string &name)
 {
     // xfwm4 reads its settings through xfconf, which needs a session bus.
@@ -20,6 +21,9 @@ static std::vector<const char *> CommandOf(const std::string &name)
     // kwin_x11 too, for its settings; it runs without the rest of its desktop.
     if (name == "kwin_x11")
         return {"dbus-run-session", "--", "kwin_x11", nullptr};
+    // mutter as GNOME's X11 window and compositing manager, without the shell.
+    if (name == "mutter")
+        return {"dbus-run-session", "--", "mutter", "--x11", "--replace", nullptr};
     if (name == "openbox")
         return {"openbox", "--sm-disable", nullptr};
     return {name.c_str(), nullptr};
