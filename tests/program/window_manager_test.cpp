@@ -244,8 +244,15 @@ bool NearlyTheSame(unsigned a, unsigned b)
 // Windows draws no shadow round a popup whose class has no CS_DROPSHADOW; a
 // compositing manager may draw one of its own. Over the desktop, every pixel
 // outside the figure's recent silhouette (a few pixels of slack) is as it was
-// before the toy started, capture after capture, and the figure shows.
-TEST_P(WindowManagerTest, NothingButTheFigureOverTheDesktop)
+// before the toy started, capture after capture, and the figure shows. Only
+// a compositing manager draws anything outside a window's shape, so only
+// those run it (the others' panels change under it: a taskbar button, a
+// clock).
+class CompositingManagerTest : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(CompositingManagerTest, NothingButTheFigureOverTheDesktop)
 {
     ASSERT_NE(TestDisplay(), nullptr) << "no X server";
     // The desktop as the manager shows it (mutter draws a background of its
@@ -398,6 +405,9 @@ TEST_P(WindowManagerTest, FullScreenMaximiseAndResizeAreUndoneShowingNothingButT
 INSTANTIATE_TEST_SUITE_P(Managers, WindowManagerTest,
                          ::testing::Values("icewm", "openbox", "xfwm4", "fluxbox", "kwin_x11",
                                            "mutter"),
+                         [](const testing::TestParamInfo<const char *> &info)
+                         { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Managers, CompositingManagerTest, ::testing::Values("mutter"),
                          [](const testing::TestParamInfo<const char *> &info)
                          { return std::string(info.param); });
 
