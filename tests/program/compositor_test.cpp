@@ -273,7 +273,7 @@ struct OwnLook
 {
     long opaqueOutside = 0; // pixels not transparent outside the silhouette
     long inside = 0;        // pixels inside both input shapes
-    long insideShown = 0;   // of those, opaque and not black: the figure
+    long insideShown = 0;   // of those, opaque: the figure (its colours may be black)
 };
 
 // The union of the shapes, grown by SHAPE_SLACK, over the window's pixels.
@@ -301,7 +301,7 @@ OwnLook LookAtOwnPixels(const WindowPixels &pixels, const std::vector<ShapeRects
             if (before.Contains(x, y) && after.Contains(x, y))
             {
                 look.inside++;
-                look.insideShown += (argb >> 24) == 0xFF && (argb & 0xFFFFFF) != 0;
+                look.insideShown += (argb >> 24) == 0xFF;
             }
             if ((argb >> 24) != 0 && !silhouette[(size_t)y * pixels.width + x])
                 look.opaqueOutside++;
@@ -709,8 +709,10 @@ TEST_F(CompositorTest, FullScreenAndMaximiseGiveTheFigureBack)
         {
             EXPECT_FALSE(state && HasState(window, state)) << state;
         }
-        printf("%s, %s: %s; the figure whole again after %.2f s; %d looks\n", desktop->name, c.name,
-               series.away ? "imposed" : "refused by the manager", series.backAfter, series.looks);
+        printf("%s, %s: %s; the figure whole again after %.2f s; %d looks; the window at (%d, %d), "
+               "its own place (%d, %d)\n",
+               desktop->name, c.name, series.away ? "imposed" : "refused by the manager",
+               series.backAfter, series.looks, series.last.x, series.last.y, own.x, own.y);
     }
     if (beneath != None)
         ExpectClicksFollowTheFigure(window, beneath);
