@@ -241,6 +241,28 @@ bool NearlyTheSame(unsigned a, unsigned b)
     return true;
 }
 
+// With the server held, the share of the shape's pixels on which the screen
+// differs from the desktop beneath.
+double FigureCovered(Window window, const ScreenPixels &beneath)
+{
+    long inside = 0, shown = 0;
+    WithServerGrabbed(
+        [&]
+        {
+            WindowPlace place = PlaceOf(window);
+            ShapeRects shape = BoundingShape(window);
+            ScreenPixels now = GrabScreen(0, 0, beneath.width, beneath.height);
+            for (int y = std::max(0, place.y); y < std::min(now.height, place.y + 480); y++)
+                for (int x = std::max(0, place.x); x < std::min(now.width, place.x + 640); x++)
+                    if (shape.Contains(x - place.x, y - place.y))
+                    {
+                        inside++;
+                        shown += !NearlyTheSame(now.At(x, y), beneath.At(x, y));
+                    }
+        });
+    return inside ? (double)shown / inside : 0;
+}
+
 // Windows draws no shadow round a popup whose class has no CS_DROPSHADOW; a
 // compositing manager may draw one of its own. Over the desktop, every pixel
 // outside the figure's recent silhouette (a few pixels of slack) is as it was
@@ -278,19 +300,31 @@ TEST_P(CompositingManagerTest, NothingButTheFigureOverTheDesktop)
     Window window = None;
     ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 60)) != None);
     ASSERT_TRUE(WaitForOwnShape(window, 60)) << "the toy never shaped its window";
+    // On the screen: the manager shows the figure where its shape is (not yet
+    // in the first composites of a new window).
+    ASSERT_TRUE(WaitFor([&] { return FigureCovered(window, beneath) > 0.9; }, 60))
+        << "the figure never showed over the desktop";
     std::vector<ShapeRects> recent;
     long differing = 0, figure = 0, figureShown = 0;
     testing::Message first;
     for (int i = 0; i < 20; i++)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The shapes of the frames before the capture, each once, as the
+        // compositor may still show one of them.
+        for (int poll = 0; poll < 10; poll++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ShapeRects shape = BoundingShape(window);
+            if (recent.empty() || !(shape == recent.back()))
+                recent.push_back(shape);
+            if (recent.size() > 4)
+                recent.erase(recent.begin());
+        }
         WithServerGrabbed(
             [&]
             {
                 WindowPlace place = PlaceOf(window);
                 recent.push_back(BoundingShape(window));
-                if (recent.size() > 3)
-                    recent.erase(recent.begin());
                 std::vector<unsigned char> silhouette = RecentSilhouette(recent, 4);
                 ScreenPixels now = GrabScreen(0, 0, beneath.width, beneath.height);
                 for (int y = 0; y < now.height; y++)
@@ -310,7 +344,8 @@ TEST_P(CompositingManagerTest, NothingButTheFigureOverTheDesktop)
                             continue;
                         if (!differing++)
                             first << "capture " << i << ": (" << x << ", " << y << ") = #"
-                                  << std::hex << now.At(x, y) << std::dec;
+                                  << std::hex << now.At(x, y) << ", was #" << beneath.At(x, y)
+                                  << std::dec << ", " << wx << ", " << wy << " in the window";
                     }
             });
     }
