@@ -3,7 +3,10 @@
 // the figure shows (every pixel outside its silhouette is the desktop's
 // background), after a drag too (no ghost of an old pose or place), with no
 // flashes; a click beside the figure goes through where the compositor gives
-// that; Esc and the compositor's close end it with the settings written.
+// that; Esc and the compositor's close end it with the settings written; a
+// full-screen or maximise request gives the figure back whole, never showing
+// an invisible window that catches clicks (read in the window's own pixels
+// too, and only there under KWin, whose output the test cannot capture).
 // CTest runs it under each compositor (desktop.h).
 //
 // A capture and the window's region read next to it need not be of one
