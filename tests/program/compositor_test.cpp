@@ -3,7 +3,10 @@
 // the figure shows (every pixel outside its silhouette is the desktop's
 // background), after a drag too (no ghost of an old pose or place), with no
 // flashes; a click beside the figure goes through where the compositor gives
-// that; Esc and the compositor's close end it with the settings written.
+// that; Esc and the compositor's close end it with the settings written; a
+// full-screen or maximise request gives the figure back whole, never showing
+// an invisible window that catches clicks (read in the window's own pixels
+// too, and only there under KWin, whose output the test cannot capture).
 // CTest runs it under each compositor (desktop.h).
 //
 // A capture and the window's region read next to it need not be of one
@@ -263,6 +266,113 @@ bool FigureShows(const Look &look)
     return look.inside > 0 && look.insideBackground < look.inside / 5;
 }
 
+// ---- The window's own pixels ------------------------------------------------
+// What XWayland gives the compositor for the window: the compositor shows it
+// by its alpha. Read where no capture of the output can be had, and beside it
+// where one can.
+
+// What one reading of the window's pixels shows.
+struct OwnLook
+{
+    long opaqueOutside = 0; // pixels not transparent outside the silhouette
+    long inside = 0;        // pixels inside both input shapes
+    long insideShown = 0;   // of those, opaque: the figure (its colours may be black)
+};
+
+// The union of the shapes, grown by SHAPE_SLACK, over the window's pixels.
+std::vector<unsigned char> OwnSilhouette(const std::vector<ShapeRects> &shapes, int w, int h)
+{
+    std::vector<unsigned char> mask((size_t)w * h);
+    for (const ShapeRects &shape : shapes)
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if (shape.Contains(x, y))
+                    mask[(size_t)y * w + x] = 1;
+    GrowMask(&mask, w, h);
+    return mask;
+}
+
+OwnLook LookAtOwnPixels(const WindowPixels &pixels, const std::vector<ShapeRects> &shapes,
+                        const ShapeRects &before, const ShapeRects &after)
+{
+    OwnLook look;
+    std::vector<unsigned char> silhouette = OwnSilhouette(shapes, pixels.width, pixels.height);
+    for (int y = 0; y < pixels.height; y++)
+        for (int x = 0; x < pixels.width; x++)
+        {
+            unsigned argb = pixels.At(x, y);
+            if (before.Contains(x, y) && after.Contains(x, y))
+            {
+                look.inside++;
+                look.insideShown += (argb >> 24) == 0xFF;
+            }
+            if ((argb >> 24) != 0 && !silhouette[(size_t)y * pixels.width + x])
+                look.opaqueOutside++;
+        }
+    return look;
+}
+
+bool FigureShowsInOwnPixels(const OwnLook &look)
+{
+    return look.inside > 0 && look.insideShown >= look.inside * 4 / 5;
+}
+
+// A pixel of the window well inside the figure (centre of the shape's middle
+// row's widest run), or beside it: inside the window, far from the figure.
+bool PointOnFigure(const ShapeRects &shape, int *x, int *y)
+{
+    int bestWidth = 0;
+    for (const XRectangle &r : shape.rects)
+        if (r.width > bestWidth && r.height > 0)
+        {
+            bestWidth = r.width;
+            *x = r.x + r.width / 2;
+            *y = r.y + r.height / 2;
+        }
+    return bestWidth >= 4;
+}
+
+bool PointBesideFigure(const ShapeRects &shape, int width, int height, int *x, int *y)
+{
+    for (int row = 10; row < height - 10; row += 10)
+        for (int column = 10; column < width - 10; column += 10)
+        {
+            bool clear = true;
+            for (int d = -30; d <= 30 && clear; d += 2)
+                clear = !shape.Contains(column + d, row) && !shape.Contains(column, row + d);
+            if (clear)
+            {
+                *x = column, *y = row;
+                return true;
+            }
+        }
+    return false;
+}
+
+// ---- Full screen and maximise ----------------------------------------------
+
+// What the looks from a request until the window is home and whole found.
+struct ImposedSeries
+{
+    int looks = 0;
+    bool away = false;     // a look saw the window off its own size or place
+    WindowPlace last = {}; // where the window was at the last look
+    double backAfter = -1; // seconds from the request to the first whole look after
+    long stray = 0;        // captured pixels outside the figure that are not the desktop
+    long opaqueOutside = 0;
+    int invisibleCatching = 0; // looks where the input shape stayed but nothing showed
+    testing::Message first;    // the first fault seen
+};
+
+// The window's own size, and its own place where the manager follows the
+// window's moves (weston does not, and may leave it where its frame's margin
+// put it: PORTING.md).
+bool AtHome(const WindowPlace &place, const WindowPlace &own, const DesktopKind &desktop)
+{
+    bool placed = !desktop.movesHonoured || (place.x == own.x && place.y == own.y);
+    return placed && place.width == 640 && place.height == 480;
+}
+
 class CompositorTest : public ::testing::Test
 {
   protected:
@@ -284,13 +394,14 @@ class CompositorTest : public ::testing::Test
         EXPECT_TRUE(WaitFor([] { return FindWindowOfClass(CLASS_NAME) == None; }, WAIT_SECONDS));
         Frame empty;
         empty.place = {-10000, -10000, 0, 0};
-        EXPECT_TRUE(WaitFor(
-            [&]
-            {
-                empty.screen = CaptureDesktop();
-                return empty.screen.width > 0 && LookAt(empty, *desktop).stray == 0;
-            },
-            WAIT_SECONDS))
+        EXPECT_TRUE(!desktop->capturesOutput || WaitFor(
+                                                    [&]
+                                                    {
+                                                        empty.screen = CaptureDesktop();
+                                                        return empty.screen.width > 0 &&
+                                                               LookAt(empty, *desktop).stray == 0;
+                                                    },
+                                                    WAIT_SECONDS))
             << "the desktop shows more than its background before the program starts";
         toy->Start();
         Window window = WaitForWindowOfClass(CLASS_NAME, WAIT_SECONDS);
@@ -298,10 +409,21 @@ class CompositorTest : public ::testing::Test
         if (window == None)
             return None;
         EXPECT_TRUE(WaitForOwnShape(window, WAIT_SECONDS, true)) << "the window got no region";
-        EXPECT_TRUE(
-            WaitFor([&] { return FigureShows(LookAt(TakeFrame(window), *desktop)); }, WAIT_SECONDS))
+        EXPECT_TRUE(WaitFor([&] { return FigureShowsNow(window); }, WAIT_SECONDS))
             << "the figure never showed on the desktop";
         return window;
+    }
+
+    // The figure is on the desktop: in the capture of its output, or where
+    // there is none in the window's own pixels.
+    bool FigureShowsNow(Window window)
+    {
+        if (desktop->capturesOutput)
+            return FigureShows(LookAt(TakeFrame(window), *desktop));
+        ShapeRects before = InputShape(window);
+        WindowPixels pixels = GrabWindow(window);
+        ShapeRects after = InputShape(window);
+        return FigureShowsInOwnPixels(LookAtOwnPixels(pixels, {before, after}, before, after));
     }
 
     // A series of captures: only the figure, the figure in every one, no flash.
@@ -380,40 +502,126 @@ class CompositorTest : public ::testing::Test
         return last;
     }
 
+    // From a request for the states until the window is home and the figure
+    // whole in five looks in a row (or, where the manager never moves it,
+    // thirty looks on): each look is the input shape, the capture of the
+    // output where there is one, the window's own pixels, and the input shape
+    // again, held against the shapes of the looks before.
+    ImposedSeries FollowImposition(Window window, const WindowPlace &own, const char *first,
+                                   const char *second)
+    {
+        ImposedSeries series;
+        std::vector<PlacedShape> previous;
+        int wholeInARow = 0;
+        auto start = std::chrono::steady_clock::now();
+        AskForStates(window, first, second);
+        WaitFor(
+            [&]
+            {
+                bool whole = LookOnce(window, own, &previous, &series);
+                double seconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (whole && series.away && series.backAfter < 0)
+                    series.backAfter = seconds;
+                wholeInARow = whole ? wholeInARow + 1 : 0;
+                return wholeInARow >= 5 && (series.away || series.looks >= 30);
+            },
+            WAIT_SECONDS);
+        if (!series.away && series.backAfter < 0 && wholeInARow >= 5)
+            series.backAfter = 0;
+        return series;
+    }
+
+    // One look; whether the window is home with its figure whole.
+    bool LookOnce(Window window, const WindowPlace &own, std::vector<PlacedShape> *previous,
+                  ImposedSeries *series)
+    {
+        Frame f;
+        f.before = InputShape(window);
+        f.place = PlaceOf(window);
+        f.screen = CaptureDesktop();
+        WindowPixels pixels = GrabWindow(window);
+        f.after = InputShape(window);
+        f.earlier = *previous;
+        std::vector<ShapeRects> shapes = {f.before, f.after};
+        bool caughtAll = !f.before.rects.empty() && !f.after.rects.empty();
+        for (const PlacedShape &e : f.earlier)
+        {
+            shapes.push_back(e.shape);
+            caughtAll = caughtAll && !e.shape.rects.empty();
+        }
+        previous->push_back({f.before, f.place});
+        previous->push_back({f.after, f.place});
+        if (previous->size() > 2 * FRAMES_BEHIND)
+            previous->erase(previous->begin(), previous->begin() + 2);
+        series->looks++;
+        series->last = f.place;
+        bool home = AtHome(f.place, own, *desktop);
+        series->away = series->away || !home;
+        OwnLook mine = LookAtOwnPixels(pixels, shapes, f.before, f.after);
+        // Off its own size the window's X place need not be where the
+        // compositor shows it (weston shows a full-screen one at the output's
+        // corner, over a black backdrop of its own): its own pixels tell
+        // then what it gives the compositor.
+        Look look = desktop->capturesOutput && home ? LookAt(f, *desktop) : Look();
+        bool invisible = caughtAll && home && mine.insideShown == 0 &&
+                         (!desktop->capturesOutput || !FigureShows(look));
+        NoteFaults(look, mine, invisible, f, series);
+        return home && FigureShowsInOwnPixels(mine) &&
+               (!desktop->capturesOutput || FigureShows(look));
+    }
+
+    void NoteFaults(const Look &look, const OwnLook &mine, bool invisible, const Frame &f,
+                    ImposedSeries *series)
+    {
+        bool fault = look.stray || mine.opaqueOutside || invisible;
+        if (fault && !series->stray && !series->opaqueOutside && !series->invisibleCatching)
+        {
+            series->first << "look " << series->looks << " with the window at (" << f.place.x
+                          << ", " << f.place.y << ") " << f.place.width << " x " << f.place.height
+                          << ": " << look.stray << " stray, the first (" << look.strayX << ", "
+                          << look.strayY << ") = #" << std::hex << look.strayRgb << std::dec << "; "
+                          << mine.opaqueOutside << " opaque window pixels outside; "
+                          << mine.insideShown << " of " << mine.inside << " shown inside";
+            if (desktop->capturesOutput)
+                SaveCapture(f.screen, "compositor_test-imposed.ppm");
+        }
+        series->stray += look.stray;
+        series->opaqueOutside += mine.opaqueOutside;
+        series->invisibleCatching += invisible;
+    }
+
+    // A click beside the figure reaches the window beneath; one on the
+    // figure is the toy's, and beneath hears nothing of it.
+    void ExpectClicksFollowTheFigure(Window window, Window beneath)
+    {
+        WindowPlace place = PlaceOf(window);
+        ShapeRects shape = InputShape(window);
+        int x = 0, y = 0;
+        ASSERT_TRUE(PointBesideFigure(shape, place.width, place.height, &x, &y));
+        // Beneath every window of the manager's, as a desktop is.
+        XLowerWindow(TestDisplay(), beneath);
+        TakeButtonPresses(beneath);
+        Click(place.x + x, place.y + y);
+        EXPECT_TRUE(WaitFor([&] { return TakeButtonPresses(beneath) > 0; }, WAIT_SECONDS))
+            << "a click beside the figure did not reach the window beneath";
+        ASSERT_TRUE(PointOnFigure(InputShape(window), &x, &y));
+        Click(place.x + x, place.y + y);
+        // Whatever reaches beneath reaches it before a round trip after the
+        // click has been taken by the server.
+        XSync(TestDisplay(), False);
+        EXPECT_EQ(TakeButtonPresses(beneath), 0) << "a click on the figure went beneath it";
+    }
+
+    void Click(int x, int y)
+    {
+        DesktopPointerTo(x, y);
+        DesktopButton(1, true);
+        DesktopButton(1, false);
+    }
+
     const DesktopKind *desktop = nullptr;
 };
-
-// A pixel of the window well inside the figure (centre of the shape's middle
-// row's widest run), or beside it: inside the window, far from the figure.
-bool PointOnFigure(const ShapeRects &shape, int *x, int *y)
-{
-    int bestWidth = 0;
-    for (const XRectangle &r : shape.rects)
-        if (r.width > bestWidth && r.height > 0)
-        {
-            bestWidth = r.width;
-            *x = r.x + r.width / 2;
-            *y = r.y + r.height / 2;
-        }
-    return bestWidth >= 4;
-}
-
-bool PointBesideFigure(const ShapeRects &shape, int width, int height, int *x, int *y)
-{
-    for (int row = 10; row < height - 10; row += 10)
-        for (int column = 10; column < width - 10; column += 10)
-        {
-            bool clear = true;
-            for (int d = -30; d <= 30 && clear; d += 2)
-                clear = !shape.Contains(column + d, row) && !shape.Contains(column, row + d);
-            if (clear)
-            {
-                *x = column, *y = row;
-                return true;
-            }
-        }
-    return false;
-}
 
 TEST_F(CompositorTest, OnlyTheFigureShowsWithoutFlashes)
 {
@@ -473,6 +681,50 @@ TEST_F(CompositorTest, ADragBesideTheFigureDoesNotMoveIt)
     int code = -1;
     ASSERT_TRUE(toy.WaitExit(WAIT_SECONDS, &code));
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(CompositorTest, FullScreenAndMaximiseGiveTheFigureBack)
+{
+    // Where the input shape reaches the X server's routing, a window
+    // beneath hears the clicks that pass the toy by.
+    Window beneath = None;
+    if (desktop->givesClickThrough)
+        beneath = CreatePlainWindow(0, 0, 1280, 1024, 0x2E6B8F);
+    ToyProcess toy;
+    Window window = StartToy(&toy);
+    ASSERT_NE(window, (Window)None);
+    WindowPlace own = PlaceOf(window);
+    const struct
+    {
+        const char *name, *first, *second;
+    } cases[] = {{"full screen", "_NET_WM_STATE_FULLSCREEN", nullptr},
+                 {"maximise", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}};
+    for (const auto &c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ImposedSeries series = FollowImposition(window, own, c.first, c.second);
+        EXPECT_GE(series.backAfter, 0) << "the figure never came back whole: " << series.first;
+        EXPECT_EQ(series.stray, 0) << "captured pixels outside the figure: " << series.first;
+        EXPECT_EQ(series.opaqueOutside, 0) << "window pixels outside the figure: " << series.first;
+        EXPECT_EQ(series.invisibleCatching, 0)
+            << "an invisible figure caught clicks: " << series.first;
+        for (const char *state : {c.first, c.second})
+        {
+            EXPECT_FALSE(state && HasState(window, state)) << state;
+        }
+        printf("%s, %s: %s; the figure whole again after %.2f s; %d looks; the window at (%d, %d), "
+               "its own place (%d, %d)\n",
+               desktop->name, c.name, series.away ? "imposed" : "refused by the manager",
+               series.backAfter, series.looks, series.last.x, series.last.y, own.x, own.y);
+    }
+    if (beneath != None)
+        ExpectClicksFollowTheFigure(window, beneath);
+    DesktopKeyTap(XK_Escape);
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(WAIT_SECONDS, &code)) << "Esc did not end the program";
+    EXPECT_EQ(code, 0);
+    if (beneath != None)
+        XDestroyWindow(TestDisplay(), beneath);
 }
 
 // Esc, and the compositor's own close: exit 0, the settings file written.

@@ -15,9 +15,10 @@
 #include <thread>
 
 static const DesktopKind DESKTOPS[] = {
-    // name, shadow, pointer, moves, click-through
-    {"sway", 0, false, false, false},
-    {"weston", 32, true, false, false},
+    // name, shadow, pointer, moves, click-through, capture
+    {"sway", 0, false, false, false, true},
+    {"weston", 32, true, false, false, true},
+    {"kwin", 0, false, true, true, false},
 };
 
 static std::string waylandDisplay;
@@ -67,6 +68,9 @@ static ScreenPixels ParsePpm(const std::string &bytes)
 
 ScreenPixels CaptureDesktop(void)
 {
+    const DesktopKind *desktop = ThisDesktop();
+    if (desktop && !desktop->capturesOutput)
+        return ScreenPixels();
     Display *host = HostDisplay();
     if (host)
     {

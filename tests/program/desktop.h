@@ -14,9 +14,13 @@ struct DesktopKind
     bool drawsPointer;      // the capture holds the pointer's image
     bool movesHonoured;     // a window's own moves are followed
     bool givesClickThrough; // the input shape reaches the compositor
+    bool capturesOutput;    // the test can capture what the compositor shows
 };
 
-// The desktop named by QN_DESKTOP; null when there is none.
+// The desktop named by QN_DESKTOP; null when there is none. "kwin" is headless
+// KWin with its XWayland (scripts/with-kwin.sh --xwayland): its output cannot
+// be captured without a session bus, and its input comes through XTest into
+// XWayland, where the X server follows the input shape.
 const DesktopKind *ThisDesktop(void);
 
 // Call first: keeps WAYLAND_DISPLAY for the capture tool and takes it out of
@@ -25,7 +29,8 @@ const DesktopKind *ThisDesktop(void);
 void LeaveWaylandToCaptures(void);
 
 // The compositor's whole output as it shows it now (sway: grim; a nested
-// compositor: the screen of the X server it draws on). Empty when none came.
+// compositor: the screen of the X server it draws on). Empty when none came,
+// and always where the desktop gives no capture.
 ScreenPixels CaptureDesktop(void);
 
 // The pointer's image, where the capture holds it, is at most this big.

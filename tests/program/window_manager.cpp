@@ -1,5 +1,6 @@
 #include "window_manager.h"
 
+#include "support/file_bytes.h"
 #include "x_client.h"
 
 #include <fcntl.h>
@@ -10,7 +11,8 @@
 
 #include <vector>
 
-// The manager's command line: no session manager, no compositor.
+// The manager's command line: no session manager, no compositor but
+// mutter's (it is one).
 static std::vector<const char *> CommandOf(const std::string &name)
 {
     // xfwm4 reads its settings through xfconf, which needs a session bus.
@@ -20,6 +22,9 @@ static std::vector<const char *> CommandOf(const std::string &name)
     // kwin_x11 too, for its settings; it runs without the rest of its desktop.
     if (name == "kwin_x11")
         return {"dbus-run-session", "--", "kwin_x11", nullptr};
+    // mutter as GNOME's X11 window and compositing manager, without the shell.
+    if (name == "mutter")
+        return {"dbus-run-session", "--", "mutter", "--x11", "--replace", nullptr};
     if (name == "openbox")
         return {"openbox", "--sm-disable", nullptr};
     return {name.c_str(), nullptr};
@@ -34,9 +39,22 @@ static bool ManagerAnnounced(void)
     return !check.empty() && !LongProperty((Window)check[0], "_NET_SUPPORTING_WM_CHECK").empty();
 }
 
+// mutter's settings from a file in its home rather than from a settings
+// daemon: without animations, as the other desktops of the tests are (its map
+// animation zooms a new window in from a smaller size).
+static void WriteQuietSettings(const TempFolder &home)
+{
+    std::string folder = home.File("config") + "/glib-2.0/settings";
+    std::string text = "[org/gnome/desktop/interface]\nenable-animations=false\n";
+    if (system(("mkdir -p '" + folder + "'").c_str()) == 0)
+        WriteBytesFile(folder + "/keyfile", std::vector<unsigned char>(text.begin(), text.end()));
+}
+
 WindowManager::WindowManager(const std::string &name)
 {
     std::vector<const char *> command = CommandOf(name);
+    if (name == "mutter")
+        WriteQuietSettings(home);
     pid = fork();
     if (pid == 0)
     {
@@ -46,6 +64,8 @@ WindowManager::WindowManager(const std::string &name)
         setenv("XDG_CONFIG_HOME", home.File("config").c_str(), 1);
         setenv("XDG_CACHE_HOME", home.File("cache").c_str(), 1);
         setenv("XDG_DATA_HOME", home.File("data").c_str(), 1);
+        if (name == "mutter")
+            setenv("GSETTINGS_BACKEND", "keyfile", 1);
         int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);

@@ -11,8 +11,8 @@
 class WindowManager
 {
   public:
-    // "openbox", "icewm", "xfwm4" (the compositor off), "fluxbox" or
-    // "kwin_x11".
+    // "openbox", "icewm", "xfwm4" (the compositor off), "fluxbox",
+    // "kwin_x11" or "mutter" (a compositing manager).
     explicit WindowManager(const std::string &name);
     ~WindowManager(); // the manager is stopped; its windows go with it
     WindowManager(const WindowManager &) = delete;

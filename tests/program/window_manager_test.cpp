@@ -46,24 +46,6 @@ std::vector<std::string> AllowedActions(Window window)
     return actions;
 }
 
-// What a taskbar or a keyboard shortcut sends to change a window's state.
-void AskForStates(Window window, const char *first, const char *second)
-{
-    Display *d = TestDisplay();
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 1; // add
-    event.xclient.data.l[1] = (long)XInternAtom(d, first, False);
-    event.xclient.data.l[2] = second ? (long)XInternAtom(d, second, False) : 0;
-    event.xclient.data.l[3] = 1; // from an application
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
-    XSync(d, False);
-}
-
 class WindowManagerTest : public ::testing::TestWithParam<const char *>
 {
 };
@@ -222,13 +204,160 @@ CaptureCheck CheckCapture(Window window, const ScreenPixels &beneath)
     return check;
 }
 
-bool HasState(Window window, const char *state)
+// The recent shapes over the window's 640 x 480, each grown by `slack` pixels
+// each way: a compositing manager shows the frame it last composed, a frame
+// or so behind the shape the server holds.
+std::vector<unsigned char> RecentSilhouette(const std::vector<ShapeRects> &shapes, int slack)
 {
-    Atom atom = XInternAtom(TestDisplay(), state, False);
-    for (long value : LongProperty(window, "_NET_WM_STATE"))
-        if ((Atom)value == atom)
-            return true;
-    return false;
+    const int w = 640, h = 480;
+    std::vector<unsigned char> mask((size_t)w * h), grown((size_t)w * h);
+    for (const ShapeRects &shape : shapes)
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                mask[(size_t)y * w + x] |= shape.Contains(x, y);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            for (int d = -slack; d <= slack && !grown[(size_t)y * w + x]; d++)
+                grown[(size_t)y * w + x] = x + d >= 0 && x + d < w && mask[(size_t)y * w + x + d];
+    for (int x = 0; x < w; x++)
+        for (int y = 0; y < h; y++)
+        {
+            bool any = false;
+            for (int d = -slack; d <= slack && !any; d++)
+                any = y + d >= 0 && y + d < h && grown[(size_t)(y + d) * w + x];
+            mask[(size_t)y * w + x] = any;
+        }
+    return mask;
+}
+
+// Two pixels within a level or two in every channel: mutter's background is
+// drawn again each time with a step of rounding here and there; a shadow
+// darkens by tens of levels.
+bool NearlyTheSame(unsigned a, unsigned b)
+{
+    for (int shift : {16, 8, 0})
+        if (abs((int)((a >> shift) & 0xFF) - (int)((b >> shift) & 0xFF)) > 2)
+            return false;
+    return true;
+}
+
+// With the server held, the share of the shape's pixels on which the screen
+// differs from the desktop beneath.
+double FigureCovered(Window window, const ScreenPixels &beneath)
+{
+    long inside = 0, shown = 0;
+    WithServerGrabbed(
+        [&]
+        {
+            WindowPlace place = PlaceOf(window);
+            ShapeRects shape = BoundingShape(window);
+            ScreenPixels now = GrabScreen(0, 0, beneath.width, beneath.height);
+            for (int y = std::max(0, place.y); y < std::min(now.height, place.y + 480); y++)
+                for (int x = std::max(0, place.x); x < std::min(now.width, place.x + 640); x++)
+                    if (shape.Contains(x - place.x, y - place.y))
+                    {
+                        inside++;
+                        shown += !NearlyTheSame(now.At(x, y), beneath.At(x, y));
+                    }
+        });
+    return inside ? (double)shown / inside : 0;
+}
+
+// Windows draws no shadow round a popup whose class has no CS_DROPSHADOW; a
+// compositing manager may draw one of its own. Over the desktop, every pixel
+// outside the figure's recent silhouette (a few pixels of slack) is as it was
+// before the toy started, capture after capture, and the figure shows. Only
+// a compositing manager draws anything outside a window's shape, so only
+// those run it (the others' panels change under it: a taskbar button, a
+// clock).
+class CompositingManagerTest : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(CompositingManagerTest, NothingButTheFigureOverTheDesktop)
+{
+    ASSERT_NE(TestDisplay(), nullptr) << "no X server";
+    // The desktop as the manager shows it (mutter draws a background of its
+    // own, and shows an override-redirect window above every other).
+    Display *d = TestDisplay();
+    WindowManager manager(GetParam());
+    ASSERT_TRUE(manager.Ready()) << GetParam() << " did not start";
+    // Settled: the same in two captures half a second apart (a manager
+    // may paint its background a moment after it announced itself).
+    ScreenPixels beneath = GrabScreen(0, 0, DisplayWidth(d, 0), DisplayHeight(d, 0));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ScreenPixels now = GrabScreen(0, 0, beneath.width, beneath.height);
+            bool same = now.rgb == beneath.rgb;
+            beneath = now;
+            return same;
+        },
+        60));
+    ToyProcess toy;
+    toy.Start();
+    Window window = None;
+    ASSERT_TRUE((window = WaitForWindowOfClass(CLASS_NAME, 60)) != None);
+    ASSERT_TRUE(WaitForOwnShape(window, 60)) << "the toy never shaped its window";
+    // On the screen: the manager shows the figure where its shape is (not yet
+    // in the first composites of a new window).
+    ASSERT_TRUE(WaitFor([&] { return FigureCovered(window, beneath) > 0.9; }, 60))
+        << "the figure never showed over the desktop";
+    std::vector<ShapeRects> recent;
+    long differing = 0, figure = 0, figureShown = 0;
+    testing::Message first;
+    for (int i = 0; i < 20; i++)
+    {
+        // The shapes of the frames before the capture, each once, as the
+        // compositor may still show one of them.
+        for (int poll = 0; poll < 10; poll++)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ShapeRects shape = BoundingShape(window);
+            if (recent.empty() || !(shape == recent.back()))
+                recent.push_back(shape);
+            if (recent.size() > 4)
+                recent.erase(recent.begin());
+        }
+        WithServerGrabbed(
+            [&]
+            {
+                WindowPlace place = PlaceOf(window);
+                recent.push_back(BoundingShape(window));
+                std::vector<unsigned char> silhouette = RecentSilhouette(recent, 4);
+                ScreenPixels now = GrabScreen(0, 0, beneath.width, beneath.height);
+                for (int y = 0; y < now.height; y++)
+                    for (int x = 0; x < now.width; x++)
+                    {
+                        int wx = x - place.x, wy = y - place.y;
+                        bool inside = wx >= 0 && wy >= 0 && wx < 640 && wy < 480 &&
+                                      silhouette[(size_t)wy * 640 + wx];
+                        bool onFigure = wx >= 0 && wy >= 0 && wx < 640 && wy < 480 &&
+                                        recent.back().Contains(wx, wy);
+                        if (onFigure)
+                        {
+                            figure++;
+                            figureShown += !NearlyTheSame(now.At(x, y), beneath.At(x, y));
+                        }
+                        if (inside || NearlyTheSame(now.At(x, y), beneath.At(x, y)))
+                            continue;
+                        if (!differing++)
+                            first << "capture " << i << ": (" << x << ", " << y << ") = #"
+                                  << std::hex << now.At(x, y) << ", was #" << beneath.At(x, y)
+                                  << std::dec << ", " << wx << ", " << wy << " in the window";
+                    }
+            });
+    }
+    EXPECT_EQ(differing, 0) << "pixels outside the figure that are not the desktop's: " << first;
+    // The figure itself is over the desktop, not under it.
+    EXPECT_GT(figureShown, figure * 9 / 10) << figureShown << " of " << figure;
+    printf("%s: %ld pixels outside the figure differ from the desktop in 20 captures\n", GetParam(),
+           differing);
+    SendDeleteWindow(window);
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(60, &code)) << "still running after the manager's close";
+    EXPECT_EQ(code, 0);
 }
 
 // On Windows no shell action resizes, maximises or makes full-screen a popup
@@ -309,7 +438,11 @@ TEST_P(WindowManagerTest, FullScreenMaximiseAndResizeAreUndoneShowingNothingButT
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, WindowManagerTest,
-                         ::testing::Values("icewm", "openbox", "xfwm4", "fluxbox", "kwin_x11"),
+                         ::testing::Values("icewm", "openbox", "xfwm4", "fluxbox", "kwin_x11",
+                                           "mutter"),
+                         [](const testing::TestParamInfo<const char *> &info)
+                         { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Managers, CompositingManagerTest, ::testing::Values("mutter"),
                          [](const testing::TestParamInfo<const char *> &info)
                          { return std::string(info.param); });
 

@@ -346,6 +346,62 @@ ScreenPixels GrabScreenOf(Display *d, int x, int y, int width, int height)
     return pixels;
 }
 
+WindowPixels GrabWindow(Window window)
+{
+    Display *d = TestDisplay();
+    WindowPixels pixels;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, window, &attributes))
+        return pixels;
+    XImage *image = XGetImage(d, window, 0, 0, (unsigned)attributes.width,
+                              (unsigned)attributes.height, AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.width = attributes.width;
+    pixels.height = attributes.height;
+    pixels.argb.resize((size_t)pixels.width * pixels.height);
+    Visual *visual = attributes.visual;
+    unsigned long colours = visual->red_mask | visual->green_mask | visual->blue_mask;
+    unsigned long alpha = attributes.depth == 32 ? 0xFFFFFFFFul & ~colours : 0;
+    for (int row = 0; row < pixels.height; row++)
+        for (int column = 0; column < pixels.width; column++)
+        {
+            unsigned long p = XGetPixel(image, column, row);
+            unsigned a = alpha ? Scale(p, alpha) : 255;
+            pixels.argb[(size_t)row * pixels.width + column] =
+                a << 24 | Scale(p, visual->red_mask) << 16 | Scale(p, visual->green_mask) << 8 |
+                Scale(p, visual->blue_mask);
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+void AskForStates(Window window, const char *first, const char *second)
+{
+    Display *d = TestDisplay();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 1; // add
+    event.xclient.data.l[1] = (long)XInternAtom(d, first, False);
+    event.xclient.data.l[2] = second ? (long)XInternAtom(d, second, False) : 0;
+    event.xclient.data.l[3] = 1; // from an application
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XSync(d, False);
+}
+
+bool HasState(Window window, const char *state)
+{
+    Atom atom = XInternAtom(TestDisplay(), state, False);
+    for (long value : LongProperty(window, "_NET_WM_STATE"))
+        if ((Atom)value == atom)
+            return true;
+    return false;
+}
+
 void WithServerGrabbed(const std::function<void()> &work)
 {
     Display *d = TestDisplay();

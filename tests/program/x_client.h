@@ -85,6 +85,29 @@ ScreenPixels GrabScreen(int x, int y, int width, int height);
 // shows a nested compositor's output).
 ScreenPixels GrabScreenOf(Display *display, int x, int y, int width, int height);
 
+// A window's own pixels as 0xAARRGGBB, read from the window itself: on
+// XWayland, the buffer the compositor is given, alpha and all (a window of a
+// visual without alpha reads as opaque).
+struct WindowPixels
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned> argb;
+    unsigned At(int x, int y) const
+    {
+        return argb[(size_t)y * width + x];
+    }
+};
+WindowPixels GrabWindow(Window window);
+
+// What a taskbar or a shortcut key sends to change a window's state
+// (_NET_WM_STATE, as `wmctrl -b add,...`): `first` and `second` (or null)
+// added, from an application.
+void AskForStates(Window window, const char *first, const char *second);
+
+// Whether the window's _NET_WM_STATE holds `state`.
+bool HasState(Window window, const char *state);
+
 // The server is held while `work` runs, so that shape and pixels are of one
 // frame.
 void WithServerGrabbed(const std::function<void()> &work);

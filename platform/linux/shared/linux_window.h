@@ -38,7 +38,8 @@ struct LinuxWindow
     int sizeImposed;    // being given its own size back; its shape is empty
     int presentsFrames; // SwapBuffers has presented in it
     int regionHeld;     // heldRegion becomes the shape once the size is back
-    HRGN heldRegion;    // the region kept meanwhile (null: the whole window)
+    HRGN heldRegion;    // the region kept meanwhile (null: the whole window);
+                        // a see-through window's `region` is moved here
     LinuxWindow *next;  // the layer's list of live windows
 };
 

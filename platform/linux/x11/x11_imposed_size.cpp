@@ -4,6 +4,11 @@
 // it back. Windows that present frames get the program's latest region after
 // the first frame presented once the size is back: that frame was drawn at
 // the window's own size, as the GL asks the server for it every frame.
+// A see-through window (XWayland) keeps its bounding shape whole, as always:
+// there the compositor shows the whole buffer and the alpha is the shape. It
+// is hidden by an empty input shape and frames drawn all transparent; the
+// first frame of its own size gets the held region as its alpha, and the
+// input shape follows with it, so the figure never catches a click unseen.
 #include "platform/linux/x11/x11_imposed_size.h"
 
 #include "platform/linux/shared/gdi_region.h"
@@ -60,14 +65,26 @@ static HRGN CurrentShape(LinuxWindow *window)
     return region;
 }
 
+// A see-through window's region moves to the held one: the frames meanwhile
+// show nothing, whatever region the window had.
+static void HoldRegionOfSeeThrough(LinuxWindow *window)
+{
+    ReplaceHeldRegion(window, window->region, 1);
+    window->region = 0;
+}
+
 static void HideWindow(LinuxWindow *window)
 {
     int eventBase, errorBase;
     if (!XShapeQueryExtension(window->display, &eventBase, &errorBase))
         return;
     X11BeginTrap(window->display);
-    ReplaceHeldRegion(window, CurrentShape(window), 1);
-    XShapeCombineRectangles(window->display, window->xid, ShapeBounding, 0, 0, 0, 0, ShapeSet,
+    if (window->seeThrough)
+        HoldRegionOfSeeThrough(window);
+    else
+        ReplaceHeldRegion(window, CurrentShape(window), 1);
+    XShapeCombineRectangles(window->display, window->xid,
+                            window->seeThrough ? ShapeInput : ShapeBounding, 0, 0, 0, 0, ShapeSet,
                             YXBanded);
     X11EndTrap(window->display);
 }
@@ -166,6 +183,16 @@ int X11HoldRegionWhileImposed(LinuxWindow *window, HRGN region)
     if (window->sizeImposed == SIZE_OWN)
         return 0;
     ReplaceHeldRegion(window, region, 1);
+    return 1;
+}
+
+int X11RegionOfNextFrame(LinuxWindow *window, HRGN *region)
+{
+    *region = window->region;
+    if (window->sizeImposed == SIZE_IMPOSED)
+        return 0;
+    if (window->sizeImposed == SIZE_AWAITING_FRAME && window->regionHeld)
+        *region = window->heldRegion;
     return 1;
 }
 

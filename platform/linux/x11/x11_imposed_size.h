@@ -7,7 +7,9 @@
 // tells the program nothing (no WM_MOVE, no WM_SIZE), and shows nothing of
 // the window meanwhile: its shape is empty from the first configure of the
 // imposed size until a frame of its own size is on the screen, so only what
-// lies beneath shows, never a picture drawn for the other size.
+// lies beneath shows, never a picture drawn for the other size. On XWayland
+// the shape that is emptied is the input shape, and the frames meanwhile are
+// transparent: there the alpha is what shows.
 #pragma once
 #include "platform/linux/x11/x11_window.h"
 
@@ -25,6 +27,13 @@ void X11RefuseImposedStates(LinuxWindow *window);
 // window's own size is shown. 0 when the window's size is its own (the
 // caller shapes the window now).
 int X11HoldRegionWhileImposed(LinuxWindow *window, HRGN region);
+
+// Before the swap of a see-through window (x11_xwayland.h): the region its
+// frame's alpha follows, in `region` (null: the whole window). 0 while the
+// window's size is not its own: the frame then shows nothing at all, however
+// large the drawable is now. The first frame of its own size shows the region
+// held meanwhile.
+int X11RegionOfNextFrame(LinuxWindow *window, HRGN *region);
 
 // A frame was presented in the window (SwapBuffers has put its picture): a
 // held shape goes on now.

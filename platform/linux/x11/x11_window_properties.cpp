@@ -1,6 +1,6 @@
 // Window properties for the window manager: WM_NAME, _NET_WM_NAME,
 // WM_CLASS, WM_PROTOCOLS, WM_HINTS, WM_NORMAL_HINTS, _MOTIF_WM_HINTS,
-// _NET_WM_PID and WM_CLIENT_MACHINE.
+// _GTK_FRAME_EXTENTS, _NET_WM_PID and WM_CLIENT_MACHINE.
 #include "platform/linux/x11/x11_window_properties.h"
 
 #include <X11/Xatom.h>
@@ -193,6 +193,22 @@ static void SetFrameHint(LinuxWindow *window)
                     (const unsigned char *)hints, MOTIF_HINTS_ITEMS);
 }
 
+// Windows draws no shadow of its own around a window without a frame (a
+// class without CS_DROPSHADOW); a compositing manager may. A frame extent of
+// nothing on every side says the window draws all of itself, shadow
+// included: a compositing manager that reads it (mutter) then draws none,
+// and every manager still places and stacks the window as before, its
+// client area its whole rectangle.
+static void SetOwnFrameExtents(LinuxWindow *window)
+{
+    if (WantsFrame(window->style))
+        return;
+    const long extents[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    Atom frameExtents = XInternAtom(window->display, "_GTK_FRAME_EXTENTS", False);
+    XChangeProperty(window->display, window->xid, frameExtents, XA_CARDINAL, 32, PropModeReplace,
+                    (const unsigned char *)extents, 4);
+}
+
 static void SetWindowType(LinuxWindow *window)
 {
     // A normal window keeps its taskbar entry (WS_EX_APPWINDOW); the layer
@@ -220,6 +236,7 @@ void X11SetTopLevelProperties(LinuxWindow *window, LPCSTR title)
     SetInputHints(window);
     X11SetPlacementHints(window, window->width, window->height);
     SetFrameHint(window);
+    SetOwnFrameExtents(window);
     SetWindowType(window);
     if (window->exStyle & WS_EX_TOPMOST)
         X11AddWindowState(window, "_NET_WM_STATE_ABOVE");

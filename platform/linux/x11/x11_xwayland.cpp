@@ -4,6 +4,7 @@
 #include "platform/linux/x11/x11_xwayland.h"
 
 #include "platform/linux/shared/gl_region_alpha.h"
+#include "platform/linux/x11/x11_imposed_size.h"
 #include "platform/linux/x11/x11_window.h"
 
 #include <GL/glx.h>
@@ -57,10 +58,25 @@ int X11IsXWayland(Display *display)
     return answer;
 }
 
+// The whole drawable, whatever size a manager gave it, in transparent black.
+static void ClearToTransparent(void)
+{
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+}
+
 void X11ApplyWindowAlpha(Window xid)
 {
     LinuxWindow *window = X11FindWindow(xid);
     if (!window || !window->seeThrough || glXGetCurrentDrawable() != xid)
         return;
-    GlApplyRegionAlpha(window->region, window->width, window->height);
+    HRGN region = 0;
+    if (X11RegionOfNextFrame(window, &region))
+        GlApplyRegionAlpha(region, window->width, window->height);
+    else
+        ClearToTransparent();
 }

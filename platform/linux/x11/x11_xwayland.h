@@ -14,5 +14,7 @@ int X11IsXWayland(Display *display);
 // Before the swap of the X window `xid`: when it is a see-through window of
 // the layer and the current GL context draws on it, every pixel outside its
 // region becomes transparent and every pixel inside opaque
-// (GlApplyRegionAlpha). Anything else is left as it is.
+// (GlApplyRegionAlpha); while a size a manager imposed is being undone, the
+// region held for the window's own size, or nothing at all
+// (x11_imposed_size.h). Anything else is left as it is.
 void X11ApplyWindowAlpha(Window xid);
