@@ -288,45 +288,76 @@ BOOL WlSetForegroundWindow(HWND window)
     return TRUE;
 }
 
+// The keyboard as Windows gives it: the window shown in front has it until
+// the user clicks another window; a click on it, or the end of the box it
+// owns, gives it back. The compositor gives the keys; a layer surface can
+// only say what it takes (keyboard_interactivity). Exclusive takes them at
+// once on every compositor, but holds them: while it lasts a click on
+// another window gives that one nothing. So the window asks exclusively
+// only until the keyboard comes, then on demand, which keeps the keys until
+// the user clicks elsewhere; and once they have gone, it asks for none, for
+// sway 1.7 gives an on-demand surface the keys again at each of its
+// commits of layer state (a move, say), the other program's or not.
+void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity)
+{
+    LinuxWindowSurface *s = window->surface;
+    if (s->keyboardAsked == interactivity || !s->layer)
+        return;
+    s->keyboardAsked = interactivity;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer, interactivity);
+    WlCommitState(window);
+    if (WlGlobal()->display)
+        wl_display_flush(WlGlobal()->display);
+}
+
+void WlTakeKeyboardBack(LinuxWindow *window)
+{
+    if (focusWindow != window)
+        WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+}
+
 void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
 {
     if (focused)
     {
         focusWindow = window;
+        if (window->surface->keyboardAsked ==
+            ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE)
+            WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
         LinuxQueueMessage(window, WM_SETFOCUS, 0, 0, 0);
     }
     else
     {
         if (focusWindow == window)
             focusWindow = 0;
+        WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
         LinuxQueueMessage(window, WM_KILLFOCUS, 0, 0, 0);
     }
 }
 
 HWND WlSetFocus(HWND window)
 {
-    // The compositor gives the keyboard; the layer can only ask for it. A
-    // window given the focus asks until the pointer has been over it and
-    // left (wl_pointer.cpp), as a window shown in front has the keys on
-    // Windows until the user turns elsewhere.
     HWND previous = LinuxIsWindow(focusWindow) ? focusWindow : 0;
     if (window && !LinuxIsWindow(window))
         return 0;
     if (window)
-        WlAskKeyboard(window, 1);
+        WlTakeKeyboardBack(window);
     return previous;
 }
 
-void WlAskKeyboard(LinuxWindow *window, int wanted)
+// An owned box stands above its owner on Windows. The owner's surface is on
+// the top layer, above every ordinary window, the box among them: so while
+// the box is up the owner goes down to the bottom layer, below them all.
+void WlLowerBelowWindows(LinuxWindow *window, int lowered)
 {
     LinuxWindowSurface *s = window->surface;
-    if (s->keyboardAsked == wanted || !s->layer)
+    if (!s->layer)
         return;
-    s->keyboardAsked = wanted;
-    zwlr_layer_surface_v1_set_keyboard_interactivity(
-        s->layer, wanted ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    zwlr_layer_surface_v1_set_layer(s->layer, lowered ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
+                                                      : ZWLR_LAYER_SHELL_V1_LAYER_TOP);
     WlCommitState(window);
+    // The box opens once the compositor has the owner below the windows.
+    WlRoundTrip();
 }
 
 // ============================================================================

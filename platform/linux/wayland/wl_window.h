@@ -24,7 +24,7 @@ struct LinuxWindowSurface
     wl_callback *placing; // the sync after the latest move; null when none is out
     int placingX;
     int placingY;
-    int keyboardAsked;      // keyboard interactivity on demand is committed
+    uint32_t keyboardAsked; // the keyboard interactivity committed (NONE at first)
     wl_callback *inputSync; // the sync after the input region last sent; null once handled
     HRGN region;            // SetWindowRgn's, kept for each picture's alpha; null: the whole window
     // ---- the GL half (egl_*.cpp) ----
@@ -42,9 +42,18 @@ LinuxWindow *WlFindWindow(wl_surface *surface);
 // interactivity) without a new picture.
 void WlCommitState(LinuxWindow *window);
 
-// Asks for the keyboard on demand, or for none: the pointer entered or left
-// the figure (wl_pointer.cpp says why).
-void WlAskKeyboard(LinuxWindow *window, int wanted);
+// Commits the layer surface's keyboard interactivity (a
+// zwlr_layer_surface_v1 value).
+void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity);
+
+// Asks for the keyboard back (exclusively until it comes, then on demand)
+// unless the window has it: it was shown in front, clicked, or its box
+// closed (wl_window.cpp says why).
+void WlTakeKeyboardBack(LinuxWindow *window);
+
+// Puts the window below every ordinary window (lowered) or back on the top
+// layer: it owns a message box that is up.
+void WlLowerBelowWindows(LinuxWindow *window, int lowered);
 
 // The keyboard came to the window or left it.
 void WlNoteKeyboardFocus(LinuxWindow *window, int focused);

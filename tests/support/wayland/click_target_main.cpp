@@ -13,6 +13,9 @@
 //   enter X Y / leave         the pointer came onto or left the window
 //   press BUTTON X Y          a button went down (BUTTON: evdev code, 272 the
 //   release BUTTON X Y        left), at surface position X, Y
+//   key KEY                   a key went down while the window had the
+//                             keyboard (KEY: evdev code), so a test tells
+//                             which program the compositor gave the keys
 // Exit status 0 when the compositor closes the window, 1 on a failure.
 #include "xdg-shell-client-protocol.h"
 
@@ -37,6 +40,7 @@ struct ClickTarget
     xdg_wm_base *shell;
     wl_seat *seat;
     wl_pointer *pointer;
+    wl_keyboard *keyboard;
     wl_surface *surface;
     wl_buffer *buffer;
     uint32_t colour;
@@ -221,9 +225,37 @@ static void HandlePointerMade(void *data, wl_callback *callback, uint32_t)
 
 static const wl_callback_listener POINTER_MADE_LISTENER = {HandlePointerMade};
 
+// ---- The keyboard -----------------------------------------------------------
+
+static void HandleKeymap(void *, wl_keyboard *, uint32_t, int32_t fd, uint32_t)
+{
+    close(fd);
+}
+
+static void HandleKeyboardEnter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
+static void HandleKeyboardLeave(void *, wl_keyboard *, uint32_t, wl_surface *) {}
+
+static void HandleKey(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_t state)
+{
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
+        Report("key %d\n", (int)key, 0, 0);
+}
+
+static void HandleModifiers(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)
+{
+}
+
+static const wl_keyboard_listener KEYBOARD_LISTENER = {
+    HandleKeymap, HandleKeyboardEnter, HandleKeyboardLeave, HandleKey, HandleModifiers, 0};
+
 static void HandleCapabilities(void *data, wl_seat *seat, uint32_t capabilities)
 {
     ClickTarget *target = (ClickTarget *)data;
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !target->keyboard)
+    {
+        target->keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(target->keyboard, &KEYBOARD_LISTENER, target);
+    }
     if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) || target->pointer)
         return;
     target->pointer = wl_seat_get_pointer(seat);
