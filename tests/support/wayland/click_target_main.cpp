@@ -3,7 +3,8 @@
 // click went through a window above to the client beneath, and where.
 //
 // Usage: qn-click-target [RRGGBB]   (the colour; default c08020)
-// An xdg_toplevel: a tiling compositor gives it the whole output. Lines on
+// An xdg_toplevel, maximized: a tiling compositor gives it the whole output
+// anyway. Lines on
 // stdout, each flushed at once:
 //   ready WIDTH HEIGHT        the painted window is on the screen in the size
 //                             the compositor gave it (a frame of that size was
@@ -303,6 +304,8 @@ static void OpenWindow(ClickTarget *target)
     xdg_toplevel_add_listener(toplevel, &TOPLEVEL_LISTENER, target);
     xdg_toplevel_set_title(toplevel, "qn-click-target");
     xdg_toplevel_set_app_id(toplevel, "qn-click-target");
+    // The whole output on a stacking compositor too, as a tiling one gives it.
+    xdg_toplevel_set_maximized(toplevel);
     wl_surface_commit(target->surface);
 }
 
