@@ -152,20 +152,25 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
     std::atomic<bool> closed(false);
     BoxLook seen;
     bool shown = false;
+    // Looks until a capture shows the box whole (or the deadline passed:
+    // the test fails, and the box is closed all the same), then types
+    // Return until it has closed.
     std::thread closer(
         [&]
         {
             auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
-            while (!closed && std::chrono::steady_clock::now() < end)
+            auto giveUp = end + std::chrono::duration<double>(DEADLINE);
+            while (!closed && std::chrono::steady_clock::now() < giveUp)
             {
+                bool looking = !shown && std::chrono::steady_clock::now() < end;
                 ScreenCapture capture;
-                if (!shown && CaptureScreen(&capture))
+                if (looking && CaptureScreen(&capture))
                 {
                     seen = LookAtBox(capture);
                     // The smallest box is 150 wide and 70 high.
                     shown = seen.face > 150 * 40 && seen.colour == 0;
                 }
-                if (shown && system("wtype -k Return") != 0)
+                if (!looking && system("wtype -k Return") != 0)
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
@@ -206,23 +211,29 @@ TEST(WlFocusTest, KeysGoWhereWindowsGivesThemAndTheBoxShowsAboveItsOwner)
                   {"after the window moved", THE_OTHER, NOBODY},
                   {"after a click on the window", THE_WINDOW, NOBODY},
                   {"after its box closed", THE_WINDOW, NOBODY}};
-    stages[0].got = WhoHasTheKeys(&w, &other);
+    // Each stage is told as it is measured: a later one may not end.
+    int next = 0;
+    auto measure = [&]
+    {
+        stages[next].got = WhoHasTheKeys(&w, &other);
+        printf("keys %s: %s\n", stages[next].name, OwnerName(stages[next].got));
+        fflush(stdout);
+        next++;
+    };
+    measure();
     ASSERT_TRUE(ClickAt(&pointer, &w, 1000, 900));
-    stages[1].got = WhoHasTheKeys(&w, &other);
+    measure();
     // sway 1.7 gives an on-demand layer surface the keys at a commit of its
     // layer state: a move must not take them from the program clicked.
     SetWindowPos(window, NULL, 1, 1, -1, -1, SWP_NOSIZE | SWP_NOZORDER);
     ASSERT_TRUE(Frame(&w, FIGURE) && Frame(&w, FIGURE));
-    stages[2].got = WhoHasTheKeys(&w, &other);
+    measure();
     ASSERT_TRUE(ClickAt(&pointer, &w, 150, 100));
-    stages[3].got = WhoHasTheKeys(&w, &other);
+    measure();
     ASSERT_NO_FATAL_FAILURE(ShowBoxOverTheWindow(&w));
-    stages[4].got = WhoHasTheKeys(&w, &other);
+    measure();
     for (const Stage &s : stages)
-    {
-        printf("keys %s: %s\n", s.name, OwnerName(s.got));
         EXPECT_EQ(OwnerName(s.expected), std::string(OwnerName(s.got))) << s.name;
-    }
     FreeProgramGLWindow(&w);
 }
 

@@ -301,6 +301,10 @@ BOOL EglSwapBuffers(HDC dc)
     if (ownBuffers ? !EglPresentShmFrame(window)
                    : !eglSwapBuffers(EglDisplay(), (EGLSurface)s->eglSurface))
         return FALSE;
-    s->mapped = 1;
+    if (!s->mapped)
+    {
+        s->mapped = 1;
+        WlNoteMapped(window);
+    }
     return TRUE;
 }

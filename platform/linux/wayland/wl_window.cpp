@@ -298,10 +298,10 @@ BOOL WlSetForegroundWindow(HWND window)
 // the user clicks elsewhere; and once they have gone, it asks for none, for
 // sway 1.7 gives an on-demand surface the keys again at each of its
 // commits of layer state (a move, say), the other program's or not.
-void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity)
+static void SendKeyboardAsk(LinuxWindow *window, uint32_t interactivity)
 {
     LinuxWindowSurface *s = window->surface;
-    if (s->keyboardAsked == interactivity || !s->layer)
+    if (!s->layer)
         return;
     s->keyboardAsked = interactivity;
     zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer, interactivity);
@@ -310,10 +310,25 @@ void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity)
         wl_display_flush(WlGlobal()->display);
 }
 
+void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity)
+{
+    if (window->surface->keyboardAsked != interactivity)
+        SendKeyboardAsk(window, interactivity);
+}
+
+// Asked again even when it was the last ask: a compositor looks at it when
+// it comes, and gives an exclusive surface the keys then or never (sway
+// 1.10 gives a surface asking before it was on the screen none).
 void WlTakeKeyboardBack(LinuxWindow *window)
 {
     if (focusWindow != window)
-        WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+        SendKeyboardAsk(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+}
+
+void WlNoteMapped(LinuxWindow *window)
+{
+    if (window->surface->keyboardAsked == ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE)
+        WlTakeKeyboardBack(window);
 }
 
 void WlNoteKeyboardFocus(LinuxWindow *window, int focused)

@@ -51,6 +51,10 @@ void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity);
 // closed (wl_window.cpp says why).
 void WlTakeKeyboardBack(LinuxWindow *window);
 
+// The window's first picture since it was shown went out: a keyboard asked
+// for before, while nothing of it was on the screen, is asked for again.
+void WlNoteMapped(LinuxWindow *window);
+
 // Puts the window below every ordinary window (lowered) or back on the top
 // layer: it owns a message box that is up.
 void WlLowerBelowWindows(LinuxWindow *window, int lowered);
