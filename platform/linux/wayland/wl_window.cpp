@@ -238,10 +238,13 @@ static void Activate(LinuxWindow *window)
 }
 
 // A null buffer unmaps a layer surface; it maps again after a commit
-// without one and the configure that answers it.
+// without one and the configure that answers it. A configure still on its
+// way (labwc sends one at each move) is taken first: acknowledged after
+// the unmap, which forgets it, it would be a protocol error.
 static void Unmap(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
+    WlRoundTrip();
     wl_surface_attach(s->surface, 0, 0, 0);
     wl_surface_commit(s->surface);
     s->mapped = 0;
