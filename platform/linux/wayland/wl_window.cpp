@@ -51,6 +51,8 @@ static void Configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t serial,
 {
     // The size asked for is the size: the window has no frame to give.
     LinuxWindow *window = (LinuxWindow *)data;
+    if (window->surface->unmapping)
+        return;
     zwlr_layer_surface_v1_ack_configure(layer, serial);
     window->surface->configured = 1;
 }
@@ -238,16 +240,20 @@ static void Activate(LinuxWindow *window)
 }
 
 // A null buffer unmaps a layer surface; it maps again after a commit
-// without one and the configure that answers it. A configure still on its
-// way (labwc sends one at each move) is taken first: acknowledged after
-// the unmap, which forgets it, it would be a protocol error.
+// without one and the configure that answers it. A configure the
+// compositor sent before it took the unmap (labwc sends one as the surface
+// unmaps) belongs to the surface that was: wlroots forgets it, and
+// acknowledging it is a protocol error; so configures are left unanswered
+// from the unmap until the commit that asks for a new one.
 static void Unmap(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
-    WlRoundTrip();
     wl_surface_attach(s->surface, 0, 0, 0);
     wl_surface_commit(s->surface);
     s->mapped = 0;
+    s->unmapping = 1;
+    WlRoundTrip();
+    s->unmapping = 0;
     s->configured = 0;
     wl_surface_commit(s->surface);
     WlRoundTrip();

@@ -17,6 +17,7 @@ struct LinuxWindowSurface
     zwlr_layer_surface_v1 *layer;
     int configured; // the compositor's configure came and was acknowledged
     int mapped;     // a buffer was committed since the window was shown
+    int unmapping;  // a null buffer went; configures of before are not answered
     // The place the compositor's pointer positions are relative to: the
     // margins it has taken (a move is taken when the sync after it returns).
     int placedX;
