@@ -21,7 +21,6 @@
 #include <stdlib.h>
 
 static HWND foregroundWindow;
-static HWND focusWindow;
 
 static const char LAYER_NAMESPACE[] = "quorblenimbol";
 
@@ -210,8 +209,7 @@ BOOL WlDestroyWindow(HWND window)
     LinuxSendMessage(window, WM_DESTROY, 0, 0);
     if (foregroundWindow == window)
         foregroundWindow = 0;
-    if (focusWindow == window)
-        focusWindow = 0;
+    WlForgetKeyboardWindow(window);
     LinuxForgetWindowMessages(window);
     LinuxForgetPointerWindow(window);
     LinuxUnlinkWindow(window);
@@ -295,78 +293,6 @@ BOOL WlSetForegroundWindow(HWND window)
         return FALSE;
     Activate(window);
     return TRUE;
-}
-
-// The keyboard as Windows gives it: the window shown in front has it until
-// the user clicks another window; a click on it, or the end of the box it
-// owns, gives it back. The compositor gives the keys; a layer surface can
-// only say what it takes (keyboard_interactivity). Exclusive takes them at
-// once on every compositor, but holds them: while it lasts a click on
-// another window gives that one nothing. So the window asks exclusively
-// only until the keyboard comes, then on demand, which keeps the keys until
-// the user clicks elsewhere; and once they have gone, it asks for none, for
-// sway 1.7 gives an on-demand surface the keys again at each of its
-// commits of layer state (a move, say), the other program's or not.
-static void SendKeyboardAsk(LinuxWindow *window, uint32_t interactivity)
-{
-    LinuxWindowSurface *s = window->surface;
-    if (!s->layer)
-        return;
-    s->keyboardAsked = interactivity;
-    zwlr_layer_surface_v1_set_keyboard_interactivity(s->layer, interactivity);
-    WlCommitState(window);
-    if (WlGlobal()->display)
-        wl_display_flush(WlGlobal()->display);
-}
-
-void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity)
-{
-    if (window->surface->keyboardAsked != interactivity)
-        SendKeyboardAsk(window, interactivity);
-}
-
-// Asked again even when it was the last ask: a compositor looks at it when
-// it comes, and gives an exclusive surface the keys then or never (sway
-// 1.10 gives a surface asking before it was on the screen none).
-void WlTakeKeyboardBack(LinuxWindow *window)
-{
-    if (focusWindow != window)
-        SendKeyboardAsk(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
-}
-
-void WlNoteMapped(LinuxWindow *window)
-{
-    if (window->surface->keyboardAsked == ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE)
-        WlTakeKeyboardBack(window);
-}
-
-void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
-{
-    if (focused)
-    {
-        focusWindow = window;
-        if (window->surface->keyboardAsked ==
-            ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE)
-            WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
-        LinuxQueueMessage(window, WM_SETFOCUS, 0, 0, 0);
-    }
-    else
-    {
-        if (focusWindow == window)
-            focusWindow = 0;
-        WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
-        LinuxQueueMessage(window, WM_KILLFOCUS, 0, 0, 0);
-    }
-}
-
-HWND WlSetFocus(HWND window)
-{
-    HWND previous = LinuxIsWindow(focusWindow) ? focusWindow : 0;
-    if (window && !LinuxIsWindow(window))
-        return 0;
-    if (window)
-        WlTakeKeyboardBack(window);
-    return previous;
 }
 
 // An owned box stands above its owner on Windows. The owner's surface is on

@@ -26,6 +26,8 @@ struct LinuxWindowSurface
     int placingX;
     int placingY;
     uint32_t keyboardAsked; // the keyboard interactivity committed (NONE at first)
+    int keyboardAtMap;      // the first picture tells what an on-demand ask gives
+    int keyboardLost;       // the keys left and have not come back since
     wl_callback *inputSync; // the sync after the input region last sent; null once handled
     HRGN region;            // SetWindowRgn's, kept for each picture's alpha; null: the whole window
     // ---- the GL half (egl_*.cpp) ----
@@ -49,8 +51,11 @@ void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity);
 
 // Asks for the keyboard back (exclusively until it comes, then on demand)
 // unless the window has it: it was shown in front, clicked, or its box
-// closed (wl_window.cpp says why).
+// closed (wl_keyboard_focus.cpp says why).
 void WlTakeKeyboardBack(LinuxWindow *window);
+
+// A window going away no longer has the keys.
+void WlForgetKeyboardWindow(LinuxWindow *window);
 
 // The window's first picture since it was shown went out: a keyboard asked
 // for before, while nothing of it was on the screen, is asked for again.
