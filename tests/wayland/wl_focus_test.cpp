@@ -102,14 +102,11 @@ Owner WhoHasTheKeys(ProgramGLWindow *w, WaylandClient *other)
     return NOBODY;
 }
 
-// A click, then a few frames: the window has had what the compositor told
-// it and its answer has been taken (a person types a while after a click).
-bool ClickAt(WaylandClient *pointer, ProgramGLWindow *w, int x, int y)
+bool ClickAt(WaylandClient *pointer, int x, int y)
 {
     return VirtualPointerCommand(pointer, "to " + std::to_string(x) + " " + std::to_string(y) +
                                               " 1280 1024") &&
-           VirtualPointerCommand(pointer, "press") && VirtualPointerCommand(pointer, "release") &&
-           Frame(w, FIGURE) && Frame(w, FIGURE) && Frame(w, FIGURE);
+           VirtualPointerCommand(pointer, "press") && VirtualPointerCommand(pointer, "release");
 }
 
 // What a capture shows of the box: its grey's bounding box, the window's
@@ -215,20 +212,24 @@ TEST(WlFocusTest, KeysGoWhereWindowsGivesThemAndTheBoxShowsAboveItsOwner)
     int next = 0;
     auto measure = [&]
     {
+        // A person types a while after: the window has had what the
+        // compositor told it, and the compositor its answer.
+        for (int i = 0; i < 3; i++)
+            ASSERT_TRUE(Frame(&w, FIGURE));
         stages[next].got = WhoHasTheKeys(&w, &other);
         printf("keys %s: %s\n", stages[next].name, OwnerName(stages[next].got));
         fflush(stdout);
         next++;
     };
     measure();
-    ASSERT_TRUE(ClickAt(&pointer, &w, 1000, 900));
+    ASSERT_TRUE(ClickAt(&pointer, 1000, 900));
     measure();
     // sway 1.7 gives an on-demand layer surface the keys at a commit of its
     // layer state: a move must not take them from the program clicked.
     SetWindowPos(window, NULL, 1, 1, -1, -1, SWP_NOSIZE | SWP_NOZORDER);
     ASSERT_TRUE(Frame(&w, FIGURE) && Frame(&w, FIGURE));
     measure();
-    ASSERT_TRUE(ClickAt(&pointer, &w, 150, 100));
+    ASSERT_TRUE(ClickAt(&pointer, 150, 100));
     measure();
     ASSERT_NO_FATAL_FAILURE(ShowBoxOverTheWindow(&w));
     measure();

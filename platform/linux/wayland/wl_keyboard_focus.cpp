@@ -118,6 +118,11 @@ void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
     LinuxQueueMessage(window, WM_KILLFOCUS, 0, 0, 0);
 }
 
+void WlNotePointerCame(LinuxWindow *window)
+{
+    window->surface->keyboardLost = 0;
+}
+
 void WlForgetKeyboardWindow(LinuxWindow *window)
 {
     if (focusWindow == window)

@@ -74,6 +74,7 @@ static void Enter(void *, wl_pointer *, uint32_t serial, wl_surface *surface, wl
         WlShowArrow(&arrow, WlGlobal()->compositor, WlGlobal()->shm, pointer, serial);
     seen.motion = 0;
     See(pointerWindow, sx, sy);
+    WlNotePointerCame(pointerWindow);
     if (Takes(pointerWindow))
         LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow), 0);
 }

@@ -54,6 +54,11 @@ void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity);
 // closed (wl_keyboard_focus.cpp says why).
 void WlTakeKeyboardBack(LinuxWindow *window);
 
+// The pointer came onto the window: keys that come after are the user's
+// doing (labwc gives them as the click on the window begins), not a
+// compositor's return of keys it took.
+void WlNotePointerCame(LinuxWindow *window);
+
 // A window going away no longer has the keys.
 void WlForgetKeyboardWindow(LinuxWindow *window);
 
