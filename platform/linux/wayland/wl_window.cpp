@@ -51,7 +51,10 @@ static void Configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t serial,
     // The size asked for is the size: the window has no frame to give.
     LinuxWindow *window = (LinuxWindow *)data;
     if (window->surface->unmapping)
+    {
+        window->surface->heldConfigure = serial;
         return;
+    }
     zwlr_layer_surface_v1_ack_configure(layer, serial);
     window->surface->configured = 1;
 }
@@ -238,11 +241,12 @@ static void Activate(LinuxWindow *window)
 }
 
 // A null buffer unmaps a layer surface; it maps again after a commit
-// without one and the configure that answers it. A configure the
-// compositor sent before it took the unmap (labwc sends one as the surface
-// unmaps) belongs to the surface that was: wlroots forgets it, and
-// acknowledging it is a protocol error; so configures are left unanswered
-// from the unmap until the commit that asks for a new one.
+// without one and the configure that answers it. Which configure that is
+// differs: labwc sends one as the surface unmaps, which wlroots then
+// forgets (acknowledging it is a protocol error), and another for the
+// commit after; sway 1.7 sends only the first, and it stands. So the ones
+// that come with the unmap wait, and the last of them is the answer when
+// the commit after brings none.
 static void Unmap(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
@@ -250,11 +254,17 @@ static void Unmap(LinuxWindow *window)
     wl_surface_commit(s->surface);
     s->mapped = 0;
     s->unmapping = 1;
+    s->heldConfigure = 0;
     WlRoundTrip();
     s->unmapping = 0;
     s->configured = 0;
     wl_surface_commit(s->surface);
     WlRoundTrip();
+    if (!s->configured && s->heldConfigure && s->layer)
+    {
+        zwlr_layer_surface_v1_ack_configure(s->layer, s->heldConfigure);
+        s->configured = 1;
+    }
 }
 
 BOOL WlShowWindow(HWND window, int command)

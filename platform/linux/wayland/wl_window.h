@@ -15,9 +15,10 @@ struct LinuxWindowSurface
 {
     wl_surface *surface;
     zwlr_layer_surface_v1 *layer;
-    int configured; // the compositor's configure came and was acknowledged
-    int mapped;     // a buffer was committed since the window was shown
-    int unmapping;  // a null buffer went; configures of before are not answered
+    int configured;         // the compositor's configure came and was acknowledged
+    int mapped;             // a buffer was committed since the window was shown
+    int unmapping;          // a null buffer went; configures of before are not answered
+    uint32_t heldConfigure; // the last configure that came with the unmap; 0 for none
     // The place the compositor's pointer positions are relative to: the
     // margins it has taken (a move is taken when the sync after it returns).
     int placedX;
