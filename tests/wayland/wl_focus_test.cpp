@@ -80,12 +80,23 @@ const char *OwnerName(Owner o)
     return o == THE_WINDOW ? "the window" : o == THE_OTHER ? "the other program" : "nobody";
 }
 
+// The keys are typed with wtype's virtual keyboard; KWin offers none, and
+// there its fake input (the pointer client's) types them.
+WaylandClient *fakeKeys; // null where wtype types
+
+bool Type(const char *wtypeKey, int evdevKey)
+{
+    if (!fakeKeys)
+        return system((std::string("wtype -k ") + wtypeKey).c_str()) == 0;
+    return VirtualPointerCommand(fakeKeys, "key " + std::to_string(evdevKey));
+}
+
 // Types 'a' as a person does and tells who had it: the compositor gives a
 // key to one client, and the window or the other program says so.
 Owner WhoHasTheKeys(ProgramGLWindow *w, WaylandClient *other)
 {
     int before = keysHeard;
-    if (system("wtype -k a") != 0)
+    if (!Type("a", 30))
         return NOBODY;
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(10.0);
     std::string line;
@@ -149,6 +160,9 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
     std::atomic<bool> closed(false);
     BoxLook seen;
     bool shown = false;
+    // KWin gives grim no capture: there the box is only closed.
+    ScreenCapture probe;
+    bool canLook = CaptureScreen(&probe);
     // Looks until a capture shows the box whole (or the deadline passed:
     // the test fails, and the box is closed all the same), then types
     // Return until it has closed.
@@ -159,7 +173,7 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
             auto giveUp = end + std::chrono::duration<double>(DEADLINE);
             while (!closed && std::chrono::steady_clock::now() < giveUp)
             {
-                bool looking = !shown && std::chrono::steady_clock::now() < end;
+                bool looking = canLook && !shown && std::chrono::steady_clock::now() < end;
                 ScreenCapture capture;
                 if (looking && CaptureScreen(&capture))
                 {
@@ -167,7 +181,7 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
                     // The smallest box is 150 wide and 70 high.
                     shown = seen.face > 150 * 40 && seen.colour == 0;
                 }
-                if (!looking && system("wtype -k Return") != 0)
+                if (!looking && !Type("Return", 28))
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
@@ -175,6 +189,11 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
     EXPECT_EQ(IDOK, MessageBoxA(w->window, "The depth image was written.", "Error", MB_OK));
     closed = true;
     closer.join();
+    if (!canLook)
+    {
+        printf("no screen capture on this desktop: the box is not looked at\n");
+        return;
+    }
     EXPECT_TRUE(shown) << "no capture showed the box whole above the window: " << seen.face
                        << " grey pixels, " << seen.colour << " of the window's colour among them";
     EXPECT_GT(seen.ink, 50) << "the box's text did not show";
@@ -183,8 +202,11 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
 TEST(WlFocusTest, KeysGoWhereWindowsGivesThemAndTheBoxShowsAboveItsOwner)
 {
     WaylandClient keyboard, pointer, other;
-    ASSERT_TRUE(StartHeldKeyboard(&keyboard));
     ASSERT_TRUE(StartVirtualPointer(&pointer));
+    if (DesktopOffers("zwp_virtual_keyboard_manager_v1"))
+        ASSERT_TRUE(StartHeldKeyboard(&keyboard));
+    else
+        fakeKeys = &pointer;
     ASSERT_TRUE(StartClickTarget(&other, TARGET, nullptr, nullptr));
     // The pointer rests on the other program, away from the window.
     ASSERT_TRUE(VirtualPointerCommand(&pointer, "to 1000 900 1280 1024"));

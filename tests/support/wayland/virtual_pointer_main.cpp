@@ -15,6 +15,8 @@
 //   move DX DY          relative motion, as a mouse moves
 //   to X Y W H          absolute position X, Y of a W x H layout
 //   press / release     the left button
+//   key CODE            a key (evdev CODE) pressed and released; through
+//                       KWin's fake input only (elsewhere wtype types)
 // Each line is answered "done" once the compositor handled it (or "bad" for
 // a line it does not know); the events then are on their way to the client
 // under the cursor.
@@ -54,9 +56,9 @@ static void HandleGlobal(void *data, wl_registry *registry, uint32_t name, const
     if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
         client->manager = (zwlr_virtual_pointer_manager_v1 *)wl_registry_bind(
             registry, name, &zwlr_virtual_pointer_manager_v1_interface, version < 2 ? version : 2);
-    if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 3)
+    if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
         client->fake = (org_kde_kwin_fake_input *)wl_registry_bind(
-            registry, name, &org_kde_kwin_fake_input_interface, 3);
+            registry, name, &org_kde_kwin_fake_input_interface, 4);
 }
 
 static void HandleGlobalRemove(void *, wl_registry *, uint32_t) {}
@@ -128,6 +130,11 @@ static int SendFakeCommand(org_kde_kwin_fake_input *fake, const char *line)
         org_kde_kwin_fake_input_button(fake, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
     else if (strcmp(line, "release") == 0)
         org_kde_kwin_fake_input_button(fake, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    else if (sscanf(line, "key %u", &x) == 1)
+    {
+        org_kde_kwin_fake_input_keyboard_key(fake, x, WL_KEYBOARD_KEY_STATE_PRESSED);
+        org_kde_kwin_fake_input_keyboard_key(fake, x, WL_KEYBOARD_KEY_STATE_RELEASED);
+    }
     else
         return 0;
     return 1;

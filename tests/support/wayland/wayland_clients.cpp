@@ -167,6 +167,7 @@ struct SeatQuery
 {
     wl_seat *seat = nullptr;
     uint32_t capabilities = 0;
+    std::vector<std::string> globals;
 };
 
 static void SeatCapabilities(void *data, wl_seat *, uint32_t capabilities)
@@ -182,6 +183,7 @@ static void QueryGlobal(void *data, wl_registry *registry, uint32_t name, const 
                         uint32_t)
 {
     SeatQuery *query = (SeatQuery *)data;
+    query->globals.push_back(interface);
     if (strcmp(interface, wl_seat_interface.name) == 0 && !query->seat)
     {
         query->seat = (wl_seat *)wl_registry_bind(registry, name, &wl_seat_interface, 1);
@@ -193,12 +195,12 @@ static void QueryGlobalRemove(void *, wl_registry *, uint32_t) {}
 
 static const wl_registry_listener QUERY_REGISTRY_LISTENER = {QueryGlobal, QueryGlobalRemove};
 
-static bool SeatHasKeyboard(void)
+static bool AskDesktop(SeatQuery *answer)
 {
     wl_display *display = wl_display_connect(nullptr);
     if (!display)
         return false;
-    SeatQuery query;
+    SeatQuery &query = *answer;
     wl_registry *registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &QUERY_REGISTRY_LISTENER, &query);
     // The globals, then the seat's capabilities.
@@ -208,7 +210,24 @@ static bool SeatHasKeyboard(void)
         wl_seat_destroy(query.seat);
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return query.capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    return true;
+}
+
+static bool SeatHasKeyboard(void)
+{
+    SeatQuery query;
+    return AskDesktop(&query) && (query.capabilities & WL_SEAT_CAPABILITY_KEYBOARD);
+}
+
+bool DesktopOffers(const std::string &interface)
+{
+    SeatQuery query;
+    if (!AskDesktop(&query))
+        return false;
+    for (const std::string &offered : query.globals)
+        if (offered == interface)
+            return true;
+    return false;
 }
 
 bool StartHeldKeyboard(WaylandClient *client)
