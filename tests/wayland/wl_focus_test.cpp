@@ -197,6 +197,25 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
     EXPECT_TRUE(shown) << "no capture showed the box whole above the window: " << seen.face
                        << " grey pixels, " << seen.colour << " of the window's colour among them";
     EXPECT_GT(seen.ink, 50) << "the box's text did not show";
+    // And once it closed the window shows again, whole.
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    long missing = -1;
+    while (missing != 0 && std::chrono::steady_clock::now() < end)
+    {
+        ASSERT_TRUE(Frame(w, whole));
+        ScreenCapture capture;
+        if (!CaptureScreen(&capture))
+            continue;
+        missing = 0;
+        // The window is at (1, 1) by now; the pointer's image is left out.
+        for (int y = 8; y < HEIGHT; y += 8)
+            for (int x = 8; x < WIDTH; x += 8)
+            {
+                bool pointer = x >= 140 && x < 220 && y >= 90 && y < 170;
+                missing += !pointer && CapturePixel(capture, x, y) != COLOUR;
+            }
+    }
+    EXPECT_EQ(0, missing) << "the window did not show whole again after its box";
 }
 
 TEST(WlFocusTest, KeysGoWhereWindowsGivesThemAndTheBoxShowsAboveItsOwner)

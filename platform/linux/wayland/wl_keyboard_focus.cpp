@@ -74,24 +74,31 @@ void WlTakeKeyboardBack(LinuxWindow *window)
     {
         // Before its first picture: on demand, and the picture tells.
         WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
-        s->keyboardAtMap = compositorKind == KIND_UNKNOWN;
+        s->keyboardAtMap = 1;
     }
     else if (compositorKind != KIND_ON_DEMAND ||
              s->keyboardAsked != ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND)
         SendKeyboardAsk(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
 }
 
+// The picture tells whether on demand gave the keys as the surface came
+// (the first one which kind of compositor this is). Where it did not, the
+// window asks exclusively: for good where on demand never gives them so
+// (sway 1.10, which gives the keys as the surface comes and takes them
+// back at once), for a moment where it gave them at the first picture but
+// not now (KWin 6, as the surface comes back after its box).
 void WlNoteMapped(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
-    int learning = s->keyboardAtMap;
+    int asking = s->keyboardAtMap;
     s->keyboardAtMap = 0;
-    if (learning && WlRoundTrip())
-        compositorKind = focusWindow == window ? KIND_ON_DEMAND : KIND_EXCLUSIVE;
-    // sway 1.10 gives the keys as the surface comes and takes them back at
-    // once: the window still asks, as it did before the picture.
-    if (learning || s->keyboardAsked != ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE)
-        WlTakeKeyboardBack(window);
+    if (!asking || !WlRoundTrip())
+        return;
+    int came = focusWindow == window;
+    if (compositorKind == KIND_UNKNOWN)
+        compositorKind = came ? KIND_ON_DEMAND : KIND_EXCLUSIVE;
+    if (!came)
+        SendKeyboardAsk(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
 }
 
 void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
@@ -116,6 +123,16 @@ void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
     if (compositorKind != KIND_ON_DEMAND)
         WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     LinuxQueueMessage(window, WM_KILLFOCUS, 0, 0, 0);
+}
+
+int WlKeysComeAsOnDemandMaps(void)
+{
+    return compositorKind == KIND_ON_DEMAND;
+}
+
+int WlHasKeyboard(LinuxWindow *window)
+{
+    return focusWindow == window;
 }
 
 void WlNotePointerCame(LinuxWindow *window)

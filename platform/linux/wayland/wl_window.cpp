@@ -315,6 +315,24 @@ void WlLowerBelowWindows(LinuxWindow *window, int lowered)
         return;
     zwlr_layer_surface_v1_set_layer(s->layer, lowered ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
                                                       : ZWLR_LAYER_SHELL_V1_LAYER_TOP);
+    // Where an on-demand surface had the keys as it came on the screen, the
+    // owner asks on demand again as it comes back (sway 1.7 and KWin 6 give
+    // the keys then). Where that gives none (labwc gives an on-demand
+    // surface the keys only as it maps or is clicked, and exclusive for a
+    // moment loses them as it ends), the owner comes back as a surface anew:
+    // its next picture maps it, asking on demand. It is off the screen
+    // meanwhile, a frame, as its box goes.
+    if (!lowered && s->mapped && WlKeysComeAsOnDemandMaps())
+    {
+        WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
+        WlCommitState(window);
+        if (!WlRoundTrip() || WlHasKeyboard(window))
+            return;
+        Unmap(window);
+        // The picture tells whether the keys came with it (wl_keyboard_focus.cpp).
+        s->keyboardAtMap = 1;
+        return;
+    }
     WlCommitState(window);
     // The box opens once the compositor has the owner below the windows.
     WlRoundTrip();

@@ -60,6 +60,13 @@ void WlTakeKeyboardBack(LinuxWindow *window);
 // compositor's return of keys it took.
 void WlNotePointerCame(LinuxWindow *window);
 
+// 1 once the first picture showed that the compositor gives an on-demand
+// surface the keys as it comes on the screen.
+int WlKeysComeAsOnDemandMaps(void);
+
+// 1 while the window has the keys.
+int WlHasKeyboard(LinuxWindow *window);
+
 // A window going away no longer has the keys.
 void WlForgetKeyboardWindow(LinuxWindow *window);
 
