@@ -2,24 +2,27 @@
 // has the keys until the user clicks another window; a click on it, or the
 // end of the box it owns, gives them back. The compositor gives the keys;
 // a layer surface can only say what it takes (keyboard_interactivity), and
-// compositors read that differently (measured):
-//  - on demand, asked before the surface is on the screen: labwc and sway
-//    1.7 give it the keys as it comes, sway 1.10 does not;
-//  - on demand, asked again while it has the keys: labwc and sway 1.10
-//    take them away; sway 1.10 takes them at any commit of layer state (a
-//    move) unless the surface is exclusive;
+// compositors read that differently (measured on sway 1.7, sway 1.10,
+// labwc 0.8.3 and KWin 6.3.6):
+//  - on demand, asked before the surface is on the screen: labwc, sway 1.7
+//    and KWin give it the keys as it comes; sway 1.10 gives them and takes
+//    them back at once;
+//  - on demand, asked again while it has the keys (from exclusive, say):
+//    labwc and sway 1.10 take them away; sway 1.10 also at any commit of
+//    layer state (a move) unless the surface is exclusive; asked anew while
+//    another has them: KWin and sway 1.7 give them, labwc does not;
 //  - exclusive: every one gives the keys at once, but holds them: labwc
 //    then gives a click on another window nothing; sway tells the surface
 //    it lost them and gives them straight back;
-//  - sway 1.7 gives an on-demand surface the keys back at each commit of
-//    layer state and after a click on another window, the same way.
+//  - sway 1.7 holds an on-demand surface's keys in the same way.
 // So the window asks on demand at first and learns from its first picture
 // whether that gave it the keys. Where it did, it stays on demand: a click
-// elsewhere takes the keys and a click on it gives them back, and only a
-// loss answered at once by the keys' return (a compositor holding them
-// against the user's click) makes it ask for none. Where it did not, it
-// asks exclusively whenever it should have them, and for none once they
-// have gone, which the compositor's return of them tells.
+// elsewhere takes the keys and a click on it gives them back; only a loss
+// answered at once by the keys' return (a compositor holding them against
+// the user's click) makes it ask for none, and a click on it then asks
+// exclusively for a moment, on demand again once the keys came. Where it
+// did not, it asks exclusively whenever it should have them, and for none
+// once they have gone, which the compositor's return of them tells.
 #include "platform/linux/wayland/wl_display.h"
 #include "platform/linux/wayland/wl_entry_points.h"
 #include "platform/linux/wayland/wl_window.h"
