@@ -2,7 +2,9 @@
 # Runs a command on a fresh headless KWin (kwin_wayland --virtual) of its own.
 # Usage: scripts/with-kwin.sh COMMAND [ARG...]
 # The command gets WAYLAND_DISPLAY and XDG_RUNTIME_DIR; the output is one
-# virtual screen of 1280 x 1024. No XWayland, no lock screen, no D-Bus.
+# virtual screen of 1280 x 1024. No XWayland, no lock screen, no D-Bus. Its
+# permission checks are off, so that the tests' clients get its fake input
+# (KWin offers no wlroots virtual pointer or keyboard).
 # Like sway, KWin runs as nobody in a runtime folder of nobody's; root's
 # clients may connect to its socket all the same.
 #
@@ -19,7 +21,7 @@ chmod 700 "$runtime"
 socket=wayland-qn
 
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i HOME="$runtime" PATH="$PATH" XDG_RUNTIME_DIR="$runtime" \
+    env -i HOME="$runtime" PATH="$PATH" XDG_RUNTIME_DIR="$runtime" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
     "$runtime/kwin_wayland" --virtual --width 1280 --height 1024 --socket "$socket" \
     --no-lockscreen --no-global-shortcuts --no-kactivities \
     >"$runtime/kwin.log" 2>&1 &

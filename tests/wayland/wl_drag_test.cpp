@@ -247,6 +247,8 @@ void DragOnce(WaylandClient *pointer, const DragCase &c)
 
 TEST(WlDragTest, EveryStepMovesByTheRuleFromAnyDevice)
 {
+    if (!DesktopOffers("zwlr_layer_shell_v1", 4))
+        GTEST_SKIP() << "the layer shell is older than 4 here: the layer speaks X11";
     WaylandClient pointer;
     ASSERT_TRUE(StartVirtualPointer(&pointer));
     for (const DragCase &c : CASES)

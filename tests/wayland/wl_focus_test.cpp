@@ -220,6 +220,8 @@ void ShowBoxOverTheWindow(ProgramGLWindow *w)
 
 TEST(WlFocusTest, KeysGoWhereWindowsGivesThemAndTheBoxShowsAboveItsOwner)
 {
+    if (!DesktopOffers("zwlr_layer_shell_v1", 4))
+        GTEST_SKIP() << "the layer shell is older than 4 here: the layer speaks X11";
     WaylandClient keyboard, pointer, other;
     ASSERT_TRUE(StartVirtualPointer(&pointer));
     if (DesktopOffers("zwp_virtual_keyboard_manager_v1"))

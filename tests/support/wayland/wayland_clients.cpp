@@ -167,7 +167,7 @@ struct SeatQuery
 {
     wl_seat *seat = nullptr;
     uint32_t capabilities = 0;
-    std::vector<std::string> globals;
+    std::vector<std::pair<std::string, uint32_t>> globals;
 };
 
 static void SeatCapabilities(void *data, wl_seat *, uint32_t capabilities)
@@ -180,10 +180,10 @@ static void SeatName(void *, wl_seat *, const char *) {}
 static const wl_seat_listener SEAT_QUERY_LISTENER = {SeatCapabilities, SeatName};
 
 static void QueryGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface,
-                        uint32_t)
+                        uint32_t version)
 {
     SeatQuery *query = (SeatQuery *)data;
-    query->globals.push_back(interface);
+    query->globals.push_back({interface, version});
     if (strcmp(interface, wl_seat_interface.name) == 0 && !query->seat)
     {
         query->seat = (wl_seat *)wl_registry_bind(registry, name, &wl_seat_interface, 1);
@@ -219,13 +219,13 @@ static bool SeatHasKeyboard(void)
     return AskDesktop(&query) && (query.capabilities & WL_SEAT_CAPABILITY_KEYBOARD);
 }
 
-bool DesktopOffers(const std::string &interface)
+bool DesktopOffers(const std::string &interface, uint32_t version)
 {
     SeatQuery query;
     if (!AskDesktop(&query))
         return false;
-    for (const std::string &offered : query.globals)
-        if (offered == interface)
+    for (const auto &offered : query.globals)
+        if (offered.first == interface && offered.second >= version)
             return true;
     return false;
 }
