@@ -15,9 +15,14 @@
 #include <thread>
 
 static const DesktopKind DESKTOPS[] = {
-    // name, shadow, pointer, moves, click-through
-    {"sway", 0, false, false, false},
-    {"weston", 32, true, false, false},
+    // name, shadow, pointer, moves, input shape, solid background
+    // sway's test input goes into XWayland through XTest (headless sway has
+    // no input devices), and the X server itself picks the window: sway's
+    // reading of the input region is never asked.
+    {"sway", 0, false, false, false, true},
+    // weston passes no click beside the figure through (weston 10 and 14).
+    {"weston", 32, true, false, false, true},
+    {"mutter", 0, true, true, true, false},
 };
 
 static std::string waylandDisplay;
@@ -29,6 +34,18 @@ const DesktopKind *ThisDesktop(void)
         if (name && strcmp(name, kind.name) == 0)
             return &kind;
     return nullptr;
+}
+
+// XWayland's release as the X server tells it: 24.1.6 is 240106000.
+static bool XWaylandAtLeast24_1(void)
+{
+    Display *display = TestDisplay();
+    return display && VendorRelease(display) >= 240100000;
+}
+
+bool GivesClickThrough(const DesktopKind &desktop)
+{
+    return desktop.takesInputShape && XWaylandAtLeast24_1();
 }
 
 void LeaveWaylandToCaptures(void)

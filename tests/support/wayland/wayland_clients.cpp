@@ -2,16 +2,16 @@
 // deadline, so a client that hangs fails the wait instead of the test run.
 #include "support/wayland/wayland_clients.h"
 
-#include "support/command_output.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 #include <chrono>
 #include <thread>
@@ -160,11 +160,56 @@ bool VirtualPointerCommand(WaylandClient *pointer, const std::string &command)
            answer == "done";
 }
 
+// ---- The seat's devices, as a client sees them -----------------------------
+
+struct SeatQuery
+{
+    wl_seat *seat = nullptr;
+    uint32_t capabilities = 0;
+};
+
+static void HandleSeatGlobal(void *data, wl_registry *registry, uint32_t name,
+                             const char *interface, uint32_t)
+{
+    SeatQuery *query = (SeatQuery *)data;
+    if (strcmp(interface, wl_seat_interface.name) == 0 && !query->seat)
+        query->seat = (wl_seat *)wl_registry_bind(registry, name, &wl_seat_interface, 1);
+}
+
+static void HandleSeatGlobalRemove(void *, wl_registry *, uint32_t) {}
+
+static const wl_registry_listener SEAT_REGISTRY_LISTENER = {HandleSeatGlobal,
+                                                            HandleSeatGlobalRemove};
+
+static void HandleSeatCapabilities(void *data, wl_seat *, uint32_t capabilities)
+{
+    ((SeatQuery *)data)->capabilities = capabilities;
+}
+
+static void HandleSeatName(void *, wl_seat *, const char *) {}
+
+static const wl_seat_listener SEAT_LISTENER = {HandleSeatCapabilities, HandleSeatName};
+
+// Whether the seat offers a keyboard now: what every client is told (any
+// compositor; a compositor's own tools would tie this to one of them).
 static bool SeatHasKeyboard(void)
 {
-    int status = 0;
-    std::string seats = RunCommandOutput("swaymsg -t get_seats", &status);
-    return status == 0 && seats.find("\"type\": \"keyboard\"") != std::string::npos;
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    SeatQuery query;
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &SEAT_REGISTRY_LISTENER, &query);
+    wl_display_roundtrip(display);
+    if (query.seat)
+    {
+        wl_seat_add_listener(query.seat, &SEAT_LISTENER, &query);
+        wl_display_roundtrip(display);
+        wl_seat_destroy(query.seat);
+    }
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return (query.capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
 }
 
 bool StartHeldKeyboard(WaylandClient *client)
