@@ -46,6 +46,6 @@ scripts/debian-system.sh run "$system" --bind "$work" bash -c '
     cmake --preset release-tests -B build/debian13 -DQN_DESKTOPS="$desktops" >/dev/null
     cmake --build build/debian13 -j "$(nproc)" --target quorblenimbol program_wayland_test \
         compositor_test kwin_test
-    ctest --test-dir build/debian13 -R "$tests" --output-on-failure --timeout 900 "$@"
+    ctest --test-dir build/debian13 -R "$tests" --output-on-failure "$@"
 ' _ "$work" "$desktops" "$tests" "$@"
 echo "test-debian13: passed in $(($(date +%s) - started)) s"

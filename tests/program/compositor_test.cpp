@@ -77,6 +77,21 @@ unsigned Beneath(const Frame &f, int x, int y)
     return f.beneath ? f.beneath->At(x, y) : BACKGROUND;
 }
 
+// Whether (x, y) shows what lies beneath the windows: the background colour
+// exactly; a captured background to within DITHER each channel (mutter's
+// shaded background is dithered anew each frame, by a level of 256).
+bool ShowsBeneath(const Frame &f, int x, int y, unsigned rgb)
+{
+    const int DITHER = 2;
+    unsigned beneath = Beneath(f, x, y);
+    if (!f.beneath)
+        return rgb == beneath;
+    for (int shift : {16, 8, 0})
+        if (std::abs((int)((rgb >> shift) & 0xFF) - (int)((beneath >> shift) & 0xFF)) > DITHER)
+            return false;
+    return true;
+}
+
 // Marks the screen pixels of the shape at its place.
 void MarkShape(const ShapeRects &shape, const WindowPlace &place, const ScreenPixels &screen,
                std::vector<unsigned char> *mask)
@@ -203,10 +218,10 @@ Look LookAt(const Frame &f, const DesktopKind &desktop)
             if (inWindow && f.before.Contains(wx, wy) && f.after.Contains(wx, wy))
             {
                 look.inside++;
-                look.insideBackground += rgb == Beneath(f, x, y);
+                look.insideBackground += ShowsBeneath(f, x, y, rgb);
                 look.insideBlack += rgb == 0;
             }
-            if (rgb == Beneath(f, x, y) || silhouette[(size_t)y * f.screen.width + x] ||
+            if (ShowsBeneath(f, x, y, rgb) || silhouette[(size_t)y * f.screen.width + x] ||
                 CompositorsOwn(f, desktop, x, y, rgb))
                 continue;
             stray.push_back({x, y, rgb});
@@ -501,6 +516,9 @@ TEST_F(CompositorTest, ADragBesideTheFigureDoesNotMoveIt)
     if (!GivesClickThrough(*desktop))
         GTEST_SKIP() << desktop->name
                      << " with this XWayland does not take the window's input shape";
+    // Where the window's own moves are not followed a drag moves nothing.
+    if (!desktop->movesHonoured)
+        GTEST_SKIP() << desktop->name << " does not follow the window's own moves";
     ToyProcess toy;
     Window window = StartToy(&toy);
     ASSERT_NE(window, (Window)None);

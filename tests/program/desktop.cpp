@@ -36,11 +36,12 @@ const DesktopKind *ThisDesktop(void)
     return nullptr;
 }
 
-// XWayland's release as the X server tells it: 24.1.6 is 240106000.
+// XWayland's release as the X server tells it: 24.1.6 is 12401006, 22.1.9
+// (Debian 12's) 12201009.
 static bool XWaylandAtLeast24_1(void)
 {
     Display *display = TestDisplay();
-    return display && VendorRelease(display) >= 240100000;
+    return display && VendorRelease(display) >= 12401000;
 }
 
 bool GivesClickThrough(const DesktopKind &desktop)
