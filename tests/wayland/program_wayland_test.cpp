@@ -335,6 +335,22 @@ static bool MeanCentre(double *x, double *y)
     return true;
 }
 
+// For a failure's message: where the screen shows the figure now (a drag
+// that runs away takes it off the screen, and no frame shows any more).
+static std::string WhereTheFigureIs(void)
+{
+    ScreenCapture capture;
+    if (!CaptureScreen(&capture))
+        return "no capture";
+    Seen s = Look(capture, BACKGROUND);
+    if (s.figure + s.outside == 0)
+        return "the figure is off the screen";
+    char where[96];
+    snprintf(where, sizeof where, "the figure shows within (%d, %d)-(%d, %d)", s.left, s.top,
+             s.right, s.bottom);
+    return where;
+}
+
 // A drag on the figure in mouse-sized device steps, each taken by the toy
 // before the next (as a hand moves a mouse, slower than the frames): the
 // first step anchors, every later one moves the window by its own 1.5-times
@@ -361,7 +377,7 @@ static void DragByTheRule(WaylandClient *pointer, Seen *after)
     for (int i = 0; i < STEPS; i++)
     {
         ASSERT_TRUE(VirtualPointerCommand(pointer, "move 4 4"));
-        ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "step " << i;
+        ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "step " << i << ": " << WhereTheFigureIs();
     }
     ASSERT_TRUE(VirtualPointerCommand(pointer, "release"));
 
