@@ -34,7 +34,7 @@ namespace
 {
 
 const char *const CLASS_NAME = "Quorblenimbol";
-const unsigned BACKGROUND = 0x305070; // the desktop scripts' background
+const unsigned BACKGROUND = 0x305070; // the desktop scripts' solid background
 const int CAPTURES = 40;
 const double CAPTURE_GAP_SECONDS = 0.1;
 const int SHAPE_SLACK = 4; // pixels the silhouette is grown by
@@ -69,7 +69,31 @@ struct Frame
     ShapeRects before, after;         // just before the capture and just after it
     WindowPlace place;
     ScreenPixels screen;
+    // What the desktop shows where no window is: null for BACKGROUND, else a
+    // capture of the empty desktop (a desktop whose own background is not
+    // one colour).
+    const ScreenPixels *beneath = nullptr;
 };
+
+unsigned Beneath(const Frame &f, int x, int y)
+{
+    return f.beneath ? f.beneath->At(x, y) : BACKGROUND;
+}
+
+// Whether (x, y) shows what lies beneath the windows: the background colour
+// exactly; a captured background to within DITHER each channel (mutter's
+// shaded background is dithered anew each frame, by a level of 256).
+bool ShowsBeneath(const Frame &f, int x, int y, unsigned rgb)
+{
+    const int DITHER = 2;
+    unsigned beneath = Beneath(f, x, y);
+    if (!f.beneath)
+        return rgb == beneath;
+    for (int shift : {16, 8, 0})
+        if (std::abs((int)((rgb >> shift) & 0xFF) - (int)((beneath >> shift) & 0xFF)) > DITHER)
+            return false;
+    return true;
+}
 
 // Marks the screen pixels of the shape at its place.
 void MarkShape(const ShapeRects &shape, const WindowPlace &place, const ScreenPixels &screen,
@@ -117,15 +141,15 @@ std::vector<unsigned char> Silhouette(const Frame &f)
 // The background darkened evenly, as a drop shadow darkens it: each channel
 // the background's times one factor between a half and one (to a step of
 // rounding). Neither the figure's colours nor black are.
-bool IsShadowOfBackground(unsigned rgb)
+bool IsShadowOf(unsigned rgb, unsigned background)
 {
     const int shifts[] = {16, 8, 0};
     double factor = -1;
     for (int shift : shifts)
     {
-        int have = (int)(rgb >> shift) & 0xFF, background = (int)(BACKGROUND >> shift) & 0xFF;
-        double k = (double)have / background;
-        if (k < 0.5 || k > 1 || (factor >= 0 && std::fabs(k - factor) * background > 2.5))
+        int have = (int)(rgb >> shift) & 0xFF, under = (int)(background >> shift) & 0xFF;
+        double k = under ? (double)have / under : (have ? 2 : 1);
+        if (k < 0.5 || k > 1 || (factor >= 0 && std::fabs(k - factor) * under > 2.5))
             return false;
         factor = factor < 0 ? k : factor;
     }
@@ -143,7 +167,7 @@ bool CompositorsOwn(const Frame &f, const DesktopKind &desktop, int x, int y, un
     bool inWindow = x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
     bool nearWindow =
         x >= p.x - m && x < p.x + p.width + m && y >= p.y - m && y < p.y + p.height + m;
-    return (nearWindow && !inWindow) || (m > 0 && IsShadowOfBackground(rgb));
+    return (nearWindow && !inWindow) || (m > 0 && IsShadowOf(rgb, Beneath(f, x, y)));
 }
 
 // Where a compositor draws the pointer's image into its output (its idea of
@@ -197,10 +221,10 @@ Look LookAt(const Frame &f, const DesktopKind &desktop)
             if (inWindow && f.before.Contains(wx, wy) && f.after.Contains(wx, wy))
             {
                 look.inside++;
-                look.insideBackground += rgb == BACKGROUND;
+                look.insideBackground += ShowsBeneath(f, x, y, rgb);
                 look.insideBlack += rgb == 0;
             }
-            if (rgb == BACKGROUND || silhouette[(size_t)y * f.screen.width + x] ||
+            if (ShowsBeneath(f, x, y, rgb) || silhouette[(size_t)y * f.screen.width + x] ||
                 CompositorsOwn(f, desktop, x, y, rgb))
                 continue;
             stray.push_back({x, y, rgb});
@@ -385,6 +409,36 @@ class CompositorTest : public ::testing::Test
         LeaveWaylandToCaptures();
         // The pointer's image away from the window, where a compositor draws it.
         DesktopPointerTo(1240, 990);
+        if (!desktop->solidBackground && desktop->capturesOutput)
+        {
+            ASSERT_TRUE(CaptureSettledDesktop(&emptyDesktop)) << "the empty desktop never settled";
+        }
+    }
+
+    // Two captures alike in a row: the desktop has drawn all it will (the
+    // pointer's image at its place, too).
+    static bool CaptureSettledDesktop(ScreenPixels *settled)
+    {
+        ScreenPixels last = CaptureDesktop();
+        return WaitFor(
+            [&]
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                ScreenPixels now = CaptureDesktop();
+                bool same = now.width > 0 && now.rgb == last.rgb;
+                last = now;
+                *settled = now;
+                return same;
+            },
+            WAIT_SECONDS);
+    }
+
+    // TakeFrame, held against what this desktop shows beneath its windows.
+    Frame Take(Window window)
+    {
+        Frame f = TakeFrame(window);
+        f.beneath = desktop->solidBackground ? nullptr : &emptyDesktop;
+        return f;
     }
 
     // Starts the program on an empty desktop (a compositor may take a while
@@ -395,6 +449,7 @@ class CompositorTest : public ::testing::Test
         EXPECT_TRUE(WaitFor([] { return FindWindowOfClass(CLASS_NAME) == None; }, WAIT_SECONDS));
         Frame empty;
         empty.place = {-10000, -10000, 0, 0};
+        empty.beneath = desktop->solidBackground ? nullptr : &emptyDesktop;
         EXPECT_TRUE(!desktop->capturesOutput || WaitFor(
                                                     [&]
                                                     {
@@ -420,7 +475,7 @@ class CompositorTest : public ::testing::Test
     bool FigureShowsNow(Window window)
     {
         if (desktop->capturesOutput)
-            return FigureShows(LookAt(TakeFrame(window), *desktop));
+            return FigureShows(LookAt(Take(window), *desktop));
         ShapeRects before = InputShape(window);
         WindowPixels pixels = GrabWindow(window);
         ShapeRects after = InputShape(window);
@@ -440,7 +495,7 @@ class CompositorTest : public ::testing::Test
         for (int i = 0; i < captures; i++)
         {
             std::this_thread::sleep_for(std::chrono::duration<double>(CAPTURE_GAP_SECONDS));
-            Frame frame = TakeFrame(window);
+            Frame frame = Take(window);
             // A loaded compositor may fall further behind than FRAMES_BEHIND:
             // the frames since the capture before count as well. A ghost
             // stays while the figure tumbles on, and still shows.
@@ -627,6 +682,7 @@ class CompositorTest : public ::testing::Test
     }
 
     const DesktopKind *desktop = nullptr;
+    ScreenPixels emptyDesktop; // where the desktop's background is not one colour
 };
 
 TEST_F(CompositorTest, OnlyTheFigureShowsWithoutFlashes)
@@ -671,8 +727,12 @@ TEST_F(CompositorTest, NoGhostAfterADrag)
 
 TEST_F(CompositorTest, ADragBesideTheFigureDoesNotMoveIt)
 {
-    if (!desktop->givesClickThrough)
-        GTEST_SKIP() << desktop->name << " does not take an XWayland window's input shape";
+    if (!GivesClickThrough(*desktop))
+        GTEST_SKIP() << desktop->name
+                     << " with this XWayland does not take the window's input shape";
+    // Where the window's own moves are not followed a drag moves nothing.
+    if (!desktop->movesHonoured)
+        GTEST_SKIP() << desktop->name << " does not follow the window's own moves";
     ToyProcess toy;
     Window window = StartToy(&toy);
     ASSERT_NE(window, (Window)None);
@@ -694,7 +754,7 @@ TEST_F(CompositorTest, FullScreenAndMaximiseGiveTheFigureBack)
     // Where the input shape reaches the X server's routing, a window
     // beneath hears the clicks that pass the toy by.
     Window beneath = None;
-    if (desktop->givesClickThrough)
+    if (desktop->xInputFollowsShape)
         beneath = CreatePlainWindow(0, 0, 1280, 1024, 0x2E6B8F);
     ToyProcess toy;
     Window window = StartToy(&toy);

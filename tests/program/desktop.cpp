@@ -15,10 +15,18 @@
 #include <thread>
 
 static const DesktopKind DESKTOPS[] = {
-    // name, shadow, pointer, moves, click-through, capture
-    {"sway", 0, false, false, false, true},
-    {"weston", 32, true, false, false, true},
-    {"kwin", 0, false, true, true, false},
+    // name, shadow, pointer, moves, input shape, solid background, X clicks
+    // follow the shape, capture
+    // sway's test input goes into XWayland through XTest (headless sway has
+    // no input devices), and the X server itself picks the window: sway's
+    // reading of the input region is never asked.
+    {"sway", 0, false, false, false, true, false, true},
+    // weston passes no click beside the figure through (weston 10 and 14).
+    {"weston", 32, true, false, false, true, false, true},
+    {"mutter", 0, true, true, true, false, false, true},
+    // KWin's output cannot be captured here: the window's own pixels stand
+    // for it, and the test's input goes through XTest into XWayland.
+    {"kwin", 0, false, true, true, true, true, false},
 };
 
 static std::string waylandDisplay;
@@ -30,6 +38,19 @@ const DesktopKind *ThisDesktop(void)
         if (name && strcmp(name, kind.name) == 0)
             return &kind;
     return nullptr;
+}
+
+// XWayland's release as the X server tells it: 24.1.6 is 12401006, 22.1.9
+// (Debian 12's) 12201009.
+static bool XWaylandAtLeast24_1(void)
+{
+    Display *display = TestDisplay();
+    return display && VendorRelease(display) >= 12401000;
+}
+
+bool GivesClickThrough(const DesktopKind &desktop)
+{
+    return desktop.takesInputShape && XWaylandAtLeast24_1();
 }
 
 void LeaveWaylandToCaptures(void)

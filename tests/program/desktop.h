@@ -1,7 +1,8 @@
 // The Wayland desktop a test runs on, started around it by
-// scripts/with-sway.sh --xwayland or scripts/with-weston.sh: what the
-// compositor shows (its own capture), input that reaches the program as a
-// person's does, and what each compositor is known to give an XWayland window.
+// scripts/with-sway.sh --xwayland, scripts/with-weston.sh or
+// scripts/with-mutter.sh: what the compositor shows (its own capture), input
+// that reaches the program as a person's does, and what each compositor is
+// known to give an XWayland window.
 #pragma once
 #include "x_client.h"
 
@@ -9,12 +10,16 @@
 
 struct DesktopKind
 {
-    const char *name;       // QN_DESKTOP: "sway", "weston"
-    int shadowMargin;       // the compositor draws its own shadow this far around a window
-    bool drawsPointer;      // the capture holds the pointer's image
-    bool movesHonoured;     // a window's own moves are followed
-    bool givesClickThrough; // the input shape reaches the compositor
-    bool capturesOutput;    // the test can capture what the compositor shows
+    const char *name;        // QN_DESKTOP: "sway", "weston", "mutter", "kwin"
+    int shadowMargin;        // the compositor draws its own shadow this far around a window
+    bool drawsPointer;       // the capture holds the pointer's image
+    bool movesHonoured;      // a window's own moves are followed
+    bool takesInputShape;    // picks the window under the pointer by the input region
+                             // XWayland gives it, where the test's input goes through it
+    bool solidBackground;    // the desktop script's background, one colour
+    bool xInputFollowsShape; // the test's XTest clicks beside the figure reach an X window
+                             // beneath (the X server routes them by the input shape)
+    bool capturesOutput;     // the test can capture what the compositor shows
 };
 
 // The desktop named by QN_DESKTOP; null when there is none. "kwin" is headless
@@ -22,6 +27,11 @@ struct DesktopKind
 // be captured without a session bus, and its input comes through XTest into
 // XWayland, where the X server follows the input shape.
 const DesktopKind *ThisDesktop(void);
+
+// Whether a click beside the figure reaches what lies beneath: XWayland
+// passes the X input shape on to the compositor as the surface's input
+// region from its release 24.1 on, and the compositor must take it.
+bool GivesClickThrough(const DesktopKind &desktop);
 
 // Call first: keeps WAYLAND_DISPLAY for the capture tool and takes it out of
 // the environment, so that a program the test starts runs through XWayland

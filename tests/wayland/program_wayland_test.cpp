@@ -1,12 +1,13 @@
-// The real program on a headless sway, natively (no DISPLAY: there is no X
-// server to fall back on): what a person sees in the compositor's own
+// The real program natively on a headless Wayland desktop of its own (no
+// DISPLAY: there is no X server to fall back on), CTest's one test a desktop
+// (QN_DESKTOP: sway, labwc): what a person sees in the compositor's own
 // captures, where clicks go, a drag of mouse-sized device steps, keys held as
-// a person holds them, and the end of the run.
+// a person holds them, and the end of the run. Pointer and keys are devices
+// of the seat (a virtual pointer, wtype's keyboard), as a person's are.
 #include "program/toy_process.h"
 #include "support/chunk_writer.h"
 #include "support/cursor_theme.h"
 #include "support/wayland/screen_capture.h"
-#include "support/wayland/sway_pointer.h"
 #include "support/wayland/sway_tree.h"
 #include "support/wayland/wayland_clients.h"
 
@@ -38,7 +39,7 @@ enum
     FIGURE_PIXELS_LEAST = 500
 };
 
-// with-sway.sh's background, as grim captures it.
+// The desktop scripts' background, as grim captures it.
 const unsigned BACKGROUND = 0x305070;
 // The window's clear colour: never seen where the region is the figure.
 const unsigned CLEAR_RED = 0xFF0000;
@@ -167,6 +168,22 @@ static long FileSize(const std::string &path)
     return stat(path.c_str(), &info) == 0 ? (long)info.st_size : -1;
 }
 
+// The seat's pointer to (x, y) of the output, as a device moves it: the
+// compositor sends the motion to the surface there.
+static bool PointerTo(WaylandClient *pointer, int x, int y)
+{
+    char to[64];
+    snprintf(to, sizeof to, "to %d %d 1280 1024", x, y);
+    return VirtualPointerCommand(pointer, to);
+}
+
+// The left button pressed and released at (x, y).
+static bool ClickAt(WaylandClient *pointer, int x, int y)
+{
+    return PointerTo(pointer, x, y) && VirtualPointerCommand(pointer, "press") &&
+           VirtualPointerCommand(pointer, "release");
+}
+
 // ---- The fixture: the toy on the desktop, Esc at the end --------------------
 
 class ProgramWaylandTest : public ::testing::Test
@@ -186,11 +203,11 @@ class ProgramWaylandTest : public ::testing::Test
 
     // Esc ends the run: exit 0, the settings written. Where the seat has a
     // pointer the keys go to the figure only while the pointer is over it:
-    // with `onFigure` each press comes with the pointer put on the figure as
-    // it is then (over `beneath`). A press that ended nothing (the figure
+    // with `pointer` each press comes with it put on the figure as it is
+    // then (over `beneath`). A press that ended nothing (the figure
     // tumbled away from the pointer first) is made again, as a person would;
     // the log tells how many it took.
-    void QuitWithEsc(bool onFigure = false, unsigned beneath = BACKGROUND)
+    void QuitWithEsc(WaylandClient *pointer = nullptr, unsigned beneath = BACKGROUND)
     {
         int code = -1, presses = 0;
         bool ended = false;
@@ -198,14 +215,14 @@ class ProgramWaylandTest : public ::testing::Test
         while (!ended && std::chrono::steady_clock::now() < end)
         {
             Seen seen;
-            if (onFigure)
+            if (pointer)
             {
                 ASSERT_TRUE(WaitForFigure(beneath, &seen));
-                ASSERT_TRUE(SwayMovePointer(seen.innerX, seen.innerY));
+                ASSERT_TRUE(PointerTo(pointer, seen.innerX, seen.innerY));
             }
             ASSERT_TRUE(RunCommand("wtype -s 100 -k Escape"));
             presses++;
-            ended = toy.WaitExit(onFigure ? 5 : DEADLINE, &code);
+            ended = toy.WaitExit(pointer ? 5 : DEADLINE, &code);
         }
         ASSERT_TRUE(ended) << "Esc did not end the run";
         if (presses > 1)
@@ -264,7 +281,7 @@ TEST_F(ProgramWaylandTest, ClicksBesideTheFigureReachTheClientBeneath)
     const int besideX = WINDOW_WIDTH - 3, besideY = WINDOW_HEIGHT - 3;
     const int farX = 1000, farY = 800;
     PointerButtonReport report;
-    ASSERT_TRUE(SwayClickAt(besideX, besideY));
+    ASSERT_TRUE(ClickAt(&pointer, besideX, besideY));
     ASSERT_TRUE(target.NextButton(DEADLINE, &report));
     EXPECT_EQ(1, report.pressed);
     EXPECT_EQ(besideX, report.x);
@@ -273,14 +290,14 @@ TEST_F(ProgramWaylandTest, ClicksBesideTheFigureReachTheClientBeneath)
     EXPECT_EQ(0, report.pressed);
 
     ASSERT_TRUE(WaitForFigure(CLICK_TARGET_COLOUR, &seen));
-    ASSERT_TRUE(SwayClickAt(seen.innerX, seen.innerY));
-    ASSERT_TRUE(SwayClickAt(farX, farY));
+    ASSERT_TRUE(ClickAt(&pointer, seen.innerX, seen.innerY));
+    ASSERT_TRUE(ClickAt(&pointer, farX, farY));
     ASSERT_TRUE(target.NextButton(DEADLINE, &report));
     EXPECT_EQ(farX, report.x) << "the click on the figure at " << seen.innerX << ", " << seen.innerY
                               << " went through";
     EXPECT_EQ(farY, report.y);
     // The keys come back to the figure with the pointer.
-    QuitWithEsc(true, CLICK_TARGET_COLOUR);
+    QuitWithEsc(&pointer, CLICK_TARGET_COLOUR);
 }
 
 // Waits until the toy has begun and finished a frame since now: the
@@ -323,6 +340,22 @@ static bool MeanCentre(double *x, double *y)
     return true;
 }
 
+// For a failure's message: where the screen shows the figure now (a drag
+// that runs away takes it off the screen, and no frame shows any more).
+static std::string WhereTheFigureIs(void)
+{
+    ScreenCapture capture;
+    if (!CaptureScreen(&capture))
+        return "no capture";
+    Seen s = Look(capture, BACKGROUND);
+    if (s.figure + s.outside == 0)
+        return "the figure is off the screen";
+    char where[96];
+    snprintf(where, sizeof where, "the figure shows within (%d, %d)-(%d, %d)", s.left, s.top,
+             s.right, s.bottom);
+    return where;
+}
+
 // A drag on the figure in mouse-sized device steps, each taken by the toy
 // before the next (as a hand moves a mouse, slower than the frames): the
 // first step anchors, every later one moves the window by its own 1.5-times
@@ -349,7 +382,7 @@ static void DragByTheRule(WaylandClient *pointer, Seen *after)
     for (int i = 0; i < STEPS; i++)
     {
         ASSERT_TRUE(VirtualPointerCommand(pointer, "move 4 4"));
-        ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "step " << i;
+        ASSERT_TRUE(WaitForNextFrame(BACKGROUND)) << "step " << i << ": " << WhereTheFigureIs();
     }
     ASSERT_TRUE(VirtualPointerCommand(pointer, "release"));
 
@@ -374,7 +407,7 @@ TEST_F(ProgramWaylandTest, DragMovesTheFigureByOneAndAHalfTimesThePointer)
     Seen after;
     StartToy(BACKGROUND, &after);
     ASSERT_NO_FATAL_FAILURE(DragByTheRule(&pointer, &after));
-    QuitWithEsc(true);
+    QuitWithEsc(&pointer);
 }
 
 // The seat's only pointing device goes while the pointer is over the figure
@@ -397,7 +430,7 @@ TEST_F(ProgramWaylandTest, APointerPluggedInAfterTheLastWentAwayDragsTheFigure)
     WaylandClient second;
     ASSERT_TRUE(StartVirtualPointer(&second));
     ASSERT_NO_FATAL_FAILURE(DragByTheRule(&second, &seen));
-    QuitWithEsc(true);
+    QuitWithEsc(&second);
 }
 
 // The pixels of `colour` in the cursor-sized square at (x, y).
@@ -412,7 +445,7 @@ static int ColourAt(const ScreenCapture &c, int x, int y, int size, unsigned col
 
 // Windows shows the class's arrow while the mouse is over the window. The
 // desktop's cursor theme here is the test's own, a green square: over the
-// figure the screen shows it at the pointer; over the desktop, sway's own.
+// figure the screen shows it at the pointer; over the desktop, the compositor's own.
 TEST_F(ProgramWaylandTest, TheThemesArrowShowsOverTheFigure)
 {
     const unsigned GREEN = 0x00FF00;
@@ -447,7 +480,7 @@ TEST_F(ProgramWaylandTest, TheThemesArrowShowsOverTheFigure)
     ScreenCapture desktop;
     ASSERT_TRUE(CaptureScreenWithCursor(&desktop));
     EXPECT_EQ(0, ColourAt(desktop, 1000, 900, SIZE, GREEN)) << "the desktop's own arrow is gone";
-    QuitWithEsc(true);
+    QuitWithEsc(&pointer);
 }
 
 // Holds `key` for a second and a half, as a person does, again and again
@@ -468,6 +501,34 @@ static bool HoldKeyUntil(const char *key, const std::function<bool(const Seen &)
         if (done(*seen))
             return true;
     }
+    return false;
+}
+
+// The toy's box, shown (`shown`) or gone within `seconds`. sway's tree
+// names it: a window of the toy's app id, titled "Error". Elsewhere the
+// captures show it: a window of its own, placed by the compositor, that
+// reaches beyond the toy's box at the top-left, where nothing else shows.
+static bool WaitForBox(bool shown, double seconds)
+{
+    if (getenv("SWAYSOCK"))
+    {
+        if (!shown)
+            return WaitForNoSwayWindow("quorblenimbol", seconds);
+        SwayWindow box = {};
+        return WaitForSwayWindow("quorblenimbol", seconds, &box) && box.title == "Error";
+    }
+    const long BOX_PIXELS_LEAST = 2000; // a box of text and a button, beyond the toy's box
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do
+    {
+        ScreenCapture capture;
+        if (!CaptureScreen(&capture))
+            return false;
+        long outside = Look(capture, BACKGROUND).outside;
+        if (shown ? outside >= BOX_PIXELS_LEAST : outside == 0)
+            return true;
+        Pause(100);
+    } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 
@@ -497,9 +558,7 @@ TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
     EXPECT_EQ(54 + WINDOW_WIDTH * WINDOW_HEIGHT * 3, FileSize(bmp));
 
     // The box that says so.
-    SwayWindow box = {};
-    ASSERT_TRUE(WaitForSwayWindow("quorblenimbol", DEADLINE, &box)) << "no box in sway's tree";
-    EXPECT_EQ("Error", box.title);
+    ASSERT_TRUE(WaitForBox(true, DEADLINE)) << "no box on the desktop";
     // Enter closes it (typed again until it is gone: the box's keyboard may
     // come after wtype's first key), then Esc ends the run.
     end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
@@ -507,7 +566,7 @@ TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
     while (!closed && std::chrono::steady_clock::now() < end)
     {
         ASSERT_TRUE(RunCommand("wtype -s 200 -k Return"));
-        closed = WaitForNoSwayWindow("quorblenimbol", 2);
+        closed = WaitForBox(false, 2);
     }
     ASSERT_TRUE(closed) << "Enter did not close the box";
     QuitWithEsc();

@@ -3,9 +3,10 @@
 // click went through a window above to the client beneath, and where.
 //
 // Usage: qn-click-target [RRGGBB]   (the colour; default c08020)
-// An xdg_toplevel, maximized: a tiling compositor gives it the whole output
-// anyway. Lines on
-// stdout, each flushed at once:
+// An xdg_toplevel that asks to be maximized and to draw its own decoration
+// (none): a tiling compositor gives it the whole output anyway, a stacking
+// one (labwc) then gives it the whole output at (0, 0) too, with no title bar
+// of its own above. Lines on stdout, each flushed at once:
 //   ready WIDTH HEIGHT        the painted window is on the screen in the size
 //                             the compositor gave it (a frame of that size was
 //                             shown) and the compositor made this
@@ -18,6 +19,7 @@
 //                             keyboard (KEY: evdev code), so a test tells
 //                             which program the compositor gave the keys
 // Exit status 0 when the compositor closes the window, 1 on a failure.
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 #include <stdio.h>
@@ -39,6 +41,7 @@ struct ClickTarget
     wl_compositor *compositor;
     wl_shm *shm;
     xdg_wm_base *shell;
+    zxdg_decoration_manager_v1 *decorations; // null where the compositor has none
     wl_seat *seat;
     wl_pointer *pointer;
     wl_keyboard *keyboard;
@@ -281,6 +284,9 @@ static void HandleGlobal(void *data, wl_registry *registry, uint32_t name, const
         target->shm = (wl_shm *)wl_registry_bind(registry, name, &wl_shm_interface, 1);
     else if (strcmp(interface, xdg_wm_base_interface.name) == 0)
         target->shell = (xdg_wm_base *)wl_registry_bind(registry, name, &xdg_wm_base_interface, 1);
+    else if (strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0)
+        target->decorations = (zxdg_decoration_manager_v1 *)wl_registry_bind(
+            registry, name, &zxdg_decoration_manager_v1_interface, 1);
     else if (strcmp(interface, wl_seat_interface.name) == 0 && !target->seat)
         target->seat = (wl_seat *)wl_registry_bind(registry, name, &wl_seat_interface, 1);
 }
@@ -304,7 +310,10 @@ static void OpenWindow(ClickTarget *target)
     xdg_toplevel_add_listener(toplevel, &TOPLEVEL_LISTENER, target);
     xdg_toplevel_set_title(toplevel, "qn-click-target");
     xdg_toplevel_set_app_id(toplevel, "qn-click-target");
-    // The whole output on a stacking compositor too, as a tiling one gives it.
+    if (target->decorations)
+        zxdg_toplevel_decoration_v1_set_mode(
+            zxdg_decoration_manager_v1_get_toplevel_decoration(target->decorations, toplevel),
+            ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
     xdg_toplevel_set_maximized(toplevel);
     wl_surface_commit(target->surface);
 }

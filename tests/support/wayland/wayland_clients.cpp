@@ -2,14 +2,13 @@
 // deadline, so a client that hangs fails the wait instead of the test run.
 #include "support/wayland/wayland_clients.h"
 
-#include "support/command_output.h"
-
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <string.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // The tests' own Wayland clients as child processes on the current Wayland
-// display (WAYLAND_DISPLAY, as scripts/with-sway.sh sets it), and the lines
-// they report on stdout.
+// display (WAYLAND_DISPLAY, as the scripts/with-*.sh desktops set it), and the
+// lines they report on stdout.
 //
 // qn-virtual-pointer gives the seat a pointer device, so that
 // `swaymsg seat seat0 cursor ...` moves and clicks (support/wayland/
