@@ -601,6 +601,7 @@ class CompositorTest : public ::testing::Test
         WindowPixels pixels = GrabWindow(window);
         f.after = InputShape(window);
         f.earlier = *previous;
+        f.beneath = desktop->solidBackground ? nullptr : &emptyDesktop;
         std::vector<ShapeRects> shapes = {f.before, f.after};
         bool caughtAll = !f.before.rects.empty() && !f.after.rects.empty();
         for (const PlacedShape &e : f.earlier)

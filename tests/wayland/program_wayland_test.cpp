@@ -201,13 +201,15 @@ class ProgramWaylandTest : public ::testing::Test
         ASSERT_TRUE(WaitForFigure(beneath, seen)) << "the figure never showed";
     }
 
-    // Esc ends the run: exit 0, the settings written. Where the seat has a
-    // pointer the keys go to the figure only while the pointer is over it:
-    // with `pointer` each press comes with it put on the figure as it is
-    // then (over `beneath`). A press that ended nothing (the figure
-    // tumbled away from the pointer first) is made again, as a person would;
-    // the log tells how many it took.
-    void QuitWithEsc(WaylandClient *pointer = nullptr, unsigned beneath = BACKGROUND)
+    // Esc ends the run: exit 0, the settings written. With `pointer` each
+    // press comes with the pointer put on the figure as it is then (over
+    // `beneath`), and with `clickFirst` a click there first: after a click on
+    // another window the keys are that window's until the figure is clicked,
+    // as on Windows. A press that ended nothing (the figure tumbled away from
+    // the pointer first) is made again, as a person would; the log tells how
+    // many it took.
+    void QuitWithEsc(WaylandClient *pointer = nullptr, unsigned beneath = BACKGROUND,
+                     bool clickFirst = false)
     {
         int code = -1, presses = 0;
         bool ended = false;
@@ -218,7 +220,8 @@ class ProgramWaylandTest : public ::testing::Test
             if (pointer)
             {
                 ASSERT_TRUE(WaitForFigure(beneath, &seen));
-                ASSERT_TRUE(PointerTo(pointer, seen.innerX, seen.innerY));
+                ASSERT_TRUE(clickFirst ? ClickAt(pointer, seen.innerX, seen.innerY)
+                                       : PointerTo(pointer, seen.innerX, seen.innerY));
             }
             ASSERT_TRUE(RunCommand("wtype -s 100 -k Escape"));
             presses++;
@@ -296,8 +299,9 @@ TEST_F(ProgramWaylandTest, ClicksBesideTheFigureReachTheClientBeneath)
     EXPECT_EQ(farX, report.x) << "the click on the figure at " << seen.innerX << ", " << seen.innerY
                               << " went through";
     EXPECT_EQ(farY, report.y);
-    // The keys come back to the figure with the pointer.
-    QuitWithEsc(&pointer, CLICK_TARGET_COLOUR);
+    // The click target was clicked last: a click on the figure takes the
+    // keys back.
+    QuitWithEsc(&pointer, CLICK_TARGET_COLOUR, true);
 }
 
 // Waits until the toy has begun and finished a frame since now: the
