@@ -1,40 +1,39 @@
 #!/usr/bin/env bash
-# Runs the README's run command as the very first command on a fresh Debian
-# system: a minimal system of this machine's release made by debootstrap in a
-# temporary folder (from this machine's own Debian mirror), the committed
-# tree copied in, and `bash scripts/run.sh` run inside it through chroot. It
-# passes when the toy built there ran and quit with status 0 (its screenshot
-# is copied to build/fresh-machine-screenshot.png). Downloads a few hundred
-# MB; not part of the test command.
-# Usage (as root): scripts/test-fresh-machine.sh [SUITE]
+# Runs one of the README's two commands as the very first command on a fresh
+# Debian system: a minimal system made by debootstrap in a temporary folder
+# (from this machine's own Debian mirror, scripts/debian-system.sh), the
+# committed tree copied in, and the command run inside it. It passes when the
+# command does: by default the run command, `bash scripts/run.sh`, whose
+# screenshot is copied to build/fresh-machine-screenshot.png; with --test the
+# test command, `bash scripts/test.sh`. Downloads a few hundred MB (the test
+# command far more); not part of the test command.
+# Usage (as root): scripts/test-fresh-machine.sh [--test] [SUITE]
+#   SUITE: a Debian release by its code name, this machine's by default
+#   (trixie for Debian 13)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ "$(id -u)" -eq 0 ] || { echo "test-fresh-machine: run as root (debootstrap, chroot)" >&2; exit 1; }
-scripts/ensure-deps.sh fresh-machine
+command="bash scripts/run.sh"
+if [ "${1:-}" = "--test" ]; then
+    command="bash scripts/test.sh"
+    shift
+fi
 suite=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
-mirror=$( (grep -rshoE '^(URIs: *|deb +)(\[[^]]*\] +)?https?://[^ ]*debian/?( |$)' /etc/apt/sources.list \
-    /etc/apt/sources.list.d || true) | grep -oE 'https?://[^ ]*' | head -1)
-[ -n "$mirror" ] || { echo "test-fresh-machine: no Debian mirror in the apt sources" >&2; exit 1; }
 
-root=$(mktemp -d /tmp/qn-fresh-XXXXXX)
-cleanup() {
-    umount "$root/dev" "$root/proc" 2>/dev/null || true
-    rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
-echo "test-fresh-machine: a minimal $suite system in $root"
-debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$root.log" 2>&1 ||
-    { tail -20 "$root.log"; exit 1; }
-cp /etc/resolv.conf "$root/etc/"
-mkdir "$root/root/quorblenimbol"
-git archive HEAD | tar -x -C "$root/root/quorblenimbol"
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
+root=$(mktemp -d /var/tmp/qn-fresh-XXXXXX)
+trap 'rm -rf --one-file-system "$root"' EXIT
+scripts/debian-system.sh make "$suite" "$root/system"
+mkdir "$root/system/root/quorblenimbol"
+git archive HEAD | tar -x -C "$root/system/root/quorblenimbol"
+started=$(date +%s)
 status=0
-chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-    bash -c 'cd /root/quorblenimbol && bash scripts/run.sh' || status=$?
-mkdir -p build
-cp "$root/root/quorblenimbol/build/screenshot.png" build/fresh-machine-screenshot.png 2>/dev/null || true
-rm -f "$root.log"
-echo "test-fresh-machine: scripts/run.sh on a fresh $suite system exited with $status"
+scripts/debian-system.sh run "$root/system" \
+    bash -c "cd /root/quorblenimbol && $command" || status=$?
+if [ "$command" = "bash scripts/run.sh" ]; then
+    mkdir -p build
+    cp "$root/system/root/quorblenimbol/build/screenshot.png" build/fresh-machine-screenshot.png \
+        2>/dev/null || true
+fi
+echo "test-fresh-machine: '$command' on a fresh $suite system exited with $status" \
+    "after $(($(date +%s) - started)) s"
 exit $status
