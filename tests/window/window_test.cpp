@@ -10,7 +10,7 @@
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_icon.h"
-#include "platform/linux/x11/x11_icon_images.h"
+#include "platform/linux/shared/linux_icon_images.h"
 #include "platform/linux/x11/x11_window.h"
 
 #include <GL/glx.h>
@@ -242,7 +242,7 @@ TEST_F(WindowTest, ProgramWindowShowsTheIconImages)
     ASSERT_NE(window, nullptr);
     std::vector<long> icon = ReadLongProperty(window->xid, "_NET_WM_ICON");
     size_t at = 0;
-    for (const LinuxIconImage &image : X11_ICON_IMAGES)
+    for (const LinuxIconImage &image : LINUX_ICON_IMAGES)
     {
         ASSERT_LT(at + 2, icon.size());
         EXPECT_EQ(icon[at], image.width);

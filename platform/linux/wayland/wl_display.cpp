@@ -13,7 +13,6 @@
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/shared/linux_start_failure.h"
-#include "platform/linux/shared/rasteriser_threads.h"
 #include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_keys.h"
 #include "platform/linux/wayland/wl_outputs.h"
@@ -288,8 +287,6 @@ int WlConnect(void)
     // logical places come with the next round trip.
     if (RoundTripWithin(globals.display, CONNECT_WAIT_MS) < 0)
         connectionLost = 1;
-    // Mesa reads it when EGL loads, after this.
-    LinuxChooseRasteriserThreads(WlFastestRefreshMilliHertz());
     return 1;
 }
 

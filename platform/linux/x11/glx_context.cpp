@@ -1,5 +1,6 @@
 // WGL contexts and wglGetProcAddress on GLX.
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/x11/glx_drawable.h"
 #include "platform/linux/x11/glx_framebuffer.h"
 #include "platform/linux/x11/glx_pbuffer.h"
@@ -23,7 +24,7 @@ struct LinuxGLContext
 
 // ---- Contexts ---------------------------------------------------------------
 
-HGLRC wglCreateContext(HDC dc)
+HGLRC GlxWglCreateContext(HDC dc)
 {
     if (PlatformFaultActive("wglCreateContext"))
         return 0;
@@ -65,7 +66,7 @@ static void LeaveCurrentDrawable(void)
         GlxLeavePbufferFramebuffer(pbuffer);
 }
 
-BOOL wglDeleteContext(HGLRC context)
+BOOL GlxWglDeleteContext(HGLRC context)
 {
     if (!context)
         return FALSE;
@@ -82,7 +83,7 @@ BOOL wglDeleteContext(HGLRC context)
     return TRUE;
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC context)
+BOOL GlxWglMakeCurrent(HDC dc, HGLRC context)
 {
     if (PlatformFaultActive("wglMakeCurrent"))
         return FALSE;
@@ -143,7 +144,7 @@ static const EntryPoint ENTRY_POINTS[] = {
 // The layer's own WGL extensions answer by name (a test can make one name go
 // missing: fault "wglGetProcAddress:<name>"); GL extension functions come from
 // GLX; anything else is missing.
-PROC wglGetProcAddress(LPCSTR name)
+PROC GlxWglGetProcAddress(LPCSTR name)
 {
     if (!name || !glXGetCurrentContext())
         return 0;

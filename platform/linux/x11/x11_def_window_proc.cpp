@@ -1,5 +1,6 @@
 // Default message handling (DefWindowProcA) on X.
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/x11/x11_screen_saver.h"
 #include "platform/linux/x11/x11_window.h"
 
@@ -38,7 +39,7 @@ enum
     ALT_DOWN_BIT = 1 << 29
 };
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT X11DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!X11IsWindow(window))
         return 0;
@@ -47,7 +48,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         return DefaultSystemCommand(window, wParam);
     case WM_CLOSE:
-        DestroyWindow(window);
+        X11DestroyWindow(window);
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window, as the system menu's Close does.

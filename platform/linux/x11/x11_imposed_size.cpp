@@ -10,6 +10,7 @@
 // first frame of its own size gets the held region as its alpha, and the
 // input shape follows with it, so the figure never catches a click unseen.
 #include "platform/linux/x11/x11_imposed_size.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/x11/x11_display.h"
@@ -97,7 +98,7 @@ static void ShowHeldShape(LinuxWindow *window)
     HRGN region = window->heldRegion;
     window->heldRegion = 0;
     window->regionHeld = 0;
-    if (!SetWindowRgn(window, region, TRUE) && region)
+    if (!X11SetWindowRgn(window, region, TRUE) && region)
         GdiFreeRegion(region);
 }
 

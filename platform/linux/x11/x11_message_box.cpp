@@ -5,6 +5,7 @@
 // Windows. The text is also in the dialog's _QN_MESSAGE_TEXT property
 // (UTF-8) for tests and assistive tools.
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/shared/message_box_layout.h"
 #include "platform/linux/x11/x11_cursor.h"
 #include "platform/linux/x11/x11_display.h"
@@ -150,7 +151,7 @@ static LRESULT CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     MessageBoxState *box = (MessageBoxState *)window->userData;
     if (!box)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     switch (message)
     {
     case WM_PAINT:
@@ -164,7 +165,7 @@ static LRESULT CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPA
         box->done = 1;
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -179,7 +180,7 @@ static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     MessageBoxState *box = (MessageBoxState *)window->userData;
     if (!box)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     switch (message)
     {
     case WM_PAINT:
@@ -198,7 +199,7 @@ static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPA
         // Keys reach the button while the pointer is over it.
         return DialogProc(window->parent, message, wParam, lParam);
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -261,7 +262,7 @@ static void PlaceBox(Display *display, HWND owner, int width, int height, int *x
     int screen = DefaultScreen(display);
     RECT area = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     RECT ownerRect;
-    if (owner && GetWindowRect(owner, &ownerRect))
+    if (owner && X11GetWindowRect(owner, &ownerRect))
         area = ownerRect;
     *x = (area.left + area.right - width) / 2;
     *y = (area.top + area.bottom - height) / 2;
@@ -311,15 +312,15 @@ static HWND OpenBox(Display *display, HWND owner, LPCSTR caption, MessageBoxStat
     if (!button)
     {
         XFreeGC(display, box->gc);
-        DestroyWindow(dialog);
+        X11DestroyWindow(dialog);
         return 0;
     }
     XSetWindowBackground(display, button->xid, box->face);
     dialog->userData = box;
     button->userData = box;
-    ShowWindow(button, SW_SHOW);
-    ShowWindow(dialog, SW_SHOW);
-    SetFocus(dialog);
+    X11ShowWindow(button, SW_SHOW);
+    X11ShowWindow(dialog, SW_SHOW);
+    X11SetFocus(dialog);
     return dialog;
 }
 
@@ -332,7 +333,7 @@ static int RunModalLoop(HWND dialog, MessageBoxState *box, WPARAM *quitCode)
     while (!box->done && X11IsWindow(dialog))
     {
         MSG msg;
-        if (!PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        if (!X11PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
         {
             X11WaitForMessage(WAIT_SLICE_MS);
             continue;
@@ -352,11 +353,11 @@ static void GiveBackToOwner(HWND owner)
 {
     if (!X11IsWindow(owner) || !owner->visible)
         return;
-    SetForegroundWindow(owner);
-    SetFocus(owner);
+    X11SetForegroundWindow(owner);
+    X11SetFocus(owner);
 }
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+int X11MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     (void)type; // MB_OK: the one kind of box there is here
     if (PlatformFaultActive("MessageBoxA"))
@@ -389,7 +390,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (X11IsWindow(owner))
         owner->disabled = ownerWasDisabled;
     if (X11IsWindow(dialog))
-        DestroyWindow(dialog);
+        X11DestroyWindow(dialog);
     XFreeGC(display, box.gc);
     XFreeFont(display, box.font);
     GiveBackToOwner(owner);

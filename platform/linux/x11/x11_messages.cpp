@@ -1,5 +1,6 @@
 // PeekMessageA on X: X events into the thread's queue.
 #include "platform/linux/x11/x11_message_queue.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_events.h"
@@ -50,7 +51,7 @@ static void CloseWindowsOfLostDisplay(void)
     X11QueueCloseToTopLevelWindows();
 }
 
-BOOL PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
+BOOL X11PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     Display *display = X11Display();
     if (display)

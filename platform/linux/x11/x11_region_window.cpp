@@ -9,6 +9,7 @@
 // request and the server would take an empty shape, so it goes as a 1-bit
 // mask drawn in as many requests as it needs.
 #include "platform/linux/shared/gdi_region.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/common/grow_array.h"
 #include "platform/linux/shared/fault_switch.h"
@@ -117,7 +118,7 @@ static void KeepWindowRegion(HWND window, HRGN region)
 // shape, so the record is released at once and the handle is dead. A region
 // the window refuses stays the caller's. A null region gives the window back
 // its whole rectangle. The server redraws what the shape uncovers itself.
-int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
+int X11SetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
     (void)redraw;
     if (PlatformFaultActive("SetWindowRgn"))

@@ -1,6 +1,7 @@
 // Windows on X: CreateWindowExA, DestroyWindow, ShowWindow, the foreground
 // and the focus, the window's own DC, and its place and size.
 #include "platform/linux/x11/x11_window.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gdi_region.h"
@@ -242,11 +243,11 @@ static HWND CreateLayerWindow(DWORD exStyle, LPCSTR windowName, DWORD style, int
     if (!LinuxSendCreationMessages(window))
     {
         if (X11IsWindow(window))
-            DestroyWindow(window);
+            X11DestroyWindow(window);
         return 0;
     }
     if (style & WS_VISIBLE)
-        ShowWindow(window, SW_SHOW);
+        X11ShowWindow(window, SW_SHOW);
     return window;
 }
 
@@ -258,9 +259,9 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                              icon, 0);
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param)
+HWND X11CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                        int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                        LPVOID param)
 {
     (void)menu;     // no menus in this layer
     (void)instance; // one module
@@ -291,7 +292,7 @@ static void DestroyChildren(LinuxWindow *window)
             child = child->next;
         if (!child)
             return;
-        DestroyWindow(child);
+        X11DestroyWindow(child);
     }
 }
 
@@ -307,13 +308,13 @@ static void ForgetWindow(LinuxWindow *window)
     LinuxUnlinkWindow(window);
 }
 
-BOOL DestroyWindow(HWND window)
+BOOL X11DestroyWindow(HWND window)
 {
     if (!X11IsWindow(window) || window->destroying)
         return FALSE;
     window->destroying = 1;
     if (window->visible)
-        ShowWindow(window, SW_HIDE);
+        X11ShowWindow(window, SW_HIDE);
     X11SendMessage(window, WM_DESTROY, 0, 0);
     DestroyChildren(window);
 
@@ -345,7 +346,7 @@ static void Activate(LinuxWindow *window)
         X11SendMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);
 }
 
-BOOL ShowWindow(HWND window, int command)
+BOOL X11ShowWindow(HWND window, int command)
 {
     if (!X11IsWindow(window))
         return FALSE;
@@ -387,7 +388,7 @@ static void AskWindowManagerToActivate(LinuxWindow *window)
     X11AskWindowManager(window, "_NET_ACTIVE_WINDOW", data);
 }
 
-BOOL SetForegroundWindow(HWND window)
+BOOL X11SetForegroundWindow(HWND window)
 {
     if (!X11IsWindow(window) || window->parent)
         return FALSE;
@@ -421,7 +422,7 @@ void X11NoteWindowFocus(LinuxWindow *window)
     focusWindow = window;
 }
 
-HWND SetFocus(HWND window)
+HWND X11SetFocus(HWND window)
 {
     HWND previous = X11IsWindow(focusWindow) ? focusWindow : 0;
     if (!window)
@@ -440,7 +441,7 @@ HWND SetFocus(HWND window)
 
 // ---- Place and size ---------------------------------------------------------
 
-BOOL GetWindowRect(HWND window, RECT *rect)
+BOOL X11GetWindowRect(HWND window, RECT *rect)
 {
     if (PlatformFaultActive("GetWindowRect") || !X11IsWindow(window) || !rect)
         return FALSE;
@@ -477,7 +478,7 @@ static void Restack(LinuxWindow *window, HWND insertAfter)
     XConfigureWindow(window->display, window->xid, CWSibling | CWStackMode, &changes);
 }
 
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+BOOL X11SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     if (!X11IsWindow(window))
         return FALSE;
@@ -554,7 +555,7 @@ void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int he
     }
 }
 
-BOOL AdjustWindowRectEx(RECT *rect, DWORD style, BOOL menu, DWORD exStyle)
+BOOL X11AdjustWindowRectEx(RECT *rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     (void)style;
     (void)menu;
