@@ -2,9 +2,11 @@
 # Runs a command on a fresh headless KWin (kwin_wayland --virtual) of its own.
 # Usage: scripts/with-kwin.sh [--xwayland] COMMAND [ARG...]
 # The command gets WAYLAND_DISPLAY and XDG_RUNTIME_DIR; the output is one
-# virtual screen of 1280 x 1024. No lock screen, no D-Bus. With --xwayland
-# KWin starts its XWayland too, and the command also gets DISPLAY (that
-# server) and QN_DESKTOP=kwin; without it there is no XWayland.
+# virtual screen of 1280 x 1024. No lock screen, no D-Bus. Its permission
+# checks are off, so that the tests' clients get its fake input (KWin offers
+# no wlroots virtual pointer or keyboard). With --xwayland KWin starts its
+# XWayland too, and the command also gets DISPLAY (that server) and
+# QN_DESKTOP=kwin; without it there is no XWayland.
 # Like sway, KWin runs as nobody in a runtime folder of nobody's; root's
 # clients may connect to its socket all the same.
 #
@@ -37,7 +39,7 @@ chmod 700 "$runtime"
 socket=wayland-qn
 
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i HOME="$runtime" PATH="$PATH" XDG_RUNTIME_DIR="$runtime" \
+    env -i HOME="$runtime" PATH="$PATH" XDG_RUNTIME_DIR="$runtime" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
     "$runtime/kwin_wayland" --virtual --width 1280 --height 1024 --socket "$socket" \
     --no-lockscreen --no-global-shortcuts --no-kactivities "${xwayland[@]}" \
     ${xwayland[@]:+"$runtime/ready.sh"} >"$runtime/kwin.log" 2>&1 &

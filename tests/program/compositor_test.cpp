@@ -361,6 +361,7 @@ struct ImposedSeries
     long stray = 0;        // captured pixels outside the figure that are not the desktop
     long opaqueOutside = 0;
     int invisibleCatching = 0; // looks where the input shape stayed but nothing showed
+    int looksReleased = 0;     // looks in a row since the manager last held a state asked for
     testing::Message first;    // the first fault seen
 };
 
@@ -518,7 +519,7 @@ class CompositorTest : public ::testing::Test
         WaitFor(
             [&]
             {
-                bool whole = LookOnce(window, own, &previous, &series);
+                bool whole = LookOnce(window, own, first, second, &previous, &series);
                 double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 if (whole && series.away && series.backAfter < 0)
@@ -533,9 +534,11 @@ class CompositorTest : public ::testing::Test
     }
 
     // One look; whether the window is home with its figure whole.
-    bool LookOnce(Window window, const WindowPlace &own, std::vector<PlacedShape> *previous,
-                  ImposedSeries *series)
+    bool LookOnce(Window window, const WindowPlace &own, const char *first, const char *second,
+                  std::vector<PlacedShape> *previous, ImposedSeries *series)
     {
+        bool held = HasState(window, first) || (second && HasState(window, second));
+        series->looksReleased = held ? 0 : series->looksReleased + 1;
         Frame f;
         f.before = InputShape(window);
         f.place = PlaceOf(window);
@@ -561,9 +564,12 @@ class CompositorTest : public ::testing::Test
         OwnLook mine = LookAtOwnPixels(pixels, shapes, f.before, f.after);
         // Off its own size the window's X place need not be where the
         // compositor shows it (weston shows a full-screen one at the output's
-        // corner, over a black backdrop of its own): its own pixels tell
-        // then what it gives the compositor.
-        Look look = desktop->capturesOutput && home ? LookAt(f, *desktop) : Look();
+        // corner, over a black backdrop of its own), and while the manager
+        // still holds the state its backdrop may show round the window at its
+        // own size already (sway), in a capture a moment behind too: its own
+        // pixels tell then what it gives the compositor.
+        bool judged = desktop->capturesOutput && home && series->looksReleased >= 2;
+        Look look = judged ? LookAt(f, *desktop) : Look();
         bool invisible = caughtAll && home && mine.insideShown == 0 &&
                          (!desktop->capturesOutput || !FigureShows(look));
         NoteFaults(look, mine, invisible, f, series);

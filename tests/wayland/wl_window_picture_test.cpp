@@ -139,4 +139,30 @@ TEST(WlWindowPictureTest, TheRegionShowsOpaqueAndNothingElseOfTheWindow)
     PlatformClearFaults();
 }
 
+// Hidden and shown again after it moved (labwc answers a move with a
+// configure, and another as the surface unmaps): the window shows its
+// picture again, and the connection stands.
+TEST(WlWindowPictureTest, AWindowHiddenAndShownAgainShowsItsPicture)
+{
+    GLWindow w;
+    ASSERT_TRUE(MakeGLWindow(&w));
+    ASSERT_TRUE(DrawFrame(&w) && DrawFrame(&w));
+    SetWindowPos(w.window, NULL, 5, 5, -1, -1, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(w.window, NULL, 0, 0, -1, -1, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(DrawFrame(&w));
+    ShowWindow(w.window, SW_HIDE);
+    ShowWindow(w.window, SW_SHOW);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string fault = "no capture";
+    while (!fault.empty() && std::chrono::steady_clock::now() < end)
+    {
+        ASSERT_TRUE(DrawFrame(&w)) << "the connection ended";
+        ScreenCapture capture;
+        if (CaptureScreen(&capture))
+            fault = PictureFault(capture);
+    }
+    EXPECT_EQ("", fault);
+    FreeGLWindow(&w);
+}
+
 } // namespace

@@ -333,6 +333,10 @@ BOOL EglSwapBuffers(HDC dc)
                           ownBuffers ? FRAME_WAIT_MS : (int)eglGetError());
         return FALSE;
     }
-    s->mapped = 1;
+    if (!s->mapped)
+    {
+        s->mapped = 1;
+        WlNoteMapped(window);
+    }
     return TRUE;
 }

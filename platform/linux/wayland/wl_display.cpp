@@ -19,6 +19,7 @@
 #include "platform/linux/wayland/wl_pointer.h"
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -97,6 +98,10 @@ static void TakeGlobal(void *, wl_registry *registry, uint32_t name, const char 
              !globals.idleInhibit)
         globals.idleInhibit = (zwp_idle_inhibit_manager_v1 *)Bind(
             registry, name, &zwp_idle_inhibit_manager_v1_interface, version, 1);
+    else if (strcmp(interface, zwp_relative_pointer_manager_v1_interface.name) == 0 &&
+             !globals.relativePointer)
+        globals.relativePointer = (zwp_relative_pointer_manager_v1 *)Bind(
+            registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
     else
         TakeShell(registry, name, interface, version);
 }
@@ -121,6 +126,8 @@ static void Disconnect(void)
         zwp_idle_inhibit_manager_v1_destroy(globals.idleInhibit);
     if (globals.wmBase)
         xdg_wm_base_destroy(globals.wmBase);
+    if (globals.relativePointer)
+        zwp_relative_pointer_manager_v1_destroy(globals.relativePointer);
     WlReleaseOutputs();
     if (globals.outputManager)
         zxdg_output_manager_v1_destroy(globals.outputManager);

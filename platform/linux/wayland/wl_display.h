@@ -5,6 +5,7 @@
 
 struct zwlr_layer_shell_v1;
 struct zwp_idle_inhibit_manager_v1;
+struct zwp_relative_pointer_manager_v1;
 struct xdg_wm_base;
 struct zxdg_output_manager_v1;
 
@@ -25,6 +26,9 @@ struct LinuxWaylandGlobals
     zwp_idle_inhibit_manager_v1 *idleInhibit; // null when the compositor offers none
     xdg_wm_base *wmBase;                      // for ordinary windows (message boxes); may be null
     zxdg_output_manager_v1 *outputManager;    // the outputs' logical places; may be null
+    // The pointer's own motion, to tell which place a held button's
+    // positions are from (wl_pointer.cpp); null when not offered.
+    zwp_relative_pointer_manager_v1 *relativePointer;
 };
 
 // Connects to WAYLAND_DISPLAY and takes the globals; 1 when the compositor

@@ -214,6 +214,11 @@ static void Disconnect(LinuxMessageBox *box)
         xdg_surface_destroy(box->xdgSurface);
     if (box->surface)
         wl_surface_destroy(box->surface);
+    // The compositor has taken the box away before the owner asks for the
+    // keys again: else its own choice of where they go once the box has
+    // gone comes after the owner's ask, and wins.
+    if (box->display && box->surface)
+        wl_display_roundtrip(box->display);
     if (box->shell)
         xdg_wm_base_destroy(box->shell);
     if (box->shm)

@@ -124,12 +124,13 @@ int WlMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     (void)type; // MB_OK is the one kind of box
     int owned = LinuxIsWindow(owner) && !owner->disabled;
-    // The keys are the box's meanwhile: the owner stops asking for them.
-    int asked = owned && owner->surface->keyboardAsked;
+    // The keys are the box's meanwhile: the owner asks for none, and goes
+    // below the ordinary windows so that the box shows above it.
     if (owned)
     {
         owner->disabled = 1;
         WlAskKeyboard(owner, 0);
+        WlLowerBelowWindows(owner, 1);
     }
     wl_display *display = WlGlobal()->display;
     BoxPump pump = {0, 0};
@@ -138,7 +139,9 @@ int WlMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (owned && LinuxIsWindow(owner))
     {
         owner->disabled = 0;
-        WlAskKeyboard(owner, asked);
+        WlLowerBelowWindows(owner, 0);
+        // As on Windows, the owner has the keyboard again once its box closed.
+        WlTakeKeyboardBack(owner);
     }
     if (pump.quit)
         PostQuitMessage((int)pump.exitCode);

@@ -4,12 +4,16 @@
 #include "platform/linux/shared/linux_message_queue.h"
 #include "platform/linux/wayland/wl_cursor.h"
 #include "platform/linux/wayland/wl_display.h"
+#include "platform/linux/wayland/wl_held_pointer.h"
 #include "platform/linux/wayland/wl_keys.h"
 #include "platform/linux/wayland/wl_window.h"
+
+#include "relative-pointer-unstable-v1-client-protocol.h"
 
 #include <linux/input-event-codes.h>
 
 static wl_pointer *pointer;
+static zwp_relative_pointer_v1 *relativePointer; // null where the compositor offers none
 static WlArrowCursor arrow;
 static LinuxWindow *pointerWindow; // the window the pointer is over; null for none
 static struct
@@ -17,7 +21,11 @@ static struct
     int known;
     POINT pt;
     WPARAM buttons; // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
-    POINT origin;   // the window's place the surface positions are taken from
+    // A motion waits for the end of its frame, where the device's own
+    // motion of the frame is in too.
+    int motion;
+    wl_fixed_t sx, sy;
+    uint32_t time;
 } seen;
 
 static WPARAM MouseKeys(void)
@@ -33,22 +41,21 @@ static LPARAM ClientLParam(LinuxWindow *window)
                       (WORD)(int16_t)(seen.pt.y - window->y));
 }
 
-// While a button is held, sway (1.7) keeps giving positions from the place
-// the surface had at the press, however the window has moved since; with
-// none held they are from the place the compositor has taken.
-static void TakeOrigin(LinuxWindow *window)
+static POINT Placed(LinuxWindow *window)
 {
-    seen.origin.x = window->surface->placedX;
-    seen.origin.y = window->surface->placedY;
+    POINT placed = {window->surface->placedX, window->surface->placedY};
+    return placed;
 }
 
+// The screen position is the surface position from the place the
+// compositor counts it from (wl_held_pointer.h).
 static void See(LinuxWindow *window, wl_fixed_t sx, wl_fixed_t sy)
 {
-    if (!seen.buttons)
-        TakeOrigin(window);
+    POINT origin = WlHeldOrigin(Placed(window), wl_fixed_to_double(sx), wl_fixed_to_double(sy),
+                                seen.buttons != 0);
     seen.known = 1;
-    seen.pt.x = seen.origin.x + wl_fixed_to_int(sx);
-    seen.pt.y = seen.origin.y + wl_fixed_to_int(sy);
+    seen.pt.x = origin.x + wl_fixed_to_int(sx);
+    seen.pt.y = origin.y + wl_fixed_to_int(sy);
     LinuxNotePointer(seen.pt.x, seen.pt.y);
 }
 
@@ -65,29 +72,40 @@ static void Enter(void *, wl_pointer *, uint32_t serial, wl_surface *surface, wl
         return;
     if (pointerWindow->cursor)
         WlShowArrow(&arrow, WlGlobal()->compositor, WlGlobal()->shm, pointer, serial);
+    seen.motion = 0;
     See(pointerWindow, sx, sy);
-    WlAskKeyboard(pointerWindow, 1);
+    WlNotePointerCame(pointerWindow);
     if (Takes(pointerWindow))
         LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow), 0);
 }
 
-static void Leave(void *, wl_pointer *, uint32_t, wl_surface *surface)
+static void Leave(void *, wl_pointer *, uint32_t, wl_surface *)
 {
-    LinuxWindow *window = WlFindWindow(surface);
-    if (window)
-        WlAskKeyboard(window, 0);
     pointerWindow = 0;
     seen.buttons = 0;
+    seen.motion = 0;
 }
 
-static void Motion(void *, wl_pointer *, uint32_t time, wl_fixed_t sx, wl_fixed_t sy)
+static void TakeMotion(void)
+{
+    seen.motion = 0;
+    See(pointerWindow, seen.sx, seen.sy);
+    if (Takes(pointerWindow))
+        LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow),
+                        seen.time);
+}
+
+static void Motion(void *, wl_pointer *p, uint32_t time, wl_fixed_t sx, wl_fixed_t sy)
 {
     if (!pointerWindow)
         return;
-    See(pointerWindow, sx, sy);
-    if (Takes(pointerWindow))
-        LinuxQueueInput(pointerWindow, WM_MOUSEMOVE, MouseKeys(), ClientLParam(pointerWindow),
-                        time);
+    seen.motion = 1;
+    seen.sx = sx;
+    seen.sy = sy;
+    seen.time = time;
+    // Before version 5 there are no frames: each event stands alone.
+    if (wl_pointer_get_version(p) < WL_POINTER_FRAME_SINCE_VERSION)
+        TakeMotion();
 }
 
 struct ButtonMessages
@@ -113,8 +131,13 @@ static void Button(void *, wl_pointer *, uint32_t, uint32_t time, uint32_t butto
         if (b.button != button)
             continue;
         int pressed = state == WL_POINTER_BUTTON_STATE_PRESSED;
+        if (seen.motion)
+            TakeMotion();
         if (pressed && !seen.buttons)
-            TakeOrigin(pointerWindow);
+            WlHeldPress(Placed(pointerWindow));
+        // A click on the window takes the keyboard back, as on Windows.
+        if (pressed && Takes(pointerWindow))
+            WlTakeKeyboardBack(pointerWindow);
         // Windows reports the state after the event.
         seen.buttons = pressed ? seen.buttons | b.mask : seen.buttons & ~b.mask;
         if (Takes(pointerWindow))
@@ -125,7 +148,12 @@ static void Button(void *, wl_pointer *, uint32_t, uint32_t time, uint32_t butto
 }
 
 static void Axis(void *, wl_pointer *, uint32_t, uint32_t, wl_fixed_t) {}
-static void Frame(void *, wl_pointer *) {}
+static void Frame(void *, wl_pointer *)
+{
+    if (seen.motion && pointerWindow)
+        TakeMotion();
+    seen.motion = 0;
+}
 static void AxisSource(void *, wl_pointer *, uint32_t) {}
 static void AxisStop(void *, wl_pointer *, uint32_t, uint32_t) {}
 static void AxisDiscrete(void *, wl_pointer *, uint32_t, int32_t) {}
@@ -151,6 +179,14 @@ static wl_pointer_listener PointerListener()
 
 static const wl_pointer_listener POINTER_LISTENER = PointerListener();
 
+static void RelativeMotion(void *, zwp_relative_pointer_v1 *, uint32_t, uint32_t, wl_fixed_t dx,
+                           wl_fixed_t dy, wl_fixed_t, wl_fixed_t)
+{
+    WlHeldRelativeMotion(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
+}
+
+static const zwp_relative_pointer_v1_listener RELATIVE_LISTENER = {RelativeMotion};
+
 int WlAskPointer(POINT *pt, WPARAM *keys)
 {
     if (!seen.known)
@@ -175,11 +211,13 @@ static void DropPointer(void)
         wl_pointer_release(pointer);
     else
         wl_pointer_destroy(pointer);
+    if (relativePointer)
+        zwp_relative_pointer_v1_destroy(relativePointer);
+    relativePointer = 0;
     pointer = 0;
-    if (pointerWindow)
-        WlAskKeyboard(pointerWindow, 0);
     pointerWindow = 0;
     seen.buttons = 0;
+    seen.motion = 0;
 }
 
 static void Capabilities(void *, wl_seat *seat, uint32_t capabilities)
@@ -190,6 +228,11 @@ static void Capabilities(void *, wl_seat *seat, uint32_t capabilities)
     {
         pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(pointer, &POINTER_LISTENER, 0);
+        zwp_relative_pointer_manager_v1 *manager = WlGlobal()->relativePointer;
+        relativePointer =
+            manager ? zwp_relative_pointer_manager_v1_get_relative_pointer(manager, pointer) : 0;
+        if (relativePointer)
+            zwp_relative_pointer_v1_add_listener(relativePointer, &RELATIVE_LISTENER, 0);
     }
     if (capabilities & WL_SEAT_CAPABILITY_KEYBOARD)
         WlTakeKeyboard(seat);

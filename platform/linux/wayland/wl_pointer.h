@@ -1,10 +1,7 @@
 // The seat's pointer as mouse messages. Positions on the screen are the
-// window's margins (as the compositor has taken them) plus the position on
-// the surface. While the pointer is over a window's input region (the figure,
-// once SetWindowRgn gave one) the window asks for the keyboard on demand, and
-// for none once it leaves: so a compositor that gives an on-demand layer
-// surface every key (sway 1.7 does) still leaves the other programs theirs
-// while the pointer is elsewhere.
+// window's margins (as the compositor has taken them, or as it had them at
+// the press while a button is held: wl_held_pointer.h) plus the position on
+// the surface. A press on a window takes the keyboard back to it.
 #pragma once
 #include "platform/linux/shared/linux_win_user.h"
 

@@ -23,7 +23,6 @@
 #include <stdlib.h>
 
 static HWND foregroundWindow;
-static HWND focusWindow;
 
 static const char LAYER_NAMESPACE[] = "quorblenimbol";
 
@@ -53,6 +52,11 @@ static void Configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t serial,
 {
     // The size asked for is the size: the window has no frame to give.
     LinuxWindow *window = (LinuxWindow *)data;
+    if (window->surface->unmapping)
+    {
+        window->surface->heldConfigure = serial;
+        return;
+    }
     zwlr_layer_surface_v1_ack_configure(layer, serial);
     window->surface->configured = 1;
 }
@@ -228,8 +232,7 @@ BOOL WlDestroyWindow(HWND window)
     LinuxSendMessage(window, WM_DESTROY, 0, 0);
     if (foregroundWindow == window)
         foregroundWindow = 0;
-    if (focusWindow == window)
-        focusWindow = 0;
+    WlForgetKeyboardWindow(window);
     LinuxForgetWindowMessages(window);
     LinuxForgetPointerWindow(window);
     LinuxUnlinkWindow(window);
@@ -258,16 +261,30 @@ static void Activate(LinuxWindow *window)
 }
 
 // A null buffer unmaps a layer surface; it maps again after a commit
-// without one and the configure that answers it.
+// without one and the configure that answers it. Which configure that is
+// differs: labwc sends one as the surface unmaps, which wlroots then
+// forgets (acknowledging it is a protocol error), and another for the
+// commit after; sway 1.7 sends only the first, and it stands. So the ones
+// that come with the unmap wait, and the last of them is the answer when
+// the commit after brings none.
 static void Unmap(LinuxWindow *window)
 {
     LinuxWindowSurface *s = window->surface;
     wl_surface_attach(s->surface, 0, 0, 0);
     wl_surface_commit(s->surface);
     s->mapped = 0;
+    s->unmapping = 1;
+    s->heldConfigure = 0;
+    WlRoundTrip();
+    s->unmapping = 0;
     s->configured = 0;
     wl_surface_commit(s->surface);
     WlRoundTrip();
+    if (!s->configured && s->heldConfigure && s->layer)
+    {
+        zwlr_layer_surface_v1_ack_configure(s->layer, s->heldConfigure);
+        s->configured = 1;
+    }
 }
 
 BOOL WlShowWindow(HWND window, int command)
@@ -308,45 +325,37 @@ BOOL WlSetForegroundWindow(HWND window)
     return TRUE;
 }
 
-void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
-{
-    if (focused)
-    {
-        focusWindow = window;
-        LinuxQueueMessage(window, WM_SETFOCUS, 0, 0, 0);
-    }
-    else
-    {
-        if (focusWindow == window)
-            focusWindow = 0;
-        LinuxQueueMessage(window, WM_KILLFOCUS, 0, 0, 0);
-    }
-}
-
-HWND WlSetFocus(HWND window)
-{
-    // The compositor gives the keyboard; the layer can only ask for it. A
-    // window given the focus asks until the pointer has been over it and
-    // left (wl_pointer.cpp), as a window shown in front has the keys on
-    // Windows until the user turns elsewhere.
-    HWND previous = LinuxIsWindow(focusWindow) ? focusWindow : 0;
-    if (window && !LinuxIsWindow(window))
-        return 0;
-    if (window)
-        WlAskKeyboard(window, 1);
-    return previous;
-}
-
-void WlAskKeyboard(LinuxWindow *window, int wanted)
+// An owned box stands above its owner on Windows. The owner's surface is on
+// the top layer, above every ordinary window, the box among them: so while
+// the box is up the owner goes down to the bottom layer, below them all.
+void WlLowerBelowWindows(LinuxWindow *window, int lowered)
 {
     LinuxWindowSurface *s = window->surface;
-    if (s->keyboardAsked == wanted || !s->layer)
+    if (!s->layer)
         return;
-    s->keyboardAsked = wanted;
-    zwlr_layer_surface_v1_set_keyboard_interactivity(
-        s->layer, wanted ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
-                         : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
+    zwlr_layer_surface_v1_set_layer(s->layer, lowered ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
+                                                      : ZWLR_LAYER_SHELL_V1_LAYER_TOP);
+    // Where an on-demand surface had the keys as it came on the screen, the
+    // owner asks on demand again as it comes back (sway 1.7 and KWin 6 give
+    // the keys then). Where that gives none (labwc gives an on-demand
+    // surface the keys only as it maps or is clicked, and exclusive for a
+    // moment loses them as it ends), the owner comes back as a surface anew:
+    // its next picture maps it, asking on demand. It is off the screen
+    // meanwhile, a frame, as its box goes.
+    if (!lowered && s->mapped && WlKeysComeAsOnDemandMaps())
+    {
+        WlAskKeyboard(window, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
+        WlCommitState(window);
+        if (!WlRoundTrip() || WlHasKeyboard(window))
+            return;
+        Unmap(window);
+        // The picture tells whether the keys came with it (wl_keyboard_focus.cpp).
+        s->keyboardAtMap = 1;
+        return;
+    }
     WlCommitState(window);
+    // The box opens once the compositor has the owner below the windows.
+    WlRoundTrip();
 }
 
 // ============================================================================

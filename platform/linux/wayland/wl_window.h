@@ -16,10 +16,12 @@ struct LinuxWindowSurface
 {
     wl_surface *surface;
     zwlr_layer_surface_v1 *layer;
-    wl_output *output;  // the output the layer surface is on; null: the compositor's choice
-    POINT outputOrigin; // that output's top-left corner on the desktop: the margins' origin
-    int configured;     // the compositor's configure came and was acknowledged
-    int mapped;         // a buffer was committed since the window was shown
+    wl_output *output;      // the output the layer surface is on; null: the compositor's choice
+    POINT outputOrigin;     // that output's top-left corner on the desktop: the margins' origin
+    int configured;         // the compositor's configure came and was acknowledged
+    int mapped;             // a buffer was committed since the window was shown
+    int unmapping;          // a null buffer went; configures of before are not answered
+    uint32_t heldConfigure; // the last configure that came with the unmap; 0 for none
     // The place the compositor's pointer positions are relative to: the
     // margins it has taken (a move is taken when the sync after it returns).
     int placedX;
@@ -27,7 +29,9 @@ struct LinuxWindowSurface
     wl_callback *placing; // the sync after the latest move; null when none is out
     int placingX;
     int placingY;
-    int keyboardAsked;      // keyboard interactivity on demand is committed
+    uint32_t keyboardAsked; // the keyboard interactivity committed (NONE at first)
+    int keyboardAtMap;      // the first picture tells what an on-demand ask gives
+    int keyboardLost;       // the keys left and have not come back since
     wl_callback *inputSync; // the sync after the input region last sent; null once handled
     HRGN region;            // SetWindowRgn's, kept for each picture's alpha; null: the whole window
     // ---- the input region on its way (wl_region_window.cpp) ----
@@ -52,9 +56,37 @@ LinuxWindow *WlFindWindow(wl_surface *surface);
 // interactivity) without a new picture.
 void WlCommitState(LinuxWindow *window);
 
-// Asks for the keyboard on demand, or for none: the pointer entered or left
-// the figure (wl_pointer.cpp says why).
-void WlAskKeyboard(LinuxWindow *window, int wanted);
+// Commits the layer surface's keyboard interactivity (a
+// zwlr_layer_surface_v1 value).
+void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity);
+
+// Asks for the keyboard back (exclusively until it comes, then on demand)
+// unless the window has it: it was shown in front, clicked, or its box
+// closed (wl_keyboard_focus.cpp says why).
+void WlTakeKeyboardBack(LinuxWindow *window);
+
+// The pointer came onto the window: keys that come after are the user's
+// doing (labwc gives them as the click on the window begins), not a
+// compositor's return of keys it took.
+void WlNotePointerCame(LinuxWindow *window);
+
+// 1 once the first picture showed that the compositor gives an on-demand
+// surface the keys as it comes on the screen.
+int WlKeysComeAsOnDemandMaps(void);
+
+// 1 while the window has the keys.
+int WlHasKeyboard(LinuxWindow *window);
+
+// A window going away no longer has the keys.
+void WlForgetKeyboardWindow(LinuxWindow *window);
+
+// The window's first picture since it was shown went out: a keyboard asked
+// for before, while nothing of it was on the screen, is asked for again.
+void WlNoteMapped(LinuxWindow *window);
+
+// Puts the window below every ordinary window (lowered) or back on the top
+// layer: it owns a message box that is up.
+void WlLowerBelowWindows(LinuxWindow *window, int lowered);
 
 // Sends more of the input region on its way as far as the socket takes it,
 // or starts the window's region of now on its way (SetWindowRgn, each swap).

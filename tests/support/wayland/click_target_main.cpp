@@ -3,7 +3,8 @@
 // click went through a window above to the client beneath, and where.
 //
 // Usage: qn-click-target [RRGGBB]   (the colour; default c08020)
-// An xdg_toplevel: a tiling compositor gives it the whole output. Lines on
+// An xdg_toplevel, maximized: a tiling compositor gives it the whole output
+// anyway. Lines on
 // stdout, each flushed at once:
 //   ready WIDTH HEIGHT        the painted window is on the screen in the size
 //                             the compositor gave it (a frame of that size was
@@ -13,6 +14,9 @@
 //   enter X Y / leave         the pointer came onto or left the window
 //   press BUTTON X Y          a button went down (BUTTON: evdev code, 272 the
 //   release BUTTON X Y        left), at surface position X, Y
+//   key KEY                   a key went down while the window had the
+//                             keyboard (KEY: evdev code), so a test tells
+//                             which program the compositor gave the keys
 // Exit status 0 when the compositor closes the window, 1 on a failure.
 #include "xdg-shell-client-protocol.h"
 
@@ -37,6 +41,7 @@ struct ClickTarget
     xdg_wm_base *shell;
     wl_seat *seat;
     wl_pointer *pointer;
+    wl_keyboard *keyboard;
     wl_surface *surface;
     wl_buffer *buffer;
     uint32_t colour;
@@ -221,9 +226,37 @@ static void HandlePointerMade(void *data, wl_callback *callback, uint32_t)
 
 static const wl_callback_listener POINTER_MADE_LISTENER = {HandlePointerMade};
 
+// ---- The keyboard -----------------------------------------------------------
+
+static void HandleKeymap(void *, wl_keyboard *, uint32_t, int32_t fd, uint32_t)
+{
+    close(fd);
+}
+
+static void HandleKeyboardEnter(void *, wl_keyboard *, uint32_t, wl_surface *, wl_array *) {}
+static void HandleKeyboardLeave(void *, wl_keyboard *, uint32_t, wl_surface *) {}
+
+static void HandleKey(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t key, uint32_t state)
+{
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED)
+        Report("key %d\n", (int)key, 0, 0);
+}
+
+static void HandleModifiers(void *, wl_keyboard *, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t)
+{
+}
+
+static const wl_keyboard_listener KEYBOARD_LISTENER = {
+    HandleKeymap, HandleKeyboardEnter, HandleKeyboardLeave, HandleKey, HandleModifiers, 0};
+
 static void HandleCapabilities(void *data, wl_seat *seat, uint32_t capabilities)
 {
     ClickTarget *target = (ClickTarget *)data;
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !target->keyboard)
+    {
+        target->keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(target->keyboard, &KEYBOARD_LISTENER, target);
+    }
     if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) || target->pointer)
         return;
     target->pointer = wl_seat_get_pointer(seat);
@@ -271,6 +304,8 @@ static void OpenWindow(ClickTarget *target)
     xdg_toplevel_add_listener(toplevel, &TOPLEVEL_LISTENER, target);
     xdg_toplevel_set_title(toplevel, "qn-click-target");
     xdg_toplevel_set_app_id(toplevel, "qn-click-target");
+    // The whole output on a stacking compositor too, as a tiling one gives it.
+    xdg_toplevel_set_maximized(toplevel);
     wl_surface_commit(target->surface);
 }
 

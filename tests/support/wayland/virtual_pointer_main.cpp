@@ -15,9 +15,16 @@
 //   move DX DY          relative motion, as a mouse moves
 //   to X Y W H          absolute position X, Y of a W x H layout
 //   press / release     the left button
+//   key CODE            a key (evdev CODE) pressed and released; through
+//                       KWin's fake input only (elsewhere wtype types)
 // Each line is answered "done" once the compositor handled it (or "bad" for
 // a line it does not know); the events then are on their way to the client
 // under the cursor.
+//
+// KWin has no wlroots virtual pointer; where its fake input is offered
+// (kwin_wayland with its permission checks off) the same commands go
+// through that instead ("to" then takes X, Y as the desktop's own place).
+#include "kde-fake-input-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <linux/input-event-codes.h>
@@ -34,6 +41,7 @@ struct VirtualPointerClient
     wl_seat *seat;
     zwlr_virtual_pointer_manager_v1 *manager;
     zwlr_virtual_pointer_v1 *pointer;
+    org_kde_kwin_fake_input *fake; // where there is no virtual pointer manager
     uint32_t capabilities;
     char line[256]; // a command being read from stdin
     size_t lineLength;
@@ -48,6 +56,9 @@ static void HandleGlobal(void *data, wl_registry *registry, uint32_t name, const
     if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
         client->manager = (zwlr_virtual_pointer_manager_v1 *)wl_registry_bind(
             registry, name, &zwlr_virtual_pointer_manager_v1_interface, version < 2 ? version : 2);
+    if (strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
+        client->fake = (org_kde_kwin_fake_input *)wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface, 4);
 }
 
 static void HandleGlobalRemove(void *, wl_registry *, uint32_t) {}
@@ -105,11 +116,37 @@ static int SendCommand(zwlr_virtual_pointer_v1 *pointer, const char *line)
     return 1;
 }
 
+static int SendFakeCommand(org_kde_kwin_fake_input *fake, const char *line)
+{
+    double dx, dy;
+    unsigned x, y, width, height;
+    if (sscanf(line, "move %lf %lf", &dx, &dy) == 2)
+        org_kde_kwin_fake_input_pointer_motion(fake, wl_fixed_from_double(dx),
+                                               wl_fixed_from_double(dy));
+    else if (sscanf(line, "to %u %u %u %u", &x, &y, &width, &height) == 4)
+        org_kde_kwin_fake_input_pointer_motion_absolute(fake, wl_fixed_from_int((int)x),
+                                                        wl_fixed_from_int((int)y));
+    else if (strcmp(line, "press") == 0)
+        org_kde_kwin_fake_input_button(fake, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    else if (strcmp(line, "release") == 0)
+        org_kde_kwin_fake_input_button(fake, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    else if (sscanf(line, "key %u", &x) == 1)
+    {
+        org_kde_kwin_fake_input_keyboard_key(fake, x, WL_KEYBOARD_KEY_STATE_PRESSED);
+        org_kde_kwin_fake_input_keyboard_key(fake, x, WL_KEYBOARD_KEY_STATE_RELEASED);
+    }
+    else
+        return 0;
+    return 1;
+}
+
 static void RunCommand(VirtualPointerClient *client)
 {
     client->line[client->lineLength] = 0;
     client->lineLength = 0;
-    if (!SendCommand(client->pointer, client->line))
+    int sent = client->pointer ? SendCommand(client->pointer, client->line)
+                               : SendFakeCommand(client->fake, client->line);
+    if (!sent)
     {
         printf("bad\n");
         fflush(stdout);
@@ -169,11 +206,19 @@ int main()
     wl_display_roundtrip(display);
     if (!client.seat)
         return Fail("the compositor offers no seat");
-    if (!client.manager)
-        return Fail("the compositor offers no zwlr_virtual_pointer_manager_v1");
+    if (!client.manager && !client.fake)
+        return Fail("the compositor offers no zwlr_virtual_pointer_manager_v1 and no fake input");
     wl_seat_add_listener(client.seat, &SEAT_LISTENER, &client);
-    client.pointer =
-        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(client.manager, client.seat);
+    if (client.manager)
+        client.pointer =
+            zwlr_virtual_pointer_manager_v1_create_virtual_pointer(client.manager, client.seat);
+    else
+    {
+        org_kde_kwin_fake_input_authenticate(client.fake, "qn-virtual-pointer",
+                                             "the tests' pointer device");
+        // KWin's fake device comes with the first event it gives.
+        org_kde_kwin_fake_input_pointer_motion(client.fake, 0, 0);
+    }
 
     // The seat announces the pointer once the compositor added the device.
     while (!(client.capabilities & WL_SEAT_CAPABILITY_POINTER))

@@ -11,7 +11,9 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/wait.h>
+#include <string.h>
 #include <unistd.h>
+#include <wayland-client.h>
 
 #include <chrono>
 #include <thread>
@@ -160,11 +162,72 @@ bool VirtualPointerCommand(WaylandClient *pointer, const std::string &command)
            answer == "done";
 }
 
+// What the seat offers, asked as a client (any compositor, no IPC of its own).
+struct SeatQuery
+{
+    wl_seat *seat = nullptr;
+    uint32_t capabilities = 0;
+    std::vector<std::pair<std::string, uint32_t>> globals;
+};
+
+static void SeatCapabilities(void *data, wl_seat *, uint32_t capabilities)
+{
+    ((SeatQuery *)data)->capabilities = capabilities;
+}
+
+static void SeatName(void *, wl_seat *, const char *) {}
+
+static const wl_seat_listener SEAT_QUERY_LISTENER = {SeatCapabilities, SeatName};
+
+static void QueryGlobal(void *data, wl_registry *registry, uint32_t name, const char *interface,
+                        uint32_t version)
+{
+    SeatQuery *query = (SeatQuery *)data;
+    query->globals.push_back({interface, version});
+    if (strcmp(interface, wl_seat_interface.name) == 0 && !query->seat)
+    {
+        query->seat = (wl_seat *)wl_registry_bind(registry, name, &wl_seat_interface, 1);
+        wl_seat_add_listener(query->seat, &SEAT_QUERY_LISTENER, query);
+    }
+}
+
+static void QueryGlobalRemove(void *, wl_registry *, uint32_t) {}
+
+static const wl_registry_listener QUERY_REGISTRY_LISTENER = {QueryGlobal, QueryGlobalRemove};
+
+static bool AskDesktop(SeatQuery *answer)
+{
+    wl_display *display = wl_display_connect(nullptr);
+    if (!display)
+        return false;
+    SeatQuery &query = *answer;
+    wl_registry *registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &QUERY_REGISTRY_LISTENER, &query);
+    // The globals, then the seat's capabilities.
+    wl_display_roundtrip(display);
+    wl_display_roundtrip(display);
+    if (query.seat)
+        wl_seat_destroy(query.seat);
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return true;
+}
+
 static bool SeatHasKeyboard(void)
 {
-    int status = 0;
-    std::string seats = RunCommandOutput("swaymsg -t get_seats", &status);
-    return status == 0 && seats.find("\"type\": \"keyboard\"") != std::string::npos;
+    SeatQuery query;
+    return AskDesktop(&query) && (query.capabilities & WL_SEAT_CAPABILITY_KEYBOARD);
+}
+
+bool DesktopOffers(const std::string &interface, uint32_t version)
+{
+    SeatQuery query;
+    if (!AskDesktop(&query))
+        return false;
+    for (const auto &offered : query.globals)
+        if (offered.first == interface && offered.second >= version)
+            return true;
+    return false;
 }
 
 bool StartHeldKeyboard(WaylandClient *client)

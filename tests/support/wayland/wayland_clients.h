@@ -15,6 +15,7 @@
 // NOT reach the click target, click somewhere that must reach it afterwards
 // and check that the next button the target reports is that one.
 #pragma once
+#include <stdint.h>
 #include <sys/types.h>
 
 #include <string>
@@ -70,6 +71,8 @@ bool StartVirtualPointer(WaylandClient *client);
 // commands these are device events, so motion with the button held reaches
 // the client that holds the grab: drags go this way.
 bool VirtualPointerCommand(WaylandClient *pointer, const std::string &command);
+// Whether the compositor offers the global `interface`, at `version` or later.
+bool DesktopOffers(const std::string &interface, uint32_t version = 1);
 // Starts a wtype that types nothing and keeps its virtual keyboard, and
 // waits until the seat has a keyboard. A person's keyboard is there before
 // any program starts. A wtype run alone brings the seat its first keyboard
