@@ -51,8 +51,11 @@ void LinuxUnlinkWindow(LinuxWindow *window);
 // Whether `window` is a live window of the layer (handles from callers).
 int LinuxIsWindow(HWND window);
 
-// Queues WM_CLOSE for every top-level window (the display was lost).
-void LinuxQueueCloseToTopLevelWindows(void);
+// Without its display (the X server or the compositor went away) the program
+// cannot go on: its top-level windows are asked to close (WM_CLOSE queued),
+// once, as the user would, so that it ends its run as it always does. Each
+// window system calls it from PeekMessageA once it finds its display lost.
+void LinuxCloseWindowsOfLostDisplay(void);
 
 // SendMessage: the window procedure runs now, inside the caller.
 LRESULT LinuxSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -16,7 +16,7 @@
 #include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_keys.h"
 #include "platform/linux/wayland/wl_outputs.h"
-#include "platform/linux/wayland/wl_pointer.h"
+#include "platform/linux/wayland/wl_seat.h"
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
@@ -288,7 +288,7 @@ int WlConnect(void)
         return 0;
     }
     if (globals.seat)
-        WlListenToSeat(globals.seat);
+        WlFollowSeat(globals.seat);
     WlFollowOutputLayout(globals.outputManager);
     // The seat's capabilities, the keyboard's keymap, the outputs' modes and
     // logical places come with the next round trip.

@@ -40,17 +40,6 @@ void X11WaitForMessage(int timeoutMs)
     poll(&connection, 1, timeoutMs);
 }
 
-// Without its server the program cannot go on: its windows are asked to
-// close, once, as the user would, so that it ends its run as it always does.
-static void CloseWindowsOfLostDisplay(void)
-{
-    static int closed;
-    if (closed)
-        return;
-    closed = 1;
-    X11QueueCloseToTopLevelWindows();
-}
-
 BOOL X11PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     Display *display = X11Display();
@@ -60,6 +49,6 @@ BOOL X11PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT
         PullXEvents(display);
     }
     if (X11DisplayLost())
-        CloseWindowsOfLostDisplay();
+        LinuxCloseWindowsOfLostDisplay();
     return LinuxTakeMessage(msg, window, filterMin, filterMax, removeMessage);
 }

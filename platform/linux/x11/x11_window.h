@@ -11,10 +11,6 @@ inline int X11IsWindow(HWND window)
 {
     return LinuxIsWindow(window);
 }
-inline void X11QueueCloseToTopLevelWindows(void)
-{
-    LinuxQueueCloseToTopLevelWindows();
-}
 inline LRESULT X11SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return LinuxSendMessage(window, message, wParam, lParam);
