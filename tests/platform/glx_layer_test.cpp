@@ -61,9 +61,11 @@ class GlxLayerTest : public ::testing::Test
     {
         display = X11Display();
         ASSERT_NE(display, nullptr) << "no X server";
-        window.display = display;
-        window.xid = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, W, H, 0, 0, 0);
-        XMapWindow(display, window.xid);
+        window.systemPart = &windowPart;
+        windowPart.display = display;
+        windowPart.xid =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, W, H, 0, 0, 0);
+        XMapWindow(display, windowPart.xid);
         XSync(display, False);
         windowDC.window = &window;
     }
@@ -73,7 +75,7 @@ class GlxLayerTest : public ::testing::Test
         wglMakeCurrent(nullptr, nullptr);
         if (context)
             wglDeleteContext(context);
-        XDestroyWindow(display, window.xid);
+        XDestroyWindow(display, windowPart.xid);
         XSync(display, False);
     }
 
@@ -116,6 +118,7 @@ class GlxLayerTest : public ::testing::Test
 
     Display *display = nullptr;
     LinuxWindow window = {};
+    LinuxX11Window windowPart = {};
     LinuxDeviceContext windowDC = {};
     HGLRC context = nullptr;
     int windowFormat = 0;
@@ -287,8 +290,8 @@ TEST_F(GlxLayerTest, PbufferColourReachesTheWindowThroughTheRectangleTexture)
     EXPECT_EQ(pixel(W - 3, H - 3), "0,255,0") << "top-right";
     EXPECT_EQ(pixel(W - 3, 2), "0,255,0") << "bottom-right";
     // The window context is current again, on the window only.
-    EXPECT_EQ(glXGetCurrentDrawable(), window.xid);
-    EXPECT_EQ(glXGetCurrentReadDrawable(), window.xid);
+    EXPECT_EQ(glXGetCurrentDrawable(), windowPart.xid);
+    EXPECT_EQ(glXGetCurrentReadDrawable(), windowPart.xid);
 
     wglDeleteContext(targetContext);
     EXPECT_EQ(entry.releaseDC(pbuffer, targetDC), 1);

@@ -50,8 +50,9 @@ struct Frame
 std::vector<RECT> ServerShape(void)
 {
     ShapeTestWindow view = {};
-    view.record.display = g_glWindow.window->display;
-    view.record.xid = g_glWindow.window->xid;
+    view.part.display = X11Part(g_glWindow.window)->display;
+    view.part.xid = X11Part(g_glWindow.window)->xid;
+    view.record.systemPart = &view.part;
     return WindowShapeRects(&view);
 }
 

@@ -75,7 +75,7 @@ void EglLeaveShareGroup(EGLContext context)
 
 static EGLSurface WindowSurface(LinuxWindow *window, EGLConfig config)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (s->eglSurface)
         return (EGLSurface)s->eglSurface;
     s->eglWindow = wl_egl_window_create(s->surface, window->width, window->height);
@@ -102,7 +102,7 @@ static void DropFrame(LinuxWindowSurface *s)
 
 void EglForgetWindowSurface(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     DropFrame(s);
     EglFreeShmFrames(s);
     if (!s->eglSurface)
@@ -117,8 +117,8 @@ void EglForgetWindowSurface(LinuxWindow *window)
 
 void EglResizeWindowSurface(LinuxWindow *window)
 {
-    if (window->surface->eglWindow)
-        wl_egl_window_resize(window->surface->eglWindow, window->width, window->height, 0, 0);
+    if (WlSurfaceOf(window)->eglWindow)
+        wl_egl_window_resize(WlSurfaceOf(window)->eglWindow, window->width, window->height, 0, 0);
 }
 
 // ============================================================================
@@ -306,7 +306,7 @@ BOOL EglSwapBuffers(HDC dc)
     if (!dc || !dc->window || !dc->pixelFormat || WlDisplayLost())
         return FALSE;
     LinuxWindow *window = dc->window;
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (!s->eglSurface)
         return FALSE;
     // A hidden window shows nothing: its picture is not sent.

@@ -43,7 +43,7 @@ static LPARAM ClientLParam(LinuxWindow *window)
 
 static POINT Placed(LinuxWindow *window)
 {
-    POINT placed = {window->surface->placedX, window->surface->placedY};
+    POINT placed = {WlSurfaceOf(window)->placedX, WlSurfaceOf(window)->placedY};
     return placed;
 }
 

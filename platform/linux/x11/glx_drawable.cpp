@@ -9,7 +9,7 @@
 
 Window GlxWindowOfDC(HDC dc)
 {
-    return dc && dc->window ? dc->window->xid : None;
+    return dc && dc->window ? X11Part(dc->window)->xid : None;
 }
 
 LinuxPbuffer *GlxPbufferOfDC(HDC dc)

@@ -23,9 +23,10 @@ static LRESULT DefaultSystemCommand(HWND window, WPARAM command)
     case SC_MINIMIZE:
         if (!window->parent)
         {
-            X11BeginTrap(window->display);
-            XIconifyWindow(window->display, window->xid, DefaultScreen(window->display));
-            X11EndTrap(window->display);
+            X11BeginTrap(X11Part(window)->display);
+            XIconifyWindow(X11Part(window)->display, X11Part(window)->xid,
+                           DefaultScreen(X11Part(window)->display));
+            X11EndTrap(X11Part(window)->display);
         }
         break;
     default:

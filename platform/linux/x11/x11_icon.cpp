@@ -39,11 +39,11 @@ int X11SetWindowIcon(LinuxWindow *window, HICON icon)
     if (!items)
         return 0;
     FillIconProperty(icon, items);
-    Atom netWmIcon = XInternAtom(window->display, "_NET_WM_ICON", False);
-    X11BeginTrap(window->display);
-    XChangeProperty(window->display, window->xid, netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                    (const unsigned char *)items, (int)length);
-    int failed = X11EndTrap(window->display);
+    Atom netWmIcon = XInternAtom(X11Part(window)->display, "_NET_WM_ICON", False);
+    X11BeginTrap(X11Part(window)->display);
+    XChangeProperty(X11Part(window)->display, X11Part(window)->xid, netWmIcon, XA_CARDINAL, 32,
+                    PropModeReplace, (const unsigned char *)items, (int)length);
+    int failed = X11EndTrap(X11Part(window)->display);
     free(items);
     return !failed;
 }

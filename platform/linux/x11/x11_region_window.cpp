@@ -105,9 +105,9 @@ static int HasShapeExtension(Display *display)
 // The window's region until the next one: its alpha follows it at every swap.
 static void KeepWindowRegion(HWND window, HRGN region)
 {
-    if (window->region)
-        GdiFreeRegion(window->region);
-    window->region = region;
+    if (X11Part(window)->region)
+        GdiFreeRegion(X11Part(window)->region);
+    X11Part(window)->region = region;
     if (region)
         GdiGiveRegionToWindow(region);
 }
@@ -123,26 +123,27 @@ int X11SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     (void)redraw;
     if (PlatformFaultActive("SetWindowRgn"))
         return 0;
-    if (!window || !window->display || !window->xid || (region && !GdiIsRegion(region)))
+    if (!window || !X11Part(window)->display || !X11Part(window)->xid ||
+        (region && !GdiIsRegion(region)))
         return 0;
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     if (!HasShapeExtension(display))
         return 0;
     if (X11HoldRegionWhileImposed(window, region))
         return 1;
 
-    int kind = window->seeThrough ? ShapeInput : ShapeBounding;
+    int kind = X11Part(window)->seeThrough ? ShapeInput : ShapeBounding;
     X11BeginTrap(display);
     int sent = 1;
     if (!region)
-        XShapeCombineMask(display, window->xid, kind, 0, 0, None, ShapeSet);
+        XShapeCombineMask(display, X11Part(window)->xid, kind, 0, 0, None, ShapeSet);
     else if (region->count <= RectanglesPerRequest(display))
-        sent = ApplyRectangles(display, window->xid, kind, region);
+        sent = ApplyRectangles(display, X11Part(window)->xid, kind, region);
     else
-        sent = ApplyMask(display, window->xid, kind, region);
+        sent = ApplyMask(display, X11Part(window)->xid, kind, region);
     if (X11EndTrap(display) || !sent)
         return 0;
-    if (window->seeThrough)
+    if (X11Part(window)->seeThrough)
         KeepWindowRegion(window, region);
     else if (region)
         GdiFreeRegion(region);
