@@ -42,9 +42,7 @@ static EGLContext shareMembers[MAX_SHARE_MEMBERS];
 static int shareMemberCount;
 static LinuxEglPbuffer *currentPbuffer;
 
-// ============================================================================
-// The share group
-// ============================================================================
+// ---- The share group --------------------------------------------------------
 
 EGLContext EglShareGroupMember(void)
 {
@@ -69,9 +67,7 @@ void EglLeaveShareGroup(EGLContext context)
         }
 }
 
-// ============================================================================
-// Window surfaces
-// ============================================================================
+// ---- Window surfaces --------------------------------------------------------
 
 static EGLSurface WindowSurface(LinuxWindow *window, EGLConfig config)
 {
@@ -121,9 +117,7 @@ void EglResizeWindowSurface(LinuxWindow *window)
         wl_egl_window_resize(WlSurfaceOf(window)->eglWindow, window->width, window->height, 0, 0);
 }
 
-// ============================================================================
-// Contexts
-// ============================================================================
+// ---- Contexts ---------------------------------------------------------------
 
 HGLRC EglWglCreateContext(HDC dc)
 {
@@ -240,9 +234,7 @@ BOOL EglWglMakeCurrent(HDC dc, HGLRC handle)
     return EglEnterPbuffer(pbuffer, context->egl, first) ? TRUE : FALSE;
 }
 
-// ============================================================================
-// Extension entry points
-// ============================================================================
+// ---- Extension entry points -------------------------------------------------
 
 struct EntryPoint
 {
@@ -278,9 +270,7 @@ PROC EglWglGetProcAddress(LPCSTR name)
     return address;
 }
 
-// ============================================================================
-// Buffer swap
-// ============================================================================
+// ---- Buffer swap ------------------------------------------------------------
 
 static void FrameDone(void *data, wl_callback *callback, uint32_t)
 {

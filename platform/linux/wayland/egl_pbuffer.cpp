@@ -36,9 +36,7 @@ void *EglLoadProc(const char *name)
     return (void *)eglGetProcAddress(name);
 }
 
-// ============================================================================
-// The maker and the images
-// ============================================================================
+// ---- The maker and the images -----------------------------------------------
 
 struct CurrentBinding
 {
@@ -114,9 +112,7 @@ static int MakeImages(LinuxEglPbuffer *pbuffer, EGLConfig config)
     return made;
 }
 
-// ============================================================================
-// Creation and destruction
-// ============================================================================
+// ---- Creation and destruction -----------------------------------------------
 
 HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int height,
                                        const int *attributes)
@@ -200,9 +196,7 @@ int WINAPI EglReleasePbufferDCARB(HPBUFFERARB handle, HDC dc)
     return 1;
 }
 
-// ============================================================================
-// Contexts drawing into it
-// ============================================================================
+// ---- Contexts drawing into it -----------------------------------------------
 
 int EglEnterPbuffer(LinuxEglPbuffer *pbuffer, EGLContext context, int firstCurrent)
 {
@@ -216,9 +210,7 @@ void EglForgetContextPbuffers(EGLContext context)
         GlForgetContextFramebuffer(&p->images, context);
 }
 
-// ============================================================================
-// Queries and render texture
-// ============================================================================
+// ---- Queries and render texture ---------------------------------------------
 
 // Framebuffer images are never lost; a test makes every pbuffer report
 // itself lost with the fault "PbufferLost".

@@ -45,9 +45,7 @@ static int offeredLayerShell; // the layer shell's version offered; 0: none
 // connection's place: it never reads, so the socket stays full.
 static int stalledPeer = -1;
 
-// ============================================================================
-// The registry
-// ============================================================================
+// ---- The registry -----------------------------------------------------------
 
 static void *Bind(wl_registry *registry, uint32_t name, const wl_interface *interface,
                   uint32_t offered, uint32_t wanted)
@@ -138,9 +136,7 @@ static void Disconnect(void)
     memset(&globals, 0, sizeof globals);
 }
 
-// ============================================================================
-// Bounded waits
-// ============================================================================
+// ---- Bounded waits ----------------------------------------------------------
 
 static int Elapsed(DWORD start)
 {
@@ -229,9 +225,7 @@ static int RoundTripWithin(wl_display *display, int timeoutMs)
     return done;
 }
 
-// ============================================================================
-// The connection
-// ============================================================================
+// ---- The connection ---------------------------------------------------------
 
 // What is missing, for the start-failure line should X11 fail as well.
 static void NoteRefusal(const char *name)
@@ -313,9 +307,7 @@ int WlDisplayLost(void)
     return connectionLost;
 }
 
-// ============================================================================
-// Events
-// ============================================================================
+// ---- Events -----------------------------------------------------------------
 
 static int NoteLost(void)
 {

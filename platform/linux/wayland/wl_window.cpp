@@ -26,9 +26,7 @@ static HWND foregroundWindow;
 
 static const char LAYER_NAMESPACE[] = "quorblenimbol";
 
-// ============================================================================
-// The live windows
-// ============================================================================
+// ---- The live windows -------------------------------------------------------
 
 LinuxWindow *WlFindWindow(wl_surface *surface)
 {
@@ -44,9 +42,7 @@ void WlCommitState(LinuxWindow *window)
         wl_surface_commit(WlSurfaceOf(window)->surface);
 }
 
-// ============================================================================
-// The layer role
-// ============================================================================
+// ---- The layer role ---------------------------------------------------------
 
 static void Configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t serial, uint32_t, uint32_t)
 {
@@ -135,9 +131,7 @@ static int TakeLayerRole(LinuxWindow *window)
     return WlRoundTrip() && s->configured;
 }
 
-// ============================================================================
-// Creation
-// ============================================================================
+// ---- Creation ---------------------------------------------------------------
 
 static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, int width, int height,
                                     const LinuxWindowClass *windowClass)
@@ -218,9 +212,7 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
     return window;
 }
 
-// ============================================================================
-// Destruction
-// ============================================================================
+// ---- Destruction ------------------------------------------------------------
 
 BOOL WlDestroyWindow(HWND window)
 {
@@ -244,9 +236,7 @@ BOOL WlDestroyWindow(HWND window)
     return TRUE;
 }
 
-// ============================================================================
-// Showing, foreground and focus
-// ============================================================================
+// ---- Showing, foreground and focus ------------------------------------------
 
 static void Activate(LinuxWindow *window)
 {
@@ -358,9 +348,7 @@ void WlLowerBelowWindows(LinuxWindow *window, int lowered)
     WlRoundTrip();
 }
 
-// ============================================================================
-// Place and size
-// ============================================================================
+// ---- Place and size ---------------------------------------------------------
 
 BOOL WlGetWindowRect(HWND window, RECT *rect)
 {
