@@ -363,7 +363,7 @@ class GlxRenderTextureTest : public GlxLayerTest
         EXPECT_NE(pbuffer, nullptr);
         if (!pbuffer)
             return result;
-        result.framebuffer = pbuffer->framebuffer != nullptr;
+        result.framebuffer = GlxPbufferOf(pbuffer)->framebuffer != nullptr;
         GLuint texture = 7;
         glBindTexture(GL_TEXTURE_RECTANGLE_NV, texture);
         glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_FLOAT, nullptr);
@@ -491,7 +491,7 @@ TEST_F(GlxRenderTextureTest, ContextsOfOnePbufferDrawIntoOneImage)
     LoadEntryPoints();
     HPBUFFERARB pbuffer = CreateTargetPbuffer();
     ASSERT_NE(pbuffer, nullptr);
-    ASSERT_NE(pbuffer->framebuffer, nullptr);
+    ASSERT_NE(GlxPbufferOf(pbuffer)->framebuffer, nullptr);
     HDC targetDC = entry.getDC(pbuffer);
     HGLRC first = wglCreateContext(targetDC);
     HGLRC second = wglCreateContext(targetDC);
@@ -538,8 +538,8 @@ TEST_F(GlxRenderTextureTest, TheLayersObjectNamesAreClearOfTheProgramsGeneratedA
     glGenTextures((GLsizei)generated.size(), generated.data());
     HPBUFFERARB pbuffer = CreateTargetPbuffer();
     ASSERT_NE(pbuffer, nullptr);
-    ASSERT_NE(pbuffer->framebuffer, nullptr);
-    const LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
+    ASSERT_NE(GlxPbufferOf(pbuffer)->framebuffer, nullptr);
+    const LinuxPbufferFramebuffer *f = GlxPbufferOf(pbuffer)->framebuffer;
     std::vector<GLuint> later(8);
     glGenTextures((GLsizei)later.size(), later.data());
     generated.insert(generated.end(), later.begin(), later.end());
@@ -572,7 +572,7 @@ TEST_F(GlxRenderTextureTest, AContextMadeCurrentOnTheWindowAfterAPbufferDrawsInt
     // the case at stake; a 16-bit one's is a GLX pbuffer, which holds too.
     if (DefaultDepth(display, DefaultScreen(display)) == 24)
     {
-        EXPECT_NE(pbuffer->framebuffer, nullptr);
+        EXPECT_NE(GlxPbufferOf(pbuffer)->framebuffer, nullptr);
     }
     HDC targetDC = entry.getDC(pbuffer);
     ASSERT_TRUE(wglMakeCurrent(targetDC, context));

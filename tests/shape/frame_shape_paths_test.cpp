@@ -64,7 +64,7 @@ Frame DrawFrame(uint32_t time, const char *fault)
     PlatformClearFaults();
     EXPECT_EQ(made, 1);
     Frame frame;
-    frame.framebuffer = made && g_offscreenTarget.pbuffer->framebuffer != nullptr;
+    frame.framebuffer = made && GlxPbufferOf(g_offscreenTarget.pbuffer)->framebuffer != nullptr;
     UpdateSceneAt(time);
     RenderFrame();
     frame.shape = ServerShape();

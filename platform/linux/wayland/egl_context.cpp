@@ -1,6 +1,6 @@
 // WGL contexts, wglGetProcAddress and SwapBuffers on EGL, and each window's
 // EGL surface on a wl_egl_window. The handle the program holds is the
-// EglContext record (HGLRC names the GLX record's type; the EGL half casts).
+// handle inside the EglContext record (shared/linux_gl_handles.h).
 // SwapBuffers paces itself by the compositor's frame callbacks instead of
 // EGL's swap interval, whose wait has no end on a surface the compositor
 // does not show: it waits for the callback of the frame before, at most
@@ -10,6 +10,7 @@
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gl_region_alpha.h"
+#include "platform/linux/shared/linux_gl_handles.h"
 #include "platform/linux/shared/linux_device_context.h"
 #include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/wayland/egl_pbuffer.h"
@@ -33,6 +34,7 @@ enum
 
 struct EglContext
 {
+    LinuxGLContext handle; // what the program holds
     EGLContext egl;
     int format;      // the pixel format of the DC it was made on
     int beenCurrent; // made current at least once
@@ -142,7 +144,13 @@ HGLRC EglWglCreateContext(HDC dc)
     }
     context->egl = egl;
     context->format = dc->pixelFormat;
-    return (HGLRC)context;
+    context->handle.systemPart = context;
+    return &context->handle;
+}
+
+static EglContext *RecordOf(HGLRC handle)
+{
+    return handle ? (EglContext *)handle->systemPart : 0;
 }
 
 LinuxEglPbuffer *EglCurrentPbuffer(void)
@@ -161,7 +169,7 @@ void EglReleaseCurrent(void)
 
 BOOL EglWglDeleteContext(HGLRC handle)
 {
-    EglContext *context = (EglContext *)handle;
+    EglContext *context = RecordOf(handle);
     if (!context)
         return FALSE;
     // A context deleted while current stops being current first, as on Windows.
@@ -193,7 +201,7 @@ static BOOL MakeCurrentOnWindow(HDC dc, EglContext *context)
 
 BOOL EglWglMakeCurrent(HDC dc, HGLRC handle)
 {
-    EglContext *context = (EglContext *)handle;
+    EglContext *context = RecordOf(handle);
     if (PlatformFaultActive("wglMakeCurrent") || EglDisplay() == EGL_NO_DISPLAY)
         return FALSE;
     if (!context)

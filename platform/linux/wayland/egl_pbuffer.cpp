@@ -1,5 +1,5 @@
-// Pbuffers on EGL. The handle the program holds is the LinuxEglPbuffer itself
-// (HPBUFFERARB names the GLX record's type; the EGL half casts).
+// Pbuffers on EGL. The handle the program holds is the one inside the
+// LinuxEglPbuffer record (shared/linux_gl_handles.h).
 #include "platform/linux/wayland/egl_pbuffer.h"
 
 #include "platform/linux/shared/fault_switch.h"
@@ -14,11 +14,11 @@
 
 static LinuxEglPbuffer *livePbuffers;
 
+// A handle no longer live is refused before anything behind it is read.
 static LinuxEglPbuffer *Record(HPBUFFERARB handle)
 {
-    LinuxEglPbuffer *pbuffer = (LinuxEglPbuffer *)handle;
-    for (LinuxEglPbuffer *p = livePbuffers; p; p = p->next)
-        if (p == pbuffer)
+    for (LinuxEglPbuffer *p = livePbuffers; p && handle; p = p->next)
+        if (&p->handle == handle)
             return p;
     return 0;
 }
@@ -142,8 +142,9 @@ HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
         free(pbuffer);
         return 0;
     }
+    pbuffer->handle.systemPart = pbuffer;
     LinkLive(&livePbuffers, pbuffer);
-    return (HPBUFFERARB)pbuffer;
+    return &pbuffer->handle;
 }
 
 static void FreePbufferDC(LinuxEglPbuffer *pbuffer)

@@ -1,5 +1,6 @@
 // WGL contexts and wglGetProcAddress on GLX.
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/linux_gl_handles.h"
 #include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/x11/glx_drawable.h"
 #include "platform/linux/x11/glx_framebuffer.h"
@@ -14,8 +15,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct LinuxGLContext
+struct GlxContextRecord
 {
+    LinuxGLContext handle; // what the program holds (shared/linux_gl_handles.h)
     Display *display;
     GLXContext glx;
     int format;      // the pixel format of the DC it was made on
@@ -23,6 +25,11 @@ struct LinuxGLContext
 };
 
 // ---- Contexts ---------------------------------------------------------------
+
+static GlxContextRecord *RecordOf(HGLRC handle)
+{
+    return handle ? (GlxContextRecord *)handle->systemPart : 0;
+}
 
 HGLRC GlxWglCreateContext(HDC dc)
 {
@@ -44,7 +51,7 @@ HGLRC GlxWglCreateContext(HDC dc)
             glXDestroyContext(display, glx);
         return 0;
     }
-    LinuxGLContext *context = (LinuxGLContext *)calloc(1, sizeof(LinuxGLContext));
+    GlxContextRecord *context = (GlxContextRecord *)calloc(1, sizeof(GlxContextRecord));
     if (!context || !GlxJoinShareGroup(glx))
     {
         free(context);
@@ -54,20 +61,22 @@ HGLRC GlxWglCreateContext(HDC dc)
     context->display = display;
     context->glx = glx;
     context->format = format;
-    return context;
+    context->handle.systemPart = context;
+    return &context->handle;
 }
 
 // The current context is about to stop drawing where it draws: on a
 // framebuffer pbuffer, the next bind of that pbuffer waits for its drawing.
 static void LeaveCurrentDrawable(void)
 {
-    LinuxPbuffer *pbuffer = GlxPbufferOfDrawable(glXGetCurrentDrawable());
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOfDrawable(glXGetCurrentDrawable());
     if (pbuffer && pbuffer->framebuffer)
         GlxLeavePbufferFramebuffer(pbuffer);
 }
 
-BOOL GlxWglDeleteContext(HGLRC context)
+BOOL GlxWglDeleteContext(HGLRC handle)
 {
+    GlxContextRecord *context = RecordOf(handle);
     if (!context)
         return FALSE;
     // A context deleted while current stops being current first, as on Windows.
@@ -83,8 +92,9 @@ BOOL GlxWglDeleteContext(HGLRC context)
     return TRUE;
 }
 
-BOOL GlxWglMakeCurrent(HDC dc, HGLRC context)
+BOOL GlxWglMakeCurrent(HDC dc, HGLRC handle)
 {
+    GlxContextRecord *context = RecordOf(handle);
     if (PlatformFaultActive("wglMakeCurrent"))
         return FALSE;
     Display *display = X11Display();
@@ -114,7 +124,7 @@ BOOL GlxWglMakeCurrent(HDC dc, HGLRC context)
         return FALSE;
     int first = !context->beenCurrent;
     context->beenCurrent = 1;
-    LinuxPbuffer *pbuffer = GlxPbufferOfDC(dc);
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOfDC(dc);
     if (pbuffer && pbuffer->framebuffer)
         return GlxEnterPbufferFramebuffer(pbuffer, context->glx, first) ? TRUE : FALSE;
     GlEnterDrawableFramebuffer();
