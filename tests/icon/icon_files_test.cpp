@@ -4,7 +4,7 @@
 // here independently of the generator.
 #include "ico_file.h"
 #include "icon_set.h"
-#include "platform/linux/x11/x11_icon_images.h"
+#include "platform/linux/shared/linux_icon_images.h"
 
 #include <gtest/gtest.h>
 
@@ -102,8 +102,8 @@ TEST(IconFilesTest, TreeHoldsWhatTheGeneratorMakesNow)
         << "resources/quorblenimbol.rc " << STALE;
     std::string x11 = X11IconImagesSource();
     EXPECT_TRUE(Bytes(x11.begin(), x11.end()) ==
-                ReadTreeFile("platform/linux/x11/x11_icon_images.cpp"))
-        << "platform/linux/x11/x11_icon_images.cpp " << STALE;
+                ReadTreeFile("platform/linux/shared/linux_icon_images.cpp"))
+        << "platform/linux/shared/linux_icon_images.cpp " << STALE;
 }
 
 // ---- The icon group ---------------------------------------------------------
@@ -186,11 +186,11 @@ TEST(IconFilesTest, EachImageIsTheFaceOnAClearGround)
 // (red 1.3 times green or more, green and blue alike), the corners clear.
 TEST(IconFilesTest, X11IconIsTheFaceAsOnTheScreenAt16And32And48)
 {
-    ASSERT_EQ(X11_ICON_IMAGE_COUNT, 3);
+    ASSERT_EQ(LINUX_ICON_IMAGE_COUNT, 3);
     const int sizes[] = {16, 32, 48};
-    for (int i = 0; i < X11_ICON_IMAGE_COUNT; ++i)
+    for (int i = 0; i < LINUX_ICON_IMAGE_COUNT; ++i)
     {
-        const LinuxIconImage &image = X11_ICON_IMAGES[i];
+        const LinuxIconImage &image = LINUX_ICON_IMAGES[i];
         SCOPED_TRACE(image.width);
         ASSERT_EQ(image.width, sizes[i]);
         ASSERT_EQ(image.height, sizes[i]);

@@ -105,8 +105,8 @@ class DiagnosticsTest : public ::testing::Test
 TEST_F(DiagnosticsTest, TrappedXErrorNamesTheErrorTheRequestAndTheCall)
 {
     // The X window goes behind the layer's back: moving it is a BadWindow.
-    XDestroyWindow(window_->display, window_->xid);
-    XSync(window_->display, False);
+    XDestroyWindow(X11Part(window_)->display, X11Part(window_)->xid);
+    XSync(X11Part(window_)->display, False);
     capture_.Start();
     EXPECT_FALSE(SetWindowPos(window_, 0, 10, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
     std::string text = capture_.Stop();

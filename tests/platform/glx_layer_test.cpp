@@ -61,9 +61,11 @@ class GlxLayerTest : public ::testing::Test
     {
         display = X11Display();
         ASSERT_NE(display, nullptr) << "no X server";
-        window.display = display;
-        window.xid = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, W, H, 0, 0, 0);
-        XMapWindow(display, window.xid);
+        window.systemPart = &windowPart;
+        windowPart.display = display;
+        windowPart.xid =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, W, H, 0, 0, 0);
+        XMapWindow(display, windowPart.xid);
         XSync(display, False);
         windowDC.window = &window;
     }
@@ -73,7 +75,7 @@ class GlxLayerTest : public ::testing::Test
         wglMakeCurrent(nullptr, nullptr);
         if (context)
             wglDeleteContext(context);
-        XDestroyWindow(display, window.xid);
+        XDestroyWindow(display, windowPart.xid);
         XSync(display, False);
     }
 
@@ -116,6 +118,7 @@ class GlxLayerTest : public ::testing::Test
 
     Display *display = nullptr;
     LinuxWindow window = {};
+    LinuxX11Window windowPart = {};
     LinuxDeviceContext windowDC = {};
     HGLRC context = nullptr;
     int windowFormat = 0;
@@ -287,8 +290,8 @@ TEST_F(GlxLayerTest, PbufferColourReachesTheWindowThroughTheRectangleTexture)
     EXPECT_EQ(pixel(W - 3, H - 3), "0,255,0") << "top-right";
     EXPECT_EQ(pixel(W - 3, 2), "0,255,0") << "bottom-right";
     // The window context is current again, on the window only.
-    EXPECT_EQ(glXGetCurrentDrawable(), window.xid);
-    EXPECT_EQ(glXGetCurrentReadDrawable(), window.xid);
+    EXPECT_EQ(glXGetCurrentDrawable(), windowPart.xid);
+    EXPECT_EQ(glXGetCurrentReadDrawable(), windowPart.xid);
 
     wglDeleteContext(targetContext);
     EXPECT_EQ(entry.releaseDC(pbuffer, targetDC), 1);
@@ -360,7 +363,7 @@ class GlxRenderTextureTest : public GlxLayerTest
         EXPECT_NE(pbuffer, nullptr);
         if (!pbuffer)
             return result;
-        result.framebuffer = pbuffer->framebuffer != nullptr;
+        result.framebuffer = GlxPbufferOf(pbuffer)->framebuffer != nullptr;
         GLuint texture = 7;
         glBindTexture(GL_TEXTURE_RECTANGLE_NV, texture);
         glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA, W, H, 0, GL_RGBA, GL_FLOAT, nullptr);
@@ -488,7 +491,7 @@ TEST_F(GlxRenderTextureTest, ContextsOfOnePbufferDrawIntoOneImage)
     LoadEntryPoints();
     HPBUFFERARB pbuffer = CreateTargetPbuffer();
     ASSERT_NE(pbuffer, nullptr);
-    ASSERT_NE(pbuffer->framebuffer, nullptr);
+    ASSERT_NE(GlxPbufferOf(pbuffer)->framebuffer, nullptr);
     HDC targetDC = entry.getDC(pbuffer);
     HGLRC first = wglCreateContext(targetDC);
     HGLRC second = wglCreateContext(targetDC);
@@ -535,8 +538,8 @@ TEST_F(GlxRenderTextureTest, TheLayersObjectNamesAreClearOfTheProgramsGeneratedA
     glGenTextures((GLsizei)generated.size(), generated.data());
     HPBUFFERARB pbuffer = CreateTargetPbuffer();
     ASSERT_NE(pbuffer, nullptr);
-    ASSERT_NE(pbuffer->framebuffer, nullptr);
-    const LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
+    ASSERT_NE(GlxPbufferOf(pbuffer)->framebuffer, nullptr);
+    const LinuxPbufferFramebuffer *f = GlxPbufferOf(pbuffer)->framebuffer;
     std::vector<GLuint> later(8);
     glGenTextures((GLsizei)later.size(), later.data());
     generated.insert(generated.end(), later.begin(), later.end());
@@ -569,7 +572,7 @@ TEST_F(GlxRenderTextureTest, AContextMadeCurrentOnTheWindowAfterAPbufferDrawsInt
     // the case at stake; a 16-bit one's is a GLX pbuffer, which holds too.
     if (DefaultDepth(display, DefaultScreen(display)) == 24)
     {
-        EXPECT_NE(pbuffer->framebuffer, nullptr);
+        EXPECT_NE(GlxPbufferOf(pbuffer)->framebuffer, nullptr);
     }
     HDC targetDC = entry.getDC(pbuffer);
     ASSERT_TRUE(wglMakeCurrent(targetDC, context));

@@ -10,7 +10,7 @@
 #include "display/gl_window.h"
 #include "platform/gl.h"
 #include "platform/linux/shared/fault_switch.h"
-#include "platform/linux/x11/glx_rasteriser_threads.h"
+#include "platform/linux/shared/rasteriser_threads.h"
 #include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <sched.h>
@@ -89,7 +89,7 @@ ChildReport RunChild(const ThreadCase &c)
     report.llvmpipe = renderer && strstr(renderer, "llvmpipe") != nullptr;
     glClear(GL_COLOR_BUFFER_BIT);
     glFinish();
-    report.threads = GlxRunningRasteriserThreads();
+    report.threads = LinuxRunningRasteriserThreads();
     const char *variable = getenv("LP_NUM_THREADS");
     snprintf(report.variable, sizeof report.variable, "%s", variable ? variable : "-");
     KillGLWindow();

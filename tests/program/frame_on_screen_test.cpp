@@ -179,7 +179,7 @@ TEST_F(FrameOnScreenTest, EveryFrameReachesTheScreenAsTheTargetHoldsItAndNothing
 {
     ASSERT_EQ(CreateGLWindow(WIDTH, HEIGHT, 32), 1);
     ASSERT_EQ(LoadModel(QN_MODEL_PATH, &g_model), 1);
-    Window window = g_glWindow.window->xid;
+    Window window = X11Part(g_glWindow.window)->xid;
     int tolerance = ChannelTolerance();
     // The main loop's frame (RunFrame) in its steps, the screen looked at
     // between the render, which gives the window its new shape, and the

@@ -254,7 +254,8 @@ TEST_F(ProgramFaultsTest, AFailedPbufferKeepsTheTextureNameAndAWorkingRunShowsTh
     g_pbufferEntryPoints.queryPbuffer(g_offscreenTarget.pbuffer, WGL_PBUFFER_HEIGHT_ARB, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    EXPECT_EQ(glXGetCurrentDrawable(), g_glWindow.window->xid) << "the window context current";
+    EXPECT_EQ(glXGetCurrentDrawable(), X11Part(g_glWindow.window)->xid)
+        << "the window context current";
     EXPECT_EQ(watcher->Lines(), std::vector<std::string>{"map " + OwnWindowClass()});
 }
 
@@ -290,7 +291,7 @@ TEST_F(ProgramFaultsTest, ALostTargetIsMadeAnewAndItsFramesEntitiesWaitForTheNex
     PlatformSetFault("PbufferLost", 0);
     ASSERT_NE(g_offscreenTarget.pbuffer, nullptr);
     EXPECT_EQ(g_offscreenTarget.texture, 1);
-    EXPECT_EQ(glXGetCurrentDrawable(), g_glWindow.window->xid);
+    EXPECT_EQ(glXGetCurrentDrawable(), X11Part(g_glWindow.window)->xid);
     EXPECT_EQ(glXGetCurrentContext() != nullptr, true);
     EXPECT_NE(g_entityList, nullptr) << "nothing drawn in the frame of the loss";
     EXPECT_NE(g_lightList, nullptr);
@@ -301,7 +302,7 @@ TEST_F(ProgramFaultsTest, ALostTargetIsMadeAnewAndItsFramesEntitiesWaitForTheNex
     RenderFrame();
     EXPECT_EQ(g_entityList, nullptr);
     EXPECT_EQ(g_lightList, nullptr);
-    EXPECT_EQ(glXGetCurrentDrawable(), g_glWindow.window->xid);
+    EXPECT_EQ(glXGetCurrentDrawable(), X11Part(g_glWindow.window)->xid);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 

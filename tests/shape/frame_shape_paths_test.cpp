@@ -50,8 +50,9 @@ struct Frame
 std::vector<RECT> ServerShape(void)
 {
     ShapeTestWindow view = {};
-    view.record.display = g_glWindow.window->display;
-    view.record.xid = g_glWindow.window->xid;
+    view.part.display = X11Part(g_glWindow.window)->display;
+    view.part.xid = X11Part(g_glWindow.window)->xid;
+    view.record.systemPart = &view.part;
     return WindowShapeRects(&view);
 }
 
@@ -63,7 +64,7 @@ Frame DrawFrame(uint32_t time, const char *fault)
     PlatformClearFaults();
     EXPECT_EQ(made, 1);
     Frame frame;
-    frame.framebuffer = made && g_offscreenTarget.pbuffer->framebuffer != nullptr;
+    frame.framebuffer = made && GlxPbufferOf(g_offscreenTarget.pbuffer)->framebuffer != nullptr;
     UpdateSceneAt(time);
     RenderFrame();
     frame.shape = ServerShape();

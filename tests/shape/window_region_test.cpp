@@ -112,11 +112,14 @@ TEST_F(WindowRegionTest, ARefusedRegionStaysTheCallers)
     HRGN region = CreateRectRgn(0, 0, 5, 5);
     ShapeTestWindow gone;
     ASSERT_TRUE(CreateShapeTestWindow(&gone, 20, 20, 0));
-    XDestroyWindow(gone.record.display, gone.record.xid);
-    XSync(gone.record.display, False);
+    XDestroyWindow(gone.part.display, gone.part.xid);
+    XSync(gone.part.display, False);
     LinuxWindow noDisplay;
+    LinuxX11Window noDisplayPart;
     memset(&noDisplay, 0, sizeof noDisplay);
-    noDisplay.xid = window.record.xid;
+    memset(&noDisplayPart, 0, sizeof noDisplayPart);
+    noDisplayPart.xid = window.part.xid;
+    noDisplay.systemPart = &noDisplayPart;
     int notARegion = 0;
 
     struct Case

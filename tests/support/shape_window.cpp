@@ -27,18 +27,19 @@ int CreateShapeTestWindow(ShapeTestWindow *window, int width, int height, int ma
         while (event.type != MapNotify || event.xmap.window != xid);
     }
     XSync(display, False);
-    window->record.display = display;
-    window->record.xid = xid;
+    window->part.display = display;
+    window->part.xid = xid;
+    window->record.systemPart = &window->part;
     window->hwnd = &window->record;
     return 1;
 }
 
 void DestroyShapeTestWindow(ShapeTestWindow *window)
 {
-    if (window->record.display && window->record.xid)
+    if (window->part.display && window->part.xid)
     {
-        XDestroyWindow(window->record.display, window->record.xid);
-        XSync(window->record.display, False);
+        XDestroyWindow(window->part.display, window->part.xid);
+        XSync(window->part.display, False);
     }
     memset(window, 0, sizeof *window);
 }
@@ -47,8 +48,8 @@ std::vector<RECT> WindowShapeRects(const ShapeTestWindow *window)
 {
     std::vector<RECT> rects;
     int count = 0, ordering = 0;
-    XRectangle *shape = XShapeGetRectangles(window->record.display, window->record.xid,
-                                            ShapeBounding, &count, &ordering);
+    XRectangle *shape = XShapeGetRectangles(window->part.display, window->part.xid, ShapeBounding,
+                                            &count, &ordering);
     for (int i = 0; i < count; i++)
         rects.push_back(RECT{shape[i].x, shape[i].y, shape[i].x + shape[i].width,
                              shape[i].y + shape[i].height});
@@ -61,7 +62,7 @@ void SetWindowShapeDirectly(const ShapeTestWindow *window, const RECT &rect)
 {
     XRectangle x = {(short)rect.left, (short)rect.top, (unsigned short)(rect.right - rect.left),
                     (unsigned short)(rect.bottom - rect.top)};
-    XShapeCombineRectangles(window->record.display, window->record.xid, ShapeBounding, 0, 0, &x, 1,
+    XShapeCombineRectangles(window->part.display, window->part.xid, ShapeBounding, 0, 0, &x, 1,
                             ShapeSet, YXBanded);
-    XSync(window->record.display, False);
+    XSync(window->part.display, False);
 }

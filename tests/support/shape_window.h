@@ -1,6 +1,6 @@
-// A plain X window for the shape tests, wrapped as an HWND the way the
-// window layer's record begins (display, then the X window), and the shape
-// the server holds for it.
+// A plain X window for the shape tests, wrapped as an HWND as the X11 half's
+// window record holds it (its X11 part: display, then the X window), and the
+// shape the server holds for it.
 #pragma once
 #include "platform/win_region.h"
 #include "platform/linux/x11/x11_window.h"
@@ -9,7 +9,8 @@
 
 struct ShapeTestWindow
 {
-    LinuxWindow record; // zeroed but for display and xid
+    LinuxWindow record;  // zeroed but for its X11 part
+    LinuxX11Window part; // zeroed but for display and xid
     HWND hwnd;
 };
 

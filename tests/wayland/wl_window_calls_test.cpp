@@ -129,7 +129,7 @@ TEST(WlWindowCallsTest, RegionsOfAnyExtentAndSizeKeepTheConnection)
         ASSERT_TRUE(SetWindowRgn(window, c.region, TRUE));
         // Frames until nothing of the region is left to send.
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        LinuxWindowSurface *s = window->surface;
+        LinuxWindowSurface *s = WlSurfaceOf(window);
         while ((s->inputOwed || s->inputSent) && !WlDisplayLost() &&
                std::chrono::steady_clock::now() < end)
         {

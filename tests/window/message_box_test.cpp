@@ -163,7 +163,7 @@ TEST_F(MessageBoxTest, BoxShowsCaptionAndTextAndBelongsToItsOwner)
     // The property is UTF-8; the text came in Windows-1252.
     EXPECT_EQ(driver.text, "Wrote image representation of depth buffer to 'depth_test.bmp'.\n"
                            "Second line, caf\xc3\xa9.");
-    EXPECT_EQ(driver.transientFor, owner->xid);
+    EXPECT_EQ(driver.transientFor, X11Part(owner)->xid);
     ASSERT_EQ(driver.windowType.size(), 1u);
     EXPECT_EQ((Atom)driver.windowType[0],
               XInternAtom(X11Display(), "_NET_WM_WINDOW_TYPE_DIALOG", False));
@@ -279,7 +279,7 @@ TEST_F(MessageBoxTest, ShowMessageClearsAKeyWhoseReleaseTheBoxTook)
     ShowMessage("Could not open '%s' to save.", "depth_test.bmp");
     EXPECT_EQ(driver.text, "Could not open 'depth_test.bmp' to save.");
     EXPECT_EQ(driver.title, "Error");
-    EXPECT_EQ(driver.transientFor, owner->xid);
+    EXPECT_EQ(driver.transientFor, X11Part(owner)->xid);
     EXPECT_EQ(g_keyTable[LETTER_P_KEY], 0);
     EXPECT_EQ(g_handledKeys[LETTER_P_KEY], 0);
 }

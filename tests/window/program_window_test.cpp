@@ -31,7 +31,7 @@ static std::vector<RECT> ShapeOf(HWND window)
 {
     int count = 0, ordering = 0;
     XRectangle *rects =
-        XShapeGetRectangles(X11Display(), window->xid, ShapeBounding, &count, &ordering);
+        XShapeGetRectangles(X11Display(), X11Part(window)->xid, ShapeBounding, &count, &ordering);
     std::vector<RECT> shape;
     for (int i = 0; i < count; i++)
         shape.push_back(
@@ -92,7 +92,7 @@ TEST_F(ProgramWindowTest, WholeSessionOnTheLayer)
 {
     HWND window = OpenProgramWindow(SessionProc);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(ReadTextProperty(window->xid, "WM_NAME"), "Quorble Nimbol");
+    EXPECT_EQ(ReadTextProperty(X11Part(window)->xid, "WM_NAME"), "Quorble Nimbol");
 
     // The silhouette of the worked example, polygon by polygon.
     const POINT points[] = {{1, 0}, {3, 0}, {4, 1}, {0, 1}, {5, 0}, {6, 0}, {6, 1}, {5, 1}, {0, 1},

@@ -294,7 +294,7 @@ TEST_F(ScreenSaverTest, UnderAWindowManagerTheActiveWindowIsAsked)
     pid_t manager = 0;
     char *argv[] = {(char *)"openbox", (char *)"--sm-disable", nullptr};
     ASSERT_EQ(posix_spawnp(&manager, "openbox", nullptr, nullptr, argv, environ), 0);
-    EXPECT_TRUE(WaitForManaged(display, window->xid));
+    EXPECT_TRUE(WaitForManaged(display, X11Part(window)->xid));
     EXPECT_TRUE(WaitForManaged(display, elsewhere));
 
     ActivateAsPager(other, elsewhere);
@@ -305,8 +305,8 @@ TEST_F(ScreenSaverTest, UnderAWindowManagerTheActiveWindowIsAsked)
     EXPECT_TRUE(PumpFor(3000)) << "the saver was kept off from behind the active window";
     EXPECT_EQ(screenSaverAsks, 0);
 
-    ActivateAsPager(display, window->xid);
-    EXPECT_TRUE(WaitForActive(display, window->xid));
+    ActivateAsPager(display, X11Part(window)->xid);
+    EXPECT_TRUE(WaitForActive(display, X11Part(window)->xid));
     XForceScreenSaver(display, ScreenSaverReset);
     screenSaverAsks = 0;
     EXPECT_FALSE(PumpFor(3000));

@@ -96,7 +96,7 @@ TEST(SeeThroughWindowTest, VisualShapesAndPixelsFollowTheServer)
     ASSERT_TRUE(MakeGLWindow(&w));
     ShowAndFocus(w.window);
     Display *display = X11Display();
-    Window xid = w.window->xid;
+    Window xid = X11Part(w.window)->xid;
 
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(display, xid, &attributes));

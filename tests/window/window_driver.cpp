@@ -95,7 +95,7 @@ void FakeButton(unsigned button, int press)
 
 void SendDeleteWindow(HWND window)
 {
-    SendDeleteWindowTo(window->xid);
+    SendDeleteWindowTo(X11Part(window)->xid);
 }
 
 void SendDeleteWindowTo(Window xid)

@@ -228,7 +228,7 @@ TEST_F(InputTest, ReleasePressPairsOfAHeldKeyAreRepeats)
     XEvent event;
     memset(&event, 0, sizeof event);
     event.xkey.display = display;
-    event.xkey.window = window->xid;
+    event.xkey.window = X11Part(window)->xid;
     event.xkey.root = DefaultRootWindow(display);
     event.xkey.time = 123456;
     event.xkey.keycode = XKeysymToKeycode(display, XK_p);
@@ -236,9 +236,9 @@ TEST_F(InputTest, ReleasePressPairsOfAHeldKeyAreRepeats)
     for (int pair = 0; pair < 2; pair++)
     {
         event.xkey.type = KeyRelease;
-        XSendEvent(display, window->xid, False, KeyReleaseMask, &event);
+        XSendEvent(display, X11Part(window)->xid, False, KeyReleaseMask, &event);
         event.xkey.type = KeyPress;
-        XSendEvent(display, window->xid, False, KeyPressMask, &event);
+        XSendEvent(display, X11Part(window)->xid, False, KeyPressMask, &event);
         event.xkey.time += 30;
     }
     XSync(display, False);

@@ -10,7 +10,7 @@
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_icon.h"
-#include "platform/linux/x11/x11_icon_images.h"
+#include "platform/linux/shared/linux_icon_images.h"
 #include "platform/linux/x11/x11_window.h"
 
 #include <GL/glx.h>
@@ -53,7 +53,7 @@ class WindowTest : public testing::Test
 static XWindowAttributes AttributesOf(HWND window)
 {
     XWindowAttributes attributes;
-    EXPECT_TRUE(XGetWindowAttributes(X11Display(), window->xid, &attributes));
+    EXPECT_TRUE(XGetWindowAttributes(X11Display(), X11Part(window)->xid, &attributes));
     return attributes;
 }
 
@@ -90,7 +90,7 @@ TEST_F(WindowTest, ProgramWindowCarriesItsPropertiesAndStaysHiddenUntilShown)
 {
     HWND window = OpenProgramWindow();
     ASSERT_NE(window, nullptr);
-    Window xid = window->xid;
+    Window xid = X11Part(window)->xid;
     Display *display = X11Display();
 
     // WM_CLASS as X programs set it: the program's file name, and that name
@@ -196,14 +196,14 @@ TEST_F(WindowTest, StylesTellTheWindowManagerWhatTheUserMayDo)
         HWND window =
             CreateWindowExA(c.exStyle, "styles", "styles", c.style, 10, 20, 300, 200, 0, 0, 0, 0);
         ASSERT_NE(window, nullptr);
-        std::vector<long> motif = ReadLongProperty(window->xid, "_MOTIF_WM_HINTS");
+        std::vector<long> motif = ReadLongProperty(X11Part(window)->xid, "_MOTIF_WM_HINTS");
         ASSERT_EQ(motif.size(), 5u);
         EXPECT_TRUE(motif[0] & 1) << "functions given";
         EXPECT_EQ(motif[1], c.functions);
         EXPECT_EQ((motif[0] & 2) != 0 && motif[2] == 0, c.undecorated);
         XSizeHints hints;
         long supplied;
-        ASSERT_TRUE(XGetWMNormalHints(X11Display(), window->xid, &hints, &supplied));
+        ASSERT_TRUE(XGetWMNormalHints(X11Display(), X11Part(window)->xid, &hints, &supplied));
         bool fixed = (hints.flags & PMinSize) && (hints.flags & PMaxSize) &&
                      hints.min_width == 300 && hints.max_width == 300 && hints.min_height == 200 &&
                      hints.max_height == 200;
@@ -224,7 +224,7 @@ TEST_F(WindowTest, FixedSizeFollowsTheProgramsOwnResize)
     ASSERT_TRUE(SetWindowPos(window, 0, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER));
     XSizeHints hints;
     long supplied;
-    ASSERT_TRUE(XGetWMNormalHints(X11Display(), window->xid, &hints, &supplied));
+    ASSERT_TRUE(XGetWMNormalHints(X11Display(), X11Part(window)->xid, &hints, &supplied));
     EXPECT_EQ(hints.min_width, 320);
     EXPECT_EQ(hints.max_width, 320);
     EXPECT_EQ(hints.min_height, 240);
@@ -240,9 +240,9 @@ TEST_F(WindowTest, ProgramWindowShowsTheIconImages)
 {
     HWND window = OpenProgramWindow();
     ASSERT_NE(window, nullptr);
-    std::vector<long> icon = ReadLongProperty(window->xid, "_NET_WM_ICON");
+    std::vector<long> icon = ReadLongProperty(X11Part(window)->xid, "_NET_WM_ICON");
     size_t at = 0;
-    for (const LinuxIconImage &image : X11_ICON_IMAGES)
+    for (const LinuxIconImage &image : LINUX_ICON_IMAGES)
     {
         ASSERT_LT(at + 2, icon.size());
         EXPECT_EQ(icon[at], image.width);
@@ -316,7 +316,7 @@ TEST_F(WindowTest, XErrorsBecomeFailedCalls)
     ASSERT_NE(window, nullptr);
     // The X window goes away behind the layer's back: every call that
     // touches it now gets BadWindow from the server.
-    XDestroyWindow(X11Display(), window->xid);
+    XDestroyWindow(X11Display(), X11Part(window)->xid);
     XSync(X11Display(), False);
     RECT rect;
     EXPECT_FALSE(GetWindowRect(window, &rect));

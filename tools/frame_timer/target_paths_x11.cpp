@@ -1,7 +1,7 @@
 #include "target_paths.h"
 
 #include "platform/linux/shared/fault_switch.h"
-#include "platform/linux/x11/glx_rasteriser_threads.h"
+#include "platform/linux/shared/rasteriser_threads.h"
 #include "platform/linux/x11/x11_refresh_rate.h"
 
 #include <X11/Xlib.h>
@@ -64,7 +64,7 @@ const char *TargetPathThreads(void)
     static char phrase[96];
     const TargetPath *path = &PATHS[selectedPath];
     snprintf(phrase, sizeof phrase, "%d rasteriser threads, display at %d Hz, swaps %s",
-             GlxRunningRasteriserThreads(), path->hertz, path->unpaced ? "unpaced" : "paced");
+             LinuxRunningRasteriserThreads(), path->hertz, path->unpaced ? "unpaced" : "paced");
     return phrase;
 }
 

@@ -75,17 +75,17 @@ static void AppendPixelArray(const IconPicture &picture, std::string *out)
 
 std::string X11IconImagesSource(void)
 {
-    std::string out = "// The X window's icon (_NET_WM_ICON) at 16, 32 and 48 pixels: the face as\n"
+    std::string out = "// The program's icon (LoadIconA's) at 16, 32 and 48 pixels: the face as\n"
                       "// the figure looks on the screen, ARGB, alpha its coverage. Written by\n"
                       "// tools/icon_gen; do not edit.\n"
-                      "#include \"platform/linux/x11/x11_icon_images.h\"\n\n";
+                      "#include \"platform/linux/shared/linux_icon_images.h\"\n\n";
     for (int size : g_x11IconSizes)
     {
         IconPicture picture;
         DrawIconPicture(size, &picture, ICON_LOOK_ON_SCREEN);
         AppendPixelArray(picture, &out);
     }
-    out += "const LinuxIconImage X11_ICON_IMAGES[X11_ICON_IMAGE_COUNT] = {\n";
+    out += "const LinuxIconImage LINUX_ICON_IMAGES[LINUX_ICON_IMAGE_COUNT] = {\n";
     for (int size : g_x11IconSizes)
     {
         char line[96];

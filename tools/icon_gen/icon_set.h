@@ -27,7 +27,7 @@ void BuildIconImages(std::vector<PaletteImage> *images);
 std::string IconResourceScript(void);
 
 // The X window's icon sizes (what panels ask for), and
-// platform/linux/x11/x11_icon_images.cpp: the face as the figure looks on
+// platform/linux/shared/linux_icon_images.cpp: the face as the figure looks on
 // the screen, in true colour, alpha its coverage.
 extern const int g_x11IconSizes[3];
 std::string X11IconImagesSource(void);

@@ -33,8 +33,12 @@ int LinuxIsWindow(HWND window)
     return 0;
 }
 
-void LinuxQueueCloseToTopLevelWindows(void)
+void LinuxCloseWindowsOfLostDisplay(void)
 {
+    static int closed;
+    if (closed)
+        return;
+    closed = 1;
     for (LinuxWindow *window = liveWindows; window; window = window->next)
         if (!window->parent)
             LinuxQueueMessage(window, WM_CLOSE, 0, 0, 0);

@@ -1,20 +1,15 @@
 // The record behind an HWND on Linux, whichever window system draws it, and
-// the one list of live windows. Other parts of the layer (regions, GL
-// contexts, the message queue) reach the window system's own window through
-// it: an X window on X11, a layer surface on Wayland.
+// the one list of live windows. It holds what every window system needs;
+// each system keeps its own part of the record (an X window, a layer
+// surface) in a record of its own folder that `systemPart` points to.
 #pragma once
 #include "platform/linux/shared/linux_win_user.h"
-#include <X11/X.h>
-
-typedef struct _XDisplay Display;
-struct LinuxWindowSurface;
 
 struct LinuxWindow
 {
-    Display *display;            // X11: the layer's connection (X11Display()); null on Wayland
-    Window xid;                  // X11: the X window
-    LinuxWindowSurface *surface; // Wayland: the surface and its layer role; null on X11
-    // ---- the window layer's own fields ----
+    // The window system's own part (x11/x11_window.h, wayland/wl_window.h),
+    // made and freed with the window by the system that made it.
+    void *systemPart;
     WNDPROC windowProc;
     HICON icon;     // the class icon, shown as _NET_WM_ICON
     HCURSOR cursor; // the class cursor: X11 defines it on the window, Wayland sets it at each enter
@@ -27,20 +22,10 @@ struct LinuxWindow
     int height;          // frame, so the client area is the whole window
     int visible;         // between ShowWindow(show) and ShowWindow(SW_HIDE)
     int disabled;        // keyboard and mouse input are kept from it
-    int wantsFocus;      // SetFocus came before the window could take it
     int destroying;      // DestroyWindow is under way
-    Colormap colormap;   // X11: made for its GL visual; None with the default one
-    int seeThrough;      // X11 on XWayland: an ARGB visual, the region drawn as alpha
-    HRGN region;         // a see-through window's region (null: the whole window)
     HDC ownDC;           // GetDC's answer: the class has its own DC
     void *userData;      // what the layer's own dialogs keep with a window
-    // ---- X11: a size a window manager imposed (x11_imposed_size.cpp) ----
-    int sizeImposed;    // being given its own size back; its shape is empty
-    int presentsFrames; // SwapBuffers has presented in it
-    int regionHeld;     // heldRegion becomes the shape once the size is back
-    HRGN heldRegion;    // the region kept meanwhile (null: the whole window);
-                        // a see-through window's `region` is moved here
-    LinuxWindow *next;  // the layer's list of live windows
+    LinuxWindow *next;   // the layer's list of live windows
 };
 
 // The live windows, newest first (through `next`); written only by the
@@ -51,8 +36,11 @@ void LinuxUnlinkWindow(LinuxWindow *window);
 // Whether `window` is a live window of the layer (handles from callers).
 int LinuxIsWindow(HWND window);
 
-// Queues WM_CLOSE for every top-level window (the display was lost).
-void LinuxQueueCloseToTopLevelWindows(void);
+// Without its display (the X server or the compositor went away) the program
+// cannot go on: its top-level windows are asked to close (WM_CLOSE queued),
+// once, as the user would, so that it ends its run as it always does. Each
+// window system calls it from PeekMessageA once it finds its display lost.
+void LinuxCloseWindowsOfLostDisplay(void);
 
 // SendMessage: the window procedure runs now, inside the caller.
 LRESULT LinuxSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

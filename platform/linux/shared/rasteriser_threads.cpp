@@ -3,9 +3,11 @@
 
 #include "platform/linux/shared/fault_switch.h"
 
+#include <dirent.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 enum
@@ -48,4 +50,25 @@ void LinuxChooseRasteriserThreads(int fastestRefreshMilliHertz)
     snprintf(count, sizeof count, "%d",
              RasteriserThreadsFor(UsableProcessors(), fastestRefreshMilliHertz));
     setenv("LP_NUM_THREADS", count, 0);
+}
+
+int LinuxRunningRasteriserThreads(void)
+{
+    DIR *tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return -1;
+    int count = 0;
+    while (struct dirent *entry = readdir(tasks))
+    {
+        char path[300], name[32] = {};
+        snprintf(path, sizeof path, "/proc/self/task/%s/comm", entry->d_name);
+        FILE *comm = fopen(path, "r");
+        if (!comm)
+            continue;
+        if (fgets(name, sizeof name, comm) && strncmp(name, "llvmpipe-", 9) == 0)
+            count++;
+        fclose(comm);
+    }
+    closedir(tasks);
+    return count;
 }

@@ -14,8 +14,12 @@
 #pragma once
 
 // Mesa reads the variable when it opens its screen for a display, so the
-// window system chosen calls this before its GL loads, with the fastest
-// refresh rate of its monitors (the window may go to any; 0: not known,
-// 60 Hz), asked of that window system: X11 (glx_rasteriser_threads.h) or
-// the compositor (wl_outputs.h), never the other.
+// choice of window system calls this before the chosen system's GL loads,
+// with the fastest refresh rate of its monitors (the window may go to any;
+// 0: not known, 60 Hz), asked of that system through its table, never of
+// another.
 void LinuxChooseRasteriserThreads(int fastestRefreshMilliHertz);
+// The llvmpipe rasteriser threads running in this process, counted by their
+// names (llvmpipe-0, llvmpipe-1, ...); -1 when the process's threads cannot
+// be listed. For the frame tool's report and the tests.
+int LinuxRunningRasteriserThreads(void);

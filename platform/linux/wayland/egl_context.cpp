@@ -1,6 +1,6 @@
 // WGL contexts, wglGetProcAddress and SwapBuffers on EGL, and each window's
 // EGL surface on a wl_egl_window. The handle the program holds is the
-// EglContext record (HGLRC names the GLX record's type; the EGL half casts).
+// handle inside the EglContext record (shared/linux_gl_handles.h).
 // SwapBuffers paces itself by the compositor's frame callbacks instead of
 // EGL's swap interval, whose wait has no end on a surface the compositor
 // does not show: it waits for the callback of the frame before, at most
@@ -10,6 +10,7 @@
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gl_region_alpha.h"
+#include "platform/linux/shared/linux_gl_handles.h"
 #include "platform/linux/shared/linux_device_context.h"
 #include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/wayland/egl_pbuffer.h"
@@ -33,6 +34,7 @@ enum
 
 struct EglContext
 {
+    LinuxGLContext handle; // what the program holds
     EGLContext egl;
     int format;      // the pixel format of the DC it was made on
     int beenCurrent; // made current at least once
@@ -42,9 +44,7 @@ static EGLContext shareMembers[MAX_SHARE_MEMBERS];
 static int shareMemberCount;
 static LinuxEglPbuffer *currentPbuffer;
 
-// ============================================================================
-// The share group
-// ============================================================================
+// ---- The share group --------------------------------------------------------
 
 EGLContext EglShareGroupMember(void)
 {
@@ -69,13 +69,11 @@ void EglLeaveShareGroup(EGLContext context)
         }
 }
 
-// ============================================================================
-// Window surfaces
-// ============================================================================
+// ---- Window surfaces --------------------------------------------------------
 
 static EGLSurface WindowSurface(LinuxWindow *window, EGLConfig config)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (s->eglSurface)
         return (EGLSurface)s->eglSurface;
     s->eglWindow = wl_egl_window_create(s->surface, window->width, window->height);
@@ -102,7 +100,7 @@ static void DropFrame(LinuxWindowSurface *s)
 
 void EglForgetWindowSurface(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     DropFrame(s);
     EglFreeShmFrames(s);
     if (!s->eglSurface)
@@ -117,13 +115,11 @@ void EglForgetWindowSurface(LinuxWindow *window)
 
 void EglResizeWindowSurface(LinuxWindow *window)
 {
-    if (window->surface->eglWindow)
-        wl_egl_window_resize(window->surface->eglWindow, window->width, window->height, 0, 0);
+    if (WlSurfaceOf(window)->eglWindow)
+        wl_egl_window_resize(WlSurfaceOf(window)->eglWindow, window->width, window->height, 0, 0);
 }
 
-// ============================================================================
-// Contexts
-// ============================================================================
+// ---- Contexts ---------------------------------------------------------------
 
 HGLRC EglWglCreateContext(HDC dc)
 {
@@ -148,7 +144,13 @@ HGLRC EglWglCreateContext(HDC dc)
     }
     context->egl = egl;
     context->format = dc->pixelFormat;
-    return (HGLRC)context;
+    context->handle.systemPart = context;
+    return &context->handle;
+}
+
+static EglContext *RecordOf(HGLRC handle)
+{
+    return handle ? (EglContext *)handle->systemPart : 0;
 }
 
 LinuxEglPbuffer *EglCurrentPbuffer(void)
@@ -167,7 +169,7 @@ void EglReleaseCurrent(void)
 
 BOOL EglWglDeleteContext(HGLRC handle)
 {
-    EglContext *context = (EglContext *)handle;
+    EglContext *context = RecordOf(handle);
     if (!context)
         return FALSE;
     // A context deleted while current stops being current first, as on Windows.
@@ -199,7 +201,7 @@ static BOOL MakeCurrentOnWindow(HDC dc, EglContext *context)
 
 BOOL EglWglMakeCurrent(HDC dc, HGLRC handle)
 {
-    EglContext *context = (EglContext *)handle;
+    EglContext *context = RecordOf(handle);
     if (PlatformFaultActive("wglMakeCurrent") || EglDisplay() == EGL_NO_DISPLAY)
         return FALSE;
     if (!context)
@@ -240,9 +242,7 @@ BOOL EglWglMakeCurrent(HDC dc, HGLRC handle)
     return EglEnterPbuffer(pbuffer, context->egl, first) ? TRUE : FALSE;
 }
 
-// ============================================================================
-// Extension entry points
-// ============================================================================
+// ---- Extension entry points -------------------------------------------------
 
 struct EntryPoint
 {
@@ -278,9 +278,7 @@ PROC EglWglGetProcAddress(LPCSTR name)
     return address;
 }
 
-// ============================================================================
-// Buffer swap
-// ============================================================================
+// ---- Buffer swap ------------------------------------------------------------
 
 static void FrameDone(void *data, wl_callback *callback, uint32_t)
 {
@@ -306,7 +304,7 @@ BOOL EglSwapBuffers(HDC dc)
     if (!dc || !dc->window || !dc->pixelFormat || WlDisplayLost())
         return FALSE;
     LinuxWindow *window = dc->window;
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (!s->eglSurface)
         return FALSE;
     // A hidden window shows nothing: its picture is not sent.

@@ -1,5 +1,5 @@
-// Pbuffers on EGL. The handle the program holds is the LinuxEglPbuffer itself
-// (HPBUFFERARB names the GLX record's type; the EGL half casts).
+// Pbuffers on EGL. The handle the program holds is the one inside the
+// LinuxEglPbuffer record (shared/linux_gl_handles.h).
 #include "platform/linux/wayland/egl_pbuffer.h"
 
 #include "platform/linux/shared/fault_switch.h"
@@ -14,11 +14,11 @@
 
 static LinuxEglPbuffer *livePbuffers;
 
+// A handle no longer live is refused before anything behind it is read.
 static LinuxEglPbuffer *Record(HPBUFFERARB handle)
 {
-    LinuxEglPbuffer *pbuffer = (LinuxEglPbuffer *)handle;
-    for (LinuxEglPbuffer *p = livePbuffers; p; p = p->next)
-        if (p == pbuffer)
+    for (LinuxEglPbuffer *p = livePbuffers; p && handle; p = p->next)
+        if (&p->handle == handle)
             return p;
     return 0;
 }
@@ -36,9 +36,7 @@ void *EglLoadProc(const char *name)
     return (void *)eglGetProcAddress(name);
 }
 
-// ============================================================================
-// The maker and the images
-// ============================================================================
+// ---- The maker and the images -----------------------------------------------
 
 struct CurrentBinding
 {
@@ -114,9 +112,7 @@ static int MakeImages(LinuxEglPbuffer *pbuffer, EGLConfig config)
     return made;
 }
 
-// ============================================================================
-// Creation and destruction
-// ============================================================================
+// ---- Creation and destruction -----------------------------------------------
 
 HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int height,
                                        const int *attributes)
@@ -146,8 +142,9 @@ HPBUFFERARB WINAPI EglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
         free(pbuffer);
         return 0;
     }
+    pbuffer->handle.systemPart = pbuffer;
     LinkLive(&livePbuffers, pbuffer);
-    return (HPBUFFERARB)pbuffer;
+    return &pbuffer->handle;
 }
 
 static void FreePbufferDC(LinuxEglPbuffer *pbuffer)
@@ -200,9 +197,7 @@ int WINAPI EglReleasePbufferDCARB(HPBUFFERARB handle, HDC dc)
     return 1;
 }
 
-// ============================================================================
-// Contexts drawing into it
-// ============================================================================
+// ---- Contexts drawing into it -----------------------------------------------
 
 int EglEnterPbuffer(LinuxEglPbuffer *pbuffer, EGLContext context, int firstCurrent)
 {
@@ -216,9 +211,7 @@ void EglForgetContextPbuffers(EGLContext context)
         GlForgetContextFramebuffer(&p->images, context);
 }
 
-// ============================================================================
-// Queries and render texture
-// ============================================================================
+// ---- Queries and render texture ---------------------------------------------
 
 // Framebuffer images are never lost; a test makes every pbuffer report
 // itself lost with the fault "PbufferLost".

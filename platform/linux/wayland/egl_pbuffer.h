@@ -6,6 +6,7 @@
 // sync objects makes no pbuffer here.
 #pragma once
 #include "platform/linux/shared/gl_framebuffer.h"
+#include "platform/linux/shared/linux_gl_handles.h"
 #include "platform/linux/shared/linux_win_types.h"
 #include "platform/wgl_ext.h"
 
@@ -13,7 +14,8 @@
 
 struct LinuxEglPbuffer
 {
-    int format; // the pixel format it was made with
+    LinuxPbuffer handle; // what the program holds (shared/linux_gl_handles.h)
+    int format;          // the pixel format it was made with
     int width;
     int height;
     int textureFormat; // WGL_TEXTURE_FORMAT_ARB; WGL_NO_TEXTURE_ARB: not bindable

@@ -24,9 +24,7 @@ static EGLDisplay display = EGL_NO_DISPLAY;
 static EGLConfig configs[MAX_CONFIGS];
 static int configCount;
 
-// ============================================================================
-// The display and its configs
-// ============================================================================
+// ---- The display and its configs --------------------------------------------
 
 EGLDisplay EglDisplay(void)
 {
@@ -98,9 +96,7 @@ static LinuxFormatTraits TraitsOf(EGLConfig config)
     return t;
 }
 
-// ============================================================================
-// Window pixel formats (GDI)
-// ============================================================================
+// ---- Window pixel formats (GDI) ---------------------------------------------
 
 static int DrawsOnWindow(const LinuxFormatTraits *t)
 {
@@ -158,9 +154,7 @@ BOOL EglSetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *)
     return TRUE;
 }
 
-// ============================================================================
-// WGL_ARB_pixel_format
-// ============================================================================
+// ---- WGL_ARB_pixel_format ---------------------------------------------------
 
 BOOL WINAPI EglChoosePixelFormatARB(HDC dc, const int *intAttributes, const FLOAT *floatAttributes,
                                     UINT maxFormats, int *formats, UINT *formatCount)

@@ -130,7 +130,7 @@ static int ReadPicture(int width, int height)
 
 BOOL EglPresentShmFrame(LinuxWindow *window, int waitMs)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (!s->shmFrames)
         s->shmFrames = (EglShmFrames *)calloc(1, sizeof(EglShmFrames));
     FrameBuffer *b =

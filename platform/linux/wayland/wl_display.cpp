@@ -13,11 +13,10 @@
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/linux_kernel.h"
 #include "platform/linux/shared/linux_start_failure.h"
-#include "platform/linux/shared/rasteriser_threads.h"
 #include "platform/linux/wayland/wl_diagnostics.h"
 #include "platform/linux/wayland/wl_keys.h"
 #include "platform/linux/wayland/wl_outputs.h"
-#include "platform/linux/wayland/wl_pointer.h"
+#include "platform/linux/wayland/wl_seat.h"
 
 #include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
@@ -46,9 +45,7 @@ static int offeredLayerShell; // the layer shell's version offered; 0: none
 // connection's place: it never reads, so the socket stays full.
 static int stalledPeer = -1;
 
-// ============================================================================
-// The registry
-// ============================================================================
+// ---- The registry -----------------------------------------------------------
 
 static void *Bind(wl_registry *registry, uint32_t name, const wl_interface *interface,
                   uint32_t offered, uint32_t wanted)
@@ -139,9 +136,7 @@ static void Disconnect(void)
     memset(&globals, 0, sizeof globals);
 }
 
-// ============================================================================
-// Bounded waits
-// ============================================================================
+// ---- Bounded waits ----------------------------------------------------------
 
 static int Elapsed(DWORD start)
 {
@@ -230,9 +225,7 @@ static int RoundTripWithin(wl_display *display, int timeoutMs)
     return done;
 }
 
-// ============================================================================
-// The connection
-// ============================================================================
+// ---- The connection ---------------------------------------------------------
 
 // What is missing, for the start-failure line should X11 fail as well.
 static void NoteRefusal(const char *name)
@@ -289,14 +282,12 @@ int WlConnect(void)
         return 0;
     }
     if (globals.seat)
-        WlListenToSeat(globals.seat);
+        WlFollowSeat(globals.seat);
     WlFollowOutputLayout(globals.outputManager);
     // The seat's capabilities, the keyboard's keymap, the outputs' modes and
     // logical places come with the next round trip.
     if (RoundTripWithin(globals.display, CONNECT_WAIT_MS) < 0)
         connectionLost = 1;
-    // Mesa reads it when EGL loads, after this.
-    LinuxChooseRasteriserThreads(WlFastestRefreshMilliHertz());
     return 1;
 }
 
@@ -316,9 +307,7 @@ int WlDisplayLost(void)
     return connectionLost;
 }
 
-// ============================================================================
-// Events
-// ============================================================================
+// ---- Events -----------------------------------------------------------------
 
 static int NoteLost(void)
 {

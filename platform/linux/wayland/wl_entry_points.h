@@ -1,6 +1,7 @@
-// The Win32 calls of the Wayland half, for the shared dispatch: each does
-// what the Win32 call of the same name does (platform/PORTING.md), on the
-// layer's Wayland connection (wl_*) and EGL (egl_*).
+// The Win32 calls of the Wayland half, which fill its table
+// (wl_window_system.cpp): each does what the Win32 call of the same name
+// does (platform/PORTING.md), on the layer's Wayland connection (wl_*) and
+// EGL (egl_*).
 #pragma once
 #include "platform/linux/shared/linux_wgl.h"
 #include "platform/linux/shared/linux_win_region.h"

@@ -25,7 +25,8 @@ void WlNoteScreenSaverAllowed(void)
 static LinuxWindow *ShownWindow(void)
 {
     for (LinuxWindow *window = LinuxFirstWindow(); window; window = window->next)
-        if (window->surface && window->visible && window->surface->mapped && !window->parent)
+        if (WlSurfaceOf(window) && window->visible && WlSurfaceOf(window)->mapped &&
+            !window->parent)
             return window;
     return 0;
 }
@@ -40,7 +41,7 @@ static void Release(void)
 
 static void Hold(LinuxWindow *window)
 {
-    wl_surface *surface = window->surface->surface;
+    wl_surface *surface = WlSurfaceOf(window)->surface;
     if (inhibitor && inhibited == surface)
         return;
     Release();

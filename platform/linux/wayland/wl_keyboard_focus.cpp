@@ -43,7 +43,7 @@ static int compositorKind;
 
 static void SendKeyboardAsk(LinuxWindow *window, uint32_t interactivity)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (!s->layer)
         return;
     s->keyboardAsked = interactivity;
@@ -57,7 +57,7 @@ static void SendKeyboardAsk(LinuxWindow *window, uint32_t interactivity)
 
 void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity)
 {
-    if (window->surface->keyboardAsked != interactivity)
+    if (WlSurfaceOf(window)->keyboardAsked != interactivity)
         SendKeyboardAsk(window, interactivity);
 }
 
@@ -68,7 +68,7 @@ void WlAskKeyboard(LinuxWindow *window, uint32_t interactivity)
 // asked for none asks exclusively for a moment, until they come.
 void WlTakeKeyboardBack(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     // The keys that come after a click on the window are the click's.
     s->keyboardLost = 0;
     if (focusWindow == window)
@@ -92,7 +92,7 @@ void WlTakeKeyboardBack(LinuxWindow *window)
 // not now (KWin 6, as the surface comes back after its box).
 void WlNoteMapped(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     int asking = s->keyboardAtMap;
     s->keyboardAtMap = 0;
     if (!asking || !WlRoundTrip())
@@ -106,7 +106,7 @@ void WlNoteMapped(LinuxWindow *window)
 
 void WlNoteKeyboardFocus(LinuxWindow *window, int focused)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (focused)
     {
         focusWindow = window;
@@ -140,7 +140,7 @@ int WlHasKeyboard(LinuxWindow *window)
 
 void WlNotePointerCame(LinuxWindow *window)
 {
-    window->surface->keyboardLost = 0;
+    WlSurfaceOf(window)->keyboardLost = 0;
 }
 
 void WlForgetKeyboardWindow(LinuxWindow *window)

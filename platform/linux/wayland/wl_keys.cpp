@@ -34,9 +34,7 @@ static struct
     DWORD next; // GetTickCount() of the next repeat
 } repeat;
 
-// ============================================================================
-// Keymap and modifiers
-// ============================================================================
+// ---- Keymap and modifiers ---------------------------------------------------
 
 static void Keymap(void *, wl_keyboard *, uint32_t format, int32_t fd, uint32_t size)
 {
@@ -88,9 +86,7 @@ WPARAM WlModifierMouseKeys(void)
     return keys;
 }
 
-// ============================================================================
-// Key messages
-// ============================================================================
+// ---- Key messages -----------------------------------------------------------
 
 // The key's own symbol at the first level, so that '1' stays '1' whatever
 // the modifiers.
@@ -164,9 +160,7 @@ int WlCharacterOfScanCode(int scanCode)
     return scanCode >= 0 && scanCode < KEY_COUNT ? typedCharacter[scanCode] : 0;
 }
 
-// ============================================================================
-// Focus and the keyboard's settings
-// ============================================================================
+// ---- Focus and the keyboard's settings --------------------------------------
 
 // Keys already down when the keyboard came gave their press elsewhere (or
 // before the seat had this keyboard: each virtual keyboard comes with its

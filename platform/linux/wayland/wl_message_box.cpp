@@ -25,9 +25,7 @@ static const uint32_t FACE = 0xFFD4D4D4u;   // the box's grey
 static const uint32_t INK = 0xFF000000u;    // text and the button's border
 static const uint32_t SHADOW = 0xFF808080u; // the button's lower edge
 
-// ============================================================================
-// Layout and drawing
-// ============================================================================
+// ---- Layout and drawing -----------------------------------------------------
 
 static void ButtonRect(const LinuxMessageBox *box, int *x, int *y)
 {
@@ -88,9 +86,7 @@ static void MeasureBox(LinuxMessageBox *box)
         BOX_MARGIN + lines * box->font.lineHeight + BOX_TEXT_GAP + BOX_BUTTON_HEIGHT + BOX_MARGIN;
 }
 
-// ============================================================================
-// The buffer
-// ============================================================================
+// ---- The buffer -------------------------------------------------------------
 
 // A wl_shm buffer with the box painted in it; 0 when memory or the pool
 // cannot be had.
@@ -120,9 +116,7 @@ static void ShowBuffer(LinuxMessageBox *box)
     wl_surface_commit(box->surface);
 }
 
-// ============================================================================
-// The window
-// ============================================================================
+// ---- The window -------------------------------------------------------------
 
 static void HandleSurfaceConfigure(void *data, xdg_surface *surface, uint32_t serial)
 {
@@ -160,9 +154,7 @@ static void OpenWindow(LinuxMessageBox *box, const char *caption)
     wl_surface_commit(box->surface);
 }
 
-// ============================================================================
-// The connection
-// ============================================================================
+// ---- The connection ---------------------------------------------------------
 
 static void HandlePing(void *, xdg_wm_base *shell, uint32_t serial)
 {
@@ -231,9 +223,7 @@ static void Disconnect(LinuxMessageBox *box)
         wl_display_disconnect(box->display);
 }
 
-// ============================================================================
-// The modal loop
-// ============================================================================
+// ---- The modal loop ---------------------------------------------------------
 
 // Runs until the box is done, the pump says stop or the box's connection
 // ends.

@@ -8,9 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-// ============================================================================
-// Keyboard
-// ============================================================================
+// ---- Keyboard ---------------------------------------------------------------
 
 static void HandleKeymap(void *data, wl_keyboard *, uint32_t format, int32_t fd, uint32_t size)
 {
@@ -65,9 +63,7 @@ static void HandleModifiers(void *data, wl_keyboard *, uint32_t, uint32_t depres
 static const wl_keyboard_listener KEYBOARD_LISTENER = {
     HandleKeymap, HandleKeyboardEnter, HandleKeyboardLeave, HandleKey, HandleModifiers, 0};
 
-// ============================================================================
-// Pointer
-// ============================================================================
+// ---- Pointer ----------------------------------------------------------------
 
 static void HandlePointerEnter(void *data, wl_pointer *pointer, uint32_t serial, wl_surface *,
                                wl_fixed_t x, wl_fixed_t y)
@@ -125,9 +121,7 @@ static wl_pointer_listener BoxPointerListener()
 
 static const wl_pointer_listener POINTER_LISTENER = BoxPointerListener();
 
-// ============================================================================
-// Seat
-// ============================================================================
+// ---- Seat -------------------------------------------------------------------
 
 // A device that goes away leaves its object dead: it is dropped, and a new
 // one is made when the seat has such a device again (a virtual keyboard

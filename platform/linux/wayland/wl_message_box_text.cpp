@@ -10,9 +10,7 @@
 #include FT_FREETYPE_H
 #include <string.h>
 
-// ============================================================================
-// The font
-// ============================================================================
+// ---- The font ---------------------------------------------------------------
 
 // The file and face index fontconfig names for the family; 0 when none.
 static int MatchFontFile(const char *family, char *path, int pathSize, int *index)
@@ -72,9 +70,7 @@ void WlCloseBoxFont(LinuxBoxFont *font)
     memset(font, 0, sizeof *font);
 }
 
-// ============================================================================
-// Characters
-// ============================================================================
+// ---- Characters -------------------------------------------------------------
 
 // The character at text[*at] (advancing *at past it): a valid UTF-8
 // sequence, or else the byte's Latin-1 character.
@@ -117,9 +113,7 @@ int WlTextWidth(LinuxBoxFont *font, const char *text, int length)
     return width;
 }
 
-// ============================================================================
-// Lines
-// ============================================================================
+// ---- Lines ------------------------------------------------------------------
 
 // The longest start of the paragraph that fits maxWidth, broken after a word
 // where possible (in the middle of a word too long for a line); at least one
@@ -166,9 +160,7 @@ void WlMeasureText(LinuxBoxFont *font, const char *text, int maxWidth, int *widt
     }
 }
 
-// ============================================================================
-// Drawing
-// ============================================================================
+// ---- Drawing ----------------------------------------------------------------
 
 static uint32_t Blend(uint32_t under, uint32_t ink, unsigned coverage)
 {

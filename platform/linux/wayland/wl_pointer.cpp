@@ -43,7 +43,7 @@ static LPARAM ClientLParam(LinuxWindow *window)
 
 static POINT Placed(LinuxWindow *window)
 {
-    POINT placed = {window->surface->placedX, window->surface->placedY};
+    POINT placed = {WlSurfaceOf(window)->placedX, WlSurfaceOf(window)->placedY};
     return placed;
 }
 
@@ -196,14 +196,10 @@ int WlAskPointer(POINT *pt, WPARAM *keys)
     return 1;
 }
 
-// ============================================================================
-// The seat
-// ============================================================================
-
 // A seat that loses its last pointing device makes its wl_pointer inert, and
 // one that gains a device again offers a new one: so the old one goes as the
 // capability goes, like a leave, and the next capability takes a new one.
-static void DropPointer(void)
+void WlDropPointer(void)
 {
     if (!pointer)
         return;
@@ -220,31 +216,15 @@ static void DropPointer(void)
     seen.motion = 0;
 }
 
-static void Capabilities(void *, wl_seat *seat, uint32_t capabilities)
+void WlTakePointer(wl_seat *seat)
 {
-    if (!(capabilities & WL_SEAT_CAPABILITY_POINTER))
-        DropPointer();
-    else if (!pointer)
-    {
-        pointer = wl_seat_get_pointer(seat);
-        wl_pointer_add_listener(pointer, &POINTER_LISTENER, 0);
-        zwp_relative_pointer_manager_v1 *manager = WlGlobal()->relativePointer;
-        relativePointer =
-            manager ? zwp_relative_pointer_manager_v1_get_relative_pointer(manager, pointer) : 0;
-        if (relativePointer)
-            zwp_relative_pointer_v1_add_listener(relativePointer, &RELATIVE_LISTENER, 0);
-    }
-    if (capabilities & WL_SEAT_CAPABILITY_KEYBOARD)
-        WlTakeKeyboard(seat);
-    else
-        WlDropKeyboard();
-}
-
-static void SeatName(void *, wl_seat *, const char *) {}
-
-static const wl_seat_listener SEAT_LISTENER = {Capabilities, SeatName};
-
-void WlListenToSeat(wl_seat *seat)
-{
-    wl_seat_add_listener(seat, &SEAT_LISTENER, 0);
+    if (pointer)
+        return;
+    pointer = wl_seat_get_pointer(seat);
+    wl_pointer_add_listener(pointer, &POINTER_LISTENER, 0);
+    zwp_relative_pointer_manager_v1 *manager = WlGlobal()->relativePointer;
+    relativePointer =
+        manager ? zwp_relative_pointer_manager_v1_get_relative_pointer(manager, pointer) : 0;
+    if (relativePointer)
+        zwp_relative_pointer_v1_add_listener(relativePointer, &RELATIVE_LISTENER, 0);
 }

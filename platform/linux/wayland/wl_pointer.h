@@ -7,8 +7,10 @@
 
 #include <wayland-client.h>
 
-// Follows the seat's capabilities: takes its pointer and keyboard.
-void WlListenToSeat(wl_seat *seat);
+// The seat's pointer, taken as the seat gains the capability (once) and
+// dropped as it loses it (wl_seat.h).
+void WlTakePointer(wl_seat *seat);
+void WlDropPointer(void);
 
 // Where the pointer was last seen on the screen and the MK_ state; 0 before
 // it was seen over one of the layer's windows.

@@ -113,7 +113,7 @@ static void AddBatch(LinuxWindowSurface *s)
 
 void WlSendInputRegion(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (s->inputSync || WlDisplayLost() || (!s->inputSent && (!s->inputOwed || !StartInput(s))))
         return;
     DWORD start = GetTickCount();
@@ -145,10 +145,10 @@ int WlSetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
     (void)redraw;
     WlDiagnoseFailure(region && !GdiIsRegion(region), "SetWindowRgn", "not a live region");
-    if (PlatformFaultActive("SetWindowRgn") || !LinuxIsWindow(window) || !window->surface ||
+    if (PlatformFaultActive("SetWindowRgn") || !LinuxIsWindow(window) || !WlSurfaceOf(window) ||
         (region && !GdiIsRegion(region)) || WlDisplayLost())
         return 0;
-    KeepRegion(window->surface, region);
+    KeepRegion(WlSurfaceOf(window), region);
     WlSendInputRegion(window);
     return 1;
 }

@@ -26,39 +26,35 @@ static HWND foregroundWindow;
 
 static const char LAYER_NAMESPACE[] = "quorblenimbol";
 
-// ============================================================================
-// The live windows
-// ============================================================================
+// ---- The live windows -------------------------------------------------------
 
 LinuxWindow *WlFindWindow(wl_surface *surface)
 {
     for (LinuxWindow *window = LinuxFirstWindow(); window; window = window->next)
-        if (window->surface && window->surface->surface == surface)
+        if (WlSurfaceOf(window) && WlSurfaceOf(window)->surface == surface)
             return window;
     return 0;
 }
 
 void WlCommitState(LinuxWindow *window)
 {
-    if (window->surface->configured)
-        wl_surface_commit(window->surface->surface);
+    if (WlSurfaceOf(window)->configured)
+        wl_surface_commit(WlSurfaceOf(window)->surface);
 }
 
-// ============================================================================
-// The layer role
-// ============================================================================
+// ---- The layer role ---------------------------------------------------------
 
 static void Configure(void *data, zwlr_layer_surface_v1 *layer, uint32_t serial, uint32_t, uint32_t)
 {
     // The size asked for is the size: the window has no frame to give.
     LinuxWindow *window = (LinuxWindow *)data;
-    if (window->surface->unmapping)
+    if (WlSurfaceOf(window)->unmapping)
     {
-        window->surface->heldConfigure = serial;
+        WlSurfaceOf(window)->heldConfigure = serial;
         return;
     }
     zwlr_layer_surface_v1_ack_configure(layer, serial);
-    window->surface->configured = 1;
+    WlSurfaceOf(window)->configured = 1;
 }
 
 static void Closed(void *data, zwlr_layer_surface_v1 *)
@@ -72,7 +68,7 @@ static const zwlr_layer_surface_v1_listener LAYER_LISTENER = {Configure, Closed}
 
 static void SendPlace(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     zwlr_layer_surface_v1_set_size(s->layer, (uint32_t)window->width, (uint32_t)window->height);
     zwlr_layer_surface_v1_set_margin(s->layer, window->y - s->outputOrigin.y, 0, 0,
                                      window->x - s->outputOrigin.x);
@@ -86,7 +82,7 @@ static RECT WindowRect(const LinuxWindow *window)
 static void Placed(void *data, wl_callback *callback, uint32_t)
 {
     LinuxWindow *window = (LinuxWindow *)data;
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     wl_callback_destroy(callback);
     if (callback != s->placing)
         return;
@@ -102,7 +98,7 @@ static const wl_callback_listener PLACED_LISTENER = {Placed};
 // one before it goes (its answer would come to a window that may be gone).
 static void FollowPlace(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (s->placing)
         wl_callback_destroy(s->placing);
     s->placing = wl_display_sync(WlGlobal()->display);
@@ -115,7 +111,7 @@ static void FollowPlace(LinuxWindow *window)
 // for the first configure, which must come before anything is drawn.
 static int TakeLayerRole(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     RECT place = WindowRect(window);
     s->output = WlOutputForRect(&place, &s->outputOrigin);
     s->layer =
@@ -135,9 +131,7 @@ static int TakeLayerRole(LinuxWindow *window)
     return WlRoundTrip() && s->configured;
 }
 
-// ============================================================================
-// Creation
-// ============================================================================
+// ---- Creation ---------------------------------------------------------------
 
 static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, int width, int height,
                                     const LinuxWindowClass *windowClass)
@@ -150,7 +144,7 @@ static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, in
         free(surface);
         return 0;
     }
-    window->surface = surface;
+    window->systemPart = surface;
     window->windowProc = windowClass->windowProc;
     window->icon = windowClass->icon;
     window->cursor = windowClass->cursor;
@@ -166,7 +160,7 @@ static LinuxWindow *NewWindowRecord(DWORD exStyle, DWORD style, int x, int y, in
 
 static void FreeWindowRecord(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (s->placing)
         wl_callback_destroy(s->placing);
     if (s->inputSync)
@@ -198,8 +192,8 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
     LinuxWindow *window = NewWindowRecord(exStyle, style, x, y, width, height, windowClass);
     if (!window)
         return 0;
-    window->surface->surface = wl_compositor_create_surface(WlGlobal()->compositor);
-    if (!window->surface->surface || !TakeLayerRole(window))
+    WlSurfaceOf(window)->surface = wl_compositor_create_surface(WlGlobal()->compositor);
+    if (!WlSurfaceOf(window)->surface || !TakeLayerRole(window))
     {
         WlDiagnoseFailure(1, "CreateWindowExA",
                           "the compositor gave the surface no layer role (no configure)");
@@ -218,9 +212,7 @@ HWND WlCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD
     return window;
 }
 
-// ============================================================================
-// Destruction
-// ============================================================================
+// ---- Destruction ------------------------------------------------------------
 
 BOOL WlDestroyWindow(HWND window)
 {
@@ -237,16 +229,14 @@ BOOL WlDestroyWindow(HWND window)
     LinuxForgetPointerWindow(window);
     LinuxUnlinkWindow(window);
     EglForgetWindowSurface(window);
-    WlForgetIdleSurface(window->surface->surface);
+    WlForgetIdleSurface(WlSurfaceOf(window)->surface);
     FreeWindowRecord(window);
     if (WlGlobal()->display)
         wl_display_flush(WlGlobal()->display);
     return TRUE;
 }
 
-// ============================================================================
-// Showing, foreground and focus
-// ============================================================================
+// ---- Showing, foreground and focus ------------------------------------------
 
 static void Activate(LinuxWindow *window)
 {
@@ -269,7 +259,7 @@ static void Activate(LinuxWindow *window)
 // the commit after brings none.
 static void Unmap(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     wl_surface_attach(s->surface, 0, 0, 0);
     wl_surface_commit(s->surface);
     s->mapped = 0;
@@ -330,7 +320,7 @@ BOOL WlSetForegroundWindow(HWND window)
 // the box is up the owner goes down to the bottom layer, below them all.
 void WlLowerBelowWindows(LinuxWindow *window, int lowered)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     if (!s->layer)
         return;
     zwlr_layer_surface_v1_set_layer(s->layer, lowered ? ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM
@@ -358,9 +348,7 @@ void WlLowerBelowWindows(LinuxWindow *window, int lowered)
     WlRoundTrip();
 }
 
-// ============================================================================
-// Place and size
-// ============================================================================
+// ---- Place and size ---------------------------------------------------------
 
 BOOL WlGetWindowRect(HWND window, RECT *rect)
 {
@@ -380,7 +368,7 @@ BOOL WlGetWindowRect(HWND window, RECT *rect)
 // shows there with its next picture.
 static void FollowOutput(LinuxWindow *window)
 {
-    LinuxWindowSurface *s = window->surface;
+    LinuxWindowSurface *s = WlSurfaceOf(window);
     RECT place = WindowRect(window);
     POINT origin;
     if (!s->layer || WlOutputForRect(&place, &origin) == s->output)
@@ -416,7 +404,7 @@ BOOL WlSetWindowPos(HWND window, HWND, int x, int y, int cx, int cy, UINT flags)
     }
     if (moves)
         FollowOutput(window);
-    if ((moves || sizes) && window->surface->layer)
+    if ((moves || sizes) && WlSurfaceOf(window)->layer)
     {
         SendPlace(window);
         WlCommitState(window);

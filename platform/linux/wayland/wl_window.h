@@ -49,6 +49,13 @@ struct LinuxWindowSurface
     EglShmFrames *shmFrames; // the layer's own buffers (software GL); null until the first
 };
 
+// The Wayland part of a window the Wayland half made (the shared record's
+// `systemPart`).
+inline LinuxWindowSurface *WlSurfaceOf(const LinuxWindow *window)
+{
+    return (LinuxWindowSurface *)window->systemPart;
+}
+
 // The live window whose surface this is; null for none of the layer's.
 LinuxWindow *WlFindWindow(wl_surface *surface);
 

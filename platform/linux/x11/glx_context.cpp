@@ -1,5 +1,7 @@
 // WGL contexts and wglGetProcAddress on GLX.
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/shared/linux_gl_handles.h"
+#include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/x11/glx_drawable.h"
 #include "platform/linux/x11/glx_framebuffer.h"
 #include "platform/linux/x11/glx_pbuffer.h"
@@ -13,8 +15,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct LinuxGLContext
+struct GlxContextRecord
 {
+    LinuxGLContext handle; // what the program holds (shared/linux_gl_handles.h)
     Display *display;
     GLXContext glx;
     int format;      // the pixel format of the DC it was made on
@@ -23,7 +26,12 @@ struct LinuxGLContext
 
 // ---- Contexts ---------------------------------------------------------------
 
-HGLRC wglCreateContext(HDC dc)
+static GlxContextRecord *RecordOf(HGLRC handle)
+{
+    return handle ? (GlxContextRecord *)handle->systemPart : 0;
+}
+
+HGLRC GlxWglCreateContext(HDC dc)
 {
     if (PlatformFaultActive("wglCreateContext"))
         return 0;
@@ -43,7 +51,7 @@ HGLRC wglCreateContext(HDC dc)
             glXDestroyContext(display, glx);
         return 0;
     }
-    LinuxGLContext *context = (LinuxGLContext *)calloc(1, sizeof(LinuxGLContext));
+    GlxContextRecord *context = (GlxContextRecord *)calloc(1, sizeof(GlxContextRecord));
     if (!context || !GlxJoinShareGroup(glx))
     {
         free(context);
@@ -53,20 +61,22 @@ HGLRC wglCreateContext(HDC dc)
     context->display = display;
     context->glx = glx;
     context->format = format;
-    return context;
+    context->handle.systemPart = context;
+    return &context->handle;
 }
 
 // The current context is about to stop drawing where it draws: on a
 // framebuffer pbuffer, the next bind of that pbuffer waits for its drawing.
 static void LeaveCurrentDrawable(void)
 {
-    LinuxPbuffer *pbuffer = GlxPbufferOfDrawable(glXGetCurrentDrawable());
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOfDrawable(glXGetCurrentDrawable());
     if (pbuffer && pbuffer->framebuffer)
         GlxLeavePbufferFramebuffer(pbuffer);
 }
 
-BOOL wglDeleteContext(HGLRC context)
+BOOL GlxWglDeleteContext(HGLRC handle)
 {
+    GlxContextRecord *context = RecordOf(handle);
     if (!context)
         return FALSE;
     // A context deleted while current stops being current first, as on Windows.
@@ -82,8 +92,9 @@ BOOL wglDeleteContext(HGLRC context)
     return TRUE;
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC context)
+BOOL GlxWglMakeCurrent(HDC dc, HGLRC handle)
 {
+    GlxContextRecord *context = RecordOf(handle);
     if (PlatformFaultActive("wglMakeCurrent"))
         return FALSE;
     Display *display = X11Display();
@@ -113,7 +124,7 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context)
         return FALSE;
     int first = !context->beenCurrent;
     context->beenCurrent = 1;
-    LinuxPbuffer *pbuffer = GlxPbufferOfDC(dc);
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOfDC(dc);
     if (pbuffer && pbuffer->framebuffer)
         return GlxEnterPbufferFramebuffer(pbuffer, context->glx, first) ? TRUE : FALSE;
     GlEnterDrawableFramebuffer();
@@ -143,7 +154,7 @@ static const EntryPoint ENTRY_POINTS[] = {
 // The layer's own WGL extensions answer by name (a test can make one name go
 // missing: fault "wglGetProcAddress:<name>"); GL extension functions come from
 // GLX; anything else is missing.
-PROC wglGetProcAddress(LPCSTR name)
+PROC GlxWglGetProcAddress(LPCSTR name)
 {
     if (!name || !glXGetCurrentContext())
         return 0;

@@ -9,25 +9,25 @@
 
 Window GlxWindowOfDC(HDC dc)
 {
-    return dc && dc->window ? dc->window->xid : None;
+    return dc && dc->window ? X11Part(dc->window)->xid : None;
 }
 
-LinuxPbuffer *GlxPbufferOfDC(HDC dc)
+LinuxGlxPbuffer *GlxPbufferOfDC(HDC dc)
 {
-    return dc ? dc->pbuffer : 0;
+    return dc ? GlxPbufferOf(dc->pbuffer) : 0;
 }
 
 GLXDrawable GlxDrawableOfDC(HDC dc)
 {
     if (dc && dc->pbuffer)
-        return dc->pbuffer->drawable;
+        return GlxPbufferOf(dc->pbuffer)->drawable;
     return GlxWindowOfDC(dc);
 }
 
 int GlxFormatOfDC(HDC dc)
 {
     if (dc && dc->pbuffer)
-        return dc->pbuffer->format;
+        return GlxPbufferOf(dc->pbuffer)->format;
     return dc ? dc->pixelFormat : 0;
 }
 
@@ -37,12 +37,12 @@ void GlxSetFormatOfDC(HDC dc, int format)
         dc->pixelFormat = format;
 }
 
-HDC GlxCreatePbufferDC(LinuxPbuffer *pbuffer)
+HDC GlxCreatePbufferDC(LinuxGlxPbuffer *pbuffer)
 {
     HDC dc = (HDC)calloc(1, sizeof(LinuxDeviceContext));
     if (dc)
     {
-        dc->pbuffer = pbuffer;
+        dc->pbuffer = &pbuffer->handle;
         dc->pixelFormat = pbuffer->format;
     }
     return dc;

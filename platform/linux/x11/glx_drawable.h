@@ -5,12 +5,12 @@
 #include "platform/linux/shared/linux_win_types.h"
 #include <GL/glx.h>
 
-struct LinuxPbuffer;
+struct LinuxGlxPbuffer;
 
 // The X window of a window DC; None for a pbuffer DC or no DC.
 Window GlxWindowOfDC(HDC dc);
 // The pbuffer of a pbuffer DC; 0 for a window DC or no DC.
-LinuxPbuffer *GlxPbufferOfDC(HDC dc);
+LinuxGlxPbuffer *GlxPbufferOfDC(HDC dc);
 // The drawable that a context made current on the DC renders into.
 GLXDrawable GlxDrawableOfDC(HDC dc);
 
@@ -21,5 +21,5 @@ void GlxSetFormatOfDC(HDC dc, int format);
 
 // A pbuffer's own DC, made by wglGetPbufferDCARB and freed by
 // wglReleasePbufferDCARB or with the pbuffer.
-HDC GlxCreatePbufferDC(LinuxPbuffer *pbuffer);
+HDC GlxCreatePbufferDC(LinuxGlxPbuffer *pbuffer);
 void GlxFreePbufferDC(HDC dc);

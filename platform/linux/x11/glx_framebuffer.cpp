@@ -74,7 +74,7 @@ static void DropMaker(Display *display, GLXContext maker)
     glXDestroyContext(display, maker);
 }
 
-int GlxBackPbufferWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config)
+int GlxBackPbufferWithFramebuffer(LinuxGlxPbuffer *pbuffer, GLXFBConfig config)
 {
     Display *display = pbuffer->display;
     GLenum colourFormat = ColourFormat(display, config);
@@ -110,7 +110,7 @@ int GlxBackPbufferWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config)
     return 1;
 }
 
-void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer)
+void GlxDropPbufferFramebuffer(LinuxGlxPbuffer *pbuffer)
 {
     LinuxPbufferFramebuffer *f = pbuffer->framebuffer;
     if (!f)
@@ -130,32 +130,32 @@ void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer)
 
 // ---- Contexts drawing into it, and its colour as a texture ------------------
 
-int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int firstCurrent)
+int GlxEnterPbufferFramebuffer(LinuxGlxPbuffer *pbuffer, GLXContext context, int firstCurrent)
 {
     return GlEnterFramebuffer(&pbuffer->framebuffer->images, context, firstCurrent, pbuffer->width,
                               pbuffer->height);
 }
 
-void GlxLeavePbufferFramebuffer(LinuxPbuffer *pbuffer)
+void GlxLeavePbufferFramebuffer(LinuxGlxPbuffer *pbuffer)
 {
     GlLeaveFramebuffer(&pbuffer->framebuffer->images);
 }
 
 void GlxForgetContextFramebuffers(GLXContext context)
 {
-    for (LinuxPbuffer *p = GlxFirstLivePbuffer(); p; p = p->next)
+    for (LinuxGlxPbuffer *p = GlxFirstLivePbuffer(); p; p = p->next)
         if (p->framebuffer)
             GlForgetContextFramebuffer(&p->framebuffer->images, context);
 }
 
-int GlxBindFramebufferTexture(LinuxPbuffer *pbuffer)
+int GlxBindFramebufferTexture(LinuxGlxPbuffer *pbuffer)
 {
     if (!GlxInShareGroup(glXGetCurrentContext()))
         return 0;
     return GlBindFramebufferTexture(&pbuffer->framebuffer->images);
 }
 
-void GlxReleaseFramebufferTexture(LinuxPbuffer *pbuffer)
+void GlxReleaseFramebufferTexture(LinuxGlxPbuffer *pbuffer)
 {
     GlReleaseFramebufferTexture(&pbuffer->framebuffer->images);
 }

@@ -14,7 +14,7 @@
 #include "platform/linux/shared/gl_framebuffer.h"
 #include <GL/glx.h>
 
-struct LinuxPbuffer;
+struct LinuxGlxPbuffer;
 
 struct LinuxPbufferFramebuffer
 {
@@ -27,23 +27,23 @@ struct LinuxPbufferFramebuffer
 // be had. Restores the context that was current. A test makes it fail with
 // the fault "PbufferFramebuffer", or "GLExtension:<name>" for each extension
 // it needs.
-int GlxBackPbufferWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config);
+int GlxBackPbufferWithFramebuffer(LinuxGlxPbuffer *pbuffer, GLXFBConfig config);
 // Deletes the images and the maker; the framebuffer objects of contexts that
 // are still alive die with them. Leaves no context current if one was on it.
-void GlxDropPbufferFramebuffer(LinuxPbuffer *pbuffer);
+void GlxDropPbufferFramebuffer(LinuxGlxPbuffer *pbuffer);
 
 // After `context` was made current on the pbuffer's drawable: binds its
 // framebuffer object, made on its first use, and on the context's first
 // make-current sets viewport and scissor to the pbuffer's size, as GL does
 // for a drawable. 0 when no framebuffer object could be made.
-int GlxEnterPbufferFramebuffer(LinuxPbuffer *pbuffer, GLXContext context, int firstCurrent);
+int GlxEnterPbufferFramebuffer(LinuxGlxPbuffer *pbuffer, GLXContext context, int firstCurrent);
 // Called with a context current on the pbuffer that is about to stop being
 // current: marks where its drawing ends, for the next bind to wait for.
-void GlxLeavePbufferFramebuffer(LinuxPbuffer *pbuffer);
+void GlxLeavePbufferFramebuffer(LinuxGlxPbuffer *pbuffer);
 // A context goes away: so do its framebuffer objects.
 void GlxForgetContextFramebuffers(GLXContext context);
 
 // wglBindTexImageARB and wglReleaseTexImageARB on such a pbuffer, in the
 // current context.
-int GlxBindFramebufferTexture(LinuxPbuffer *pbuffer);
-void GlxReleaseFramebufferTexture(LinuxPbuffer *pbuffer);
+int GlxBindFramebufferTexture(LinuxGlxPbuffer *pbuffer);
+void GlxReleaseFramebufferTexture(LinuxGlxPbuffer *pbuffer);

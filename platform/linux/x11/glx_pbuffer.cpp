@@ -19,7 +19,7 @@
 #include <stdlib.h>
 
 // The live pbuffers, newest first.
-static LinuxPbuffer *livePbuffers;
+static LinuxGlxPbuffer *livePbuffers;
 
 // ---- Creation and destruction -----------------------------------------------
 
@@ -97,7 +97,7 @@ static GLXPbuffer MakeDrawable(Display *display, GLXFBConfig config, int width, 
 
 // Colour and depth in a framebuffer, the GLX pbuffer only a 1 x 1 drawable
 // for the contexts.
-static int BackWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config, int width, int height)
+static int BackWithFramebuffer(LinuxGlxPbuffer *pbuffer, GLXFBConfig config, int width, int height)
 {
     pbuffer->drawable = MakeDrawable(pbuffer->display, config, 1, 1, 0);
     if (!pbuffer->drawable)
@@ -112,7 +112,7 @@ static int BackWithFramebuffer(LinuxPbuffer *pbuffer, GLXFBConfig config, int wi
 }
 
 // Colour and depth in a GLX pbuffer of the size GLX grants.
-static int BackWithGlxPbuffer(LinuxPbuffer *pbuffer, GLXFBConfig config, int width, int height,
+static int BackWithGlxPbuffer(LinuxGlxPbuffer *pbuffer, GLXFBConfig config, int width, int height,
                               int largest)
 {
     Display *display = pbuffer->display;
@@ -143,7 +143,7 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
     if (!FitConfigLimits(display, config, request.largest, &width, &height))
         return 0;
 
-    LinuxPbuffer *pbuffer = (LinuxPbuffer *)calloc(1, sizeof(LinuxPbuffer));
+    LinuxGlxPbuffer *pbuffer = (LinuxGlxPbuffer *)calloc(1, sizeof(LinuxGlxPbuffer));
     if (!pbuffer)
         return 0;
     pbuffer->display = display;
@@ -157,12 +157,14 @@ HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int h
         free(pbuffer);
         return 0;
     }
+    pbuffer->handle.systemPart = pbuffer;
     LinkLive(&livePbuffers, pbuffer);
-    return pbuffer;
+    return &pbuffer->handle;
 }
 
-BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB pbuffer)
+BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB handle)
 {
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOf(handle);
     if (!pbuffer)
         return FALSE;
     Display *display = pbuffer->display;
@@ -184,14 +186,14 @@ BOOL WINAPI wglDestroyPbufferARB(HPBUFFERARB pbuffer)
     return TRUE;
 }
 
-LinuxPbuffer *GlxFirstLivePbuffer(void)
+LinuxGlxPbuffer *GlxFirstLivePbuffer(void)
 {
     return livePbuffers;
 }
 
-LinuxPbuffer *GlxPbufferOfDrawable(GLXDrawable drawable)
+LinuxGlxPbuffer *GlxPbufferOfDrawable(GLXDrawable drawable)
 {
-    for (LinuxPbuffer *p = livePbuffers; p && drawable; p = p->next)
+    for (LinuxGlxPbuffer *p = livePbuffers; p && drawable; p = p->next)
         if (p->drawable == drawable)
             return p;
     return 0;
@@ -199,8 +201,9 @@ LinuxPbuffer *GlxPbufferOfDrawable(GLXDrawable drawable)
 
 // ---- The pbuffer's DC -------------------------------------------------------
 
-HDC WINAPI wglGetPbufferDCARB(HPBUFFERARB pbuffer)
+HDC WINAPI wglGetPbufferDCARB(HPBUFFERARB handle)
 {
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOf(handle);
     if (!pbuffer)
         return 0;
     if (!pbuffer->dc)
@@ -208,8 +211,9 @@ HDC WINAPI wglGetPbufferDCARB(HPBUFFERARB pbuffer)
     return pbuffer->dc;
 }
 
-int WINAPI wglReleasePbufferDCARB(HPBUFFERARB pbuffer, HDC dc)
+int WINAPI wglReleasePbufferDCARB(HPBUFFERARB handle, HDC dc)
 {
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOf(handle);
     if (!pbuffer || !dc || dc != pbuffer->dc)
         return 0;
     GlxFreePbufferDC(dc);
@@ -247,15 +251,16 @@ static void TakeClobberEvents(Display *display)
     while (XCheckTypedEvent(display, eventBase + GLX_PbufferClobber, &event))
     {
         GLXDrawable clobbered = ((GLXPbufferClobberEvent *)&event)->drawable;
-        for (LinuxPbuffer *p = livePbuffers; p; p = p->next)
+        for (LinuxGlxPbuffer *p = livePbuffers; p; p = p->next)
             if (p->drawable == clobbered)
                 p->lost = 1;
     }
 }
 
 // A test makes every pbuffer report itself lost with the fault "PbufferLost".
-BOOL WINAPI wglQueryPbufferARB(HPBUFFERARB pbuffer, int attribute, int *value)
+BOOL WINAPI wglQueryPbufferARB(HPBUFFERARB handle, int attribute, int *value)
 {
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOf(handle);
     if (!pbuffer || !value)
         return FALSE;
     switch (attribute)
@@ -301,7 +306,8 @@ static int Smaller(int a, int b)
 // gives a context no colour to read from a drawable whose colour buffer is
 // laid out otherwise (a 16-bit window's context reading an 8-bit-per-channel
 // pbuffer reads nothing).
-static int ReadsPbufferDirectly(Display *display, GLXContext context, const LinuxPbuffer *pbuffer)
+static int ReadsPbufferDirectly(Display *display, GLXContext context,
+                                const LinuxGlxPbuffer *pbuffer)
 {
     int id = 0;
     if (glXQueryContext(display, context, GLX_FBCONFIG_ID, &id) != Success)
@@ -322,7 +328,7 @@ static int ReadsPbufferDirectly(Display *display, GLXContext context, const Linu
 
 // Otherwise the copy runs in a context of the layer's own, made on the
 // pbuffer's config and sharing objects with the binding context.
-static GLXContext CopyContextFor(LinuxPbuffer *pbuffer, GLXContext binder)
+static GLXContext CopyContextFor(LinuxGlxPbuffer *pbuffer, GLXContext binder)
 {
     Display *display = pbuffer->display;
     if (pbuffer->copyContext)
@@ -340,7 +346,7 @@ static GLXContext CopyContextFor(LinuxPbuffer *pbuffer, GLXContext binder)
 }
 
 // How the pbuffer is copied for `binder`, worked out on its first bind.
-static int PrepareCopy(LinuxPbuffer *pbuffer, GLXContext binder)
+static int PrepareCopy(LinuxGlxPbuffer *pbuffer, GLXContext binder)
 {
     if (pbuffer->copyFor == binder)
         return 1;
@@ -352,7 +358,7 @@ static int PrepareCopy(LinuxPbuffer *pbuffer, GLXContext binder)
     return 1;
 }
 
-static void CopyColour(const LinuxPbuffer *pbuffer, GLenum target, int width, int height)
+static void CopyColour(const LinuxGlxPbuffer *pbuffer, GLenum target, int width, int height)
 {
     glReadBuffer(pbuffer->doubleBuffer ? GL_BACK : GL_FRONT);
     if (width > 0 && height > 0)
@@ -362,8 +368,9 @@ static void CopyColour(const LinuxPbuffer *pbuffer, GLenum target, int width, in
 // WGL_FRONT_LEFT_ARB names the colour buffer that the pbuffer's contexts draw
 // into. The pbuffers here are double-buffered (see wglChoosePixelFormatARB)
 // and never swapped, so for them that is the back buffer.
-BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
+BOOL WINAPI wglBindTexImageARB(HPBUFFERARB handle, int buffer)
 {
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOf(handle);
     if (!pbuffer || pbuffer->bound || buffer != WGL_FRONT_LEFT_ARB ||
         pbuffer->textureFormat == WGL_NO_TEXTURE_ARB)
         return FALSE;
@@ -429,8 +436,9 @@ BOOL WINAPI wglBindTexImageARB(HPBUFFERARB pbuffer, int buffer)
     return TRUE;
 }
 
-BOOL WINAPI wglReleaseTexImageARB(HPBUFFERARB pbuffer, int buffer)
+BOOL WINAPI wglReleaseTexImageARB(HPBUFFERARB handle, int buffer)
 {
+    LinuxGlxPbuffer *pbuffer = GlxPbufferOf(handle);
     if (!pbuffer || !pbuffer->bound || buffer != WGL_FRONT_LEFT_ARB)
         return FALSE;
     if (pbuffer->framebuffer)

@@ -3,14 +3,16 @@
 // A pbuffer is backed by a framebuffer where the GL allows (glx_framebuffer.h);
 // otherwise it is a GLX pbuffer of its full size and binding copies.
 #pragma once
+#include "platform/linux/shared/linux_gl_handles.h"
 #include "platform/linux/shared/linux_win_types.h"
 #include "platform/wgl_ext.h"
 #include <GL/glx.h>
 
 struct LinuxPbufferFramebuffer;
 
-struct LinuxPbuffer
+struct LinuxGlxPbuffer
 {
+    LinuxPbuffer handle; // what the program holds (shared/linux_gl_handles.h)
     Display *display;
     GLXPbuffer drawable; // 1 x 1 when a framebuffer backs the pbuffer
     int format;          // the pixel format it was made with
@@ -26,13 +28,19 @@ struct LinuxPbuffer
     int copyDirect;         // that context reads the pbuffer as it is
     GLXContext copyContext; // else the layer's own, sharing objects with it
     LinuxPbufferFramebuffer *framebuffer; // its colour and depth; null: a GLX pbuffer
-    LinuxPbuffer *next;                   // the live pbuffers, for routing clobber events
+    LinuxGlxPbuffer *next;                // the live pbuffers, for routing clobber events
 };
 
+// The record behind a handle this binding handed out; null for none.
+inline LinuxGlxPbuffer *GlxPbufferOf(HPBUFFERARB handle)
+{
+    return handle ? (LinuxGlxPbuffer *)handle->systemPart : 0;
+}
+
 // The live pbuffers, newest first (through `next`).
-LinuxPbuffer *GlxFirstLivePbuffer(void);
+LinuxGlxPbuffer *GlxFirstLivePbuffer(void);
 // The live pbuffer whose GLX drawable this is; null for none.
-LinuxPbuffer *GlxPbufferOfDrawable(GLXDrawable drawable);
+LinuxGlxPbuffer *GlxPbufferOfDrawable(GLXDrawable drawable);
 
 HPBUFFERARB WINAPI wglCreatePbufferARB(HDC dc, int pixelFormat, int width, int height,
                                        const int *attributes);

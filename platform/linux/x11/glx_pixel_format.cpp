@@ -1,5 +1,6 @@
 // GDI pixel formats and WGL_ARB_pixel_format on GLX framebuffer configs.
 #include "platform/linux/x11/glx_pixel_format.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gl_pixel_format.h"
@@ -86,7 +87,7 @@ static LinuxFormatTraits TraitsOf(Display *display, GLXFBConfig config)
     return t;
 }
 
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
+int GlxChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
 {
     if (PlatformFaultActive("ChoosePixelFormat") || !descriptor)
         return 0;
@@ -122,7 +123,7 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR *descriptor)
     return best;
 }
 
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *)
+BOOL GlxSetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR *)
 {
     if (PlatformFaultActive("SetPixelFormat"))
         return FALSE;

@@ -6,6 +6,7 @@
 // Fault "DriverPacedSwaps" stands in for a driver that waits; fault
 // "SwapPacing" leaves the swaps unpaced, for measuring against.
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/shared/linux_wgl.h"
 #include "platform/linux/shared/posix_swap_pacing.h"
 #include "platform/linux/x11/glx_drawable.h"
@@ -64,7 +65,7 @@ static void SettlePacing(Display *display, Window window)
         PosixStartPacing(&pacing, PosixSwapPeriod(X11RefreshMilliHertz(display, window)));
 }
 
-BOOL SwapBuffers(HDC dc)
+BOOL GlxSwapBuffers(HDC dc)
 {
     Display *display = X11Display();
     Window window = GlxWindowOfDC(dc);

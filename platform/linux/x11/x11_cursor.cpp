@@ -22,10 +22,10 @@ int X11SetClassCursor(LinuxWindow *window, HCURSOR cursor)
     window->cursor = cursor;
     if (!cursor)
         return 1;
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     X11BeginTrap(display);
     Cursor shown = Arrow(display);
     if (shown)
-        XDefineCursor(display, window->xid, shown);
+        XDefineCursor(display, X11Part(window)->xid, shown);
     return !X11EndTrap(display) && shown;
 }

@@ -1,5 +1,6 @@
 // Default message handling (DefWindowProcA) on X.
 #include "platform/linux/x11/x11_display.h"
+#include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/x11/x11_screen_saver.h"
 #include "platform/linux/x11/x11_window.h"
 
@@ -22,9 +23,10 @@ static LRESULT DefaultSystemCommand(HWND window, WPARAM command)
     case SC_MINIMIZE:
         if (!window->parent)
         {
-            X11BeginTrap(window->display);
-            XIconifyWindow(window->display, window->xid, DefaultScreen(window->display));
-            X11EndTrap(window->display);
+            X11BeginTrap(X11Part(window)->display);
+            XIconifyWindow(X11Part(window)->display, X11Part(window)->xid,
+                           DefaultScreen(X11Part(window)->display));
+            X11EndTrap(X11Part(window)->display);
         }
         break;
     default:
@@ -38,7 +40,7 @@ enum
     ALT_DOWN_BIT = 1 << 29
 };
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT X11DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!X11IsWindow(window))
         return 0;
@@ -47,7 +49,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         return DefaultSystemCommand(window, wParam);
     case WM_CLOSE:
-        DestroyWindow(window);
+        X11DestroyWindow(window);
         return 0;
     case WM_SYSKEYDOWN:
         // Alt+F4 closes the window, as the system menu's Close does.

@@ -62,8 +62,9 @@ enum
     MAX_CALLERS_SHOWN = 8
 };
 
-// The X11 half's own name of a Win32 call (x11_entry_names.h) right inside
-// the call of that name: the Win32 name says it.
+// The X11 half's own name of a Win32 call (x11_entry_points.h) right inside
+// the call of that name, which reaches it through the table: the Win32 name
+// says it.
 static int IsHalfOf(const char *name, const char *caller)
 {
     if (strncmp(name, "X11", 3) != 0 && strncmp(name, "Glx", 3) != 0)

@@ -1,5 +1,4 @@
 #include "platform/linux/x11/x11_display.h"
-#include "platform/linux/x11/glx_rasteriser_threads.h"
 #include "platform/linux/x11/x11_diagnostics.h"
 #include "platform/linux/x11/x11_start_failure.h"
 
@@ -39,11 +38,10 @@ static void NoteConnectionLost(Display *, void *)
 }
 
 // The layer starts with its connection, the first time any call needs the
-// server. What Mesa reads when GLX first opens its screen for a display is
-// settled first: the rasteriser's thread count.
+// server. What Mesa reads when GLX first opens its screen for a display (the
+// rasteriser's thread count) was settled at the choice of window system.
 static Display *StartLayer(void)
 {
-    GlxChooseRasteriserThreads();
     Display *display = XOpenDisplay(0);
     X11DiagnoseFailure(!display, "XOpenDisplay", "no X display (DISPLAY is \"%s\")",
                        XDisplayName(0));

@@ -4,8 +4,9 @@
 #include <X11/Xlib.h>
 
 // The connection, opened on first use from $DISPLAY (the layer's start:
-// before it opens, the layer sets Mesa's LP_NUM_THREADS where the user set
-// none, see glx_rasteriser_threads.h); null when none opens,
+// before it opens, the choice of window system has set Mesa's LP_NUM_THREADS
+// where the user set none, see shared/rasteriser_threads.h); null when none
+// opens,
 // and from the moment the connection is lost (the server went away): Xlib
 // would end the process then, but the layer lets the program end its run
 // (X11DisplayLost).

@@ -1,5 +1,7 @@
-// The Win32 calls of the X11 half under their X11 names (x11_entry_names.h
-// renames them there), for the shared dispatch.
+// The Win32 calls of the X11 half, each under its X11 name (Glx for the GL
+// ones): they fill its table (x11_window_system.cpp), and inside the half a
+// call by one of these names stays in the half. Each does what the Win32
+// call of the same name does (platform/PORTING.md).
 #pragma once
 #include "platform/linux/shared/linux_wgl.h"
 #include "platform/linux/shared/linux_win_region.h"

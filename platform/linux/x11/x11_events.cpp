@@ -101,11 +101,12 @@ static int PlaceOf(LinuxWindow *window, XConfigureEvent *event, int *x, int *y)
         *y = event->y;
         return 1;
     }
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     Window child;
     X11BeginTrap(display);
-    Bool ok = XTranslateCoordinates(
-        display, window->xid, RootWindow(display, DefaultScreen(display)), 0, 0, x, y, &child);
+    Bool ok =
+        XTranslateCoordinates(display, X11Part(window)->xid,
+                              RootWindow(display, DefaultScreen(display)), 0, 0, x, y, &child);
     return !X11EndTrap(display) && ok;
 }
 
@@ -113,7 +114,8 @@ static void TranslateConfigure(LinuxWindow *window, XConfigureEvent *event)
 {
     // Only the latest of several queued configures matters.
     XEvent later;
-    while (XCheckTypedWindowEvent(window->display, window->xid, ConfigureNotify, &later))
+    while (XCheckTypedWindowEvent(X11Part(window)->display, X11Part(window)->xid, ConfigureNotify,
+                                  &later))
         *event = later.xconfigure;
     int x, y;
     if (!PlaceOf(window, event, &x, &y))
@@ -123,7 +125,7 @@ static void TranslateConfigure(LinuxWindow *window, XConfigureEvent *event)
 
 static void TranslateClientMessage(LinuxWindow *window, XClientMessageEvent *event)
 {
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     if (event->message_type != XInternAtom(display, "WM_PROTOCOLS", False) || event->format != 32)
         return;
     // The window manager's close box: on Windows a system command, which
@@ -190,7 +192,7 @@ void X11TranslateEvent(XEvent *event)
         TranslateFocus(window, &event->xfocus);
         break;
     case PropertyNotify:
-        if (event->xproperty.atom == XInternAtom(window->display, "_NET_WM_STATE", False))
+        if (event->xproperty.atom == XInternAtom(X11Part(window)->display, "_NET_WM_STATE", False))
             X11RefuseImposedStates(window);
         break;
     case ClientMessage:

@@ -10,6 +10,7 @@
 // first frame of its own size gets the held region as its alpha, and the
 // input shape follows with it, so the figure never catches a click unseen.
 #include "platform/linux/x11/x11_imposed_size.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/linux/shared/gdi_region.h"
 #include "platform/linux/x11/x11_display.h"
@@ -33,10 +34,10 @@ static const char *const IMPOSED_STATES[] = {
 
 static void ReplaceHeldRegion(LinuxWindow *window, HRGN region, int held)
 {
-    if (window->heldRegion)
-        GdiFreeRegion(window->heldRegion);
-    window->heldRegion = region;
-    window->regionHeld = held;
+    if (X11Part(window)->heldRegion)
+        GdiFreeRegion(X11Part(window)->heldRegion);
+    X11Part(window)->heldRegion = region;
+    X11Part(window)->regionHeld = held;
 }
 
 // The shape the server holds now, as a region; null for none (the whole
@@ -44,8 +45,8 @@ static void ReplaceHeldRegion(LinuxWindow *window, HRGN region, int held)
 static HRGN CurrentShape(LinuxWindow *window)
 {
     int count = 0, ordering = 0;
-    XRectangle *rects =
-        XShapeGetRectangles(window->display, window->xid, ShapeBounding, &count, &ordering);
+    XRectangle *rects = XShapeGetRectangles(X11Part(window)->display, X11Part(window)->xid,
+                                            ShapeBounding, &count, &ordering);
     HRGN region = rects ? GdiAllocRegion(count) : 0;
     if (region)
     {
@@ -69,35 +70,35 @@ static HRGN CurrentShape(LinuxWindow *window)
 // show nothing, whatever region the window had.
 static void HoldRegionOfSeeThrough(LinuxWindow *window)
 {
-    ReplaceHeldRegion(window, window->region, 1);
-    window->region = 0;
+    ReplaceHeldRegion(window, X11Part(window)->region, 1);
+    X11Part(window)->region = 0;
 }
 
 static void HideWindow(LinuxWindow *window)
 {
     int eventBase, errorBase;
-    if (!XShapeQueryExtension(window->display, &eventBase, &errorBase))
+    if (!XShapeQueryExtension(X11Part(window)->display, &eventBase, &errorBase))
         return;
-    X11BeginTrap(window->display);
-    if (window->seeThrough)
+    X11BeginTrap(X11Part(window)->display);
+    if (X11Part(window)->seeThrough)
         HoldRegionOfSeeThrough(window);
     else
         ReplaceHeldRegion(window, CurrentShape(window), 1);
-    XShapeCombineRectangles(window->display, window->xid,
-                            window->seeThrough ? ShapeInput : ShapeBounding, 0, 0, 0, 0, ShapeSet,
-                            YXBanded);
-    X11EndTrap(window->display);
+    XShapeCombineRectangles(X11Part(window)->display, X11Part(window)->xid,
+                            X11Part(window)->seeThrough ? ShapeInput : ShapeBounding, 0, 0, 0, 0,
+                            ShapeSet, YXBanded);
+    X11EndTrap(X11Part(window)->display);
 }
 
 static void ShowHeldShape(LinuxWindow *window)
 {
-    window->sizeImposed = SIZE_OWN;
-    if (!window->regionHeld)
+    X11Part(window)->sizeImposed = SIZE_OWN;
+    if (!X11Part(window)->regionHeld)
         return;
-    HRGN region = window->heldRegion;
-    window->heldRegion = 0;
-    window->regionHeld = 0;
-    if (!SetWindowRgn(window, region, TRUE) && region)
+    HRGN region = X11Part(window)->heldRegion;
+    X11Part(window)->heldRegion = 0;
+    X11Part(window)->regionHeld = 0;
+    if (!X11SetWindowRgn(window, region, TRUE) && region)
         GdiFreeRegion(region);
 }
 
@@ -105,7 +106,7 @@ static void ShowHeldShape(LinuxWindow *window)
 
 static void RemoveStates(LinuxWindow *window, const char *first, const char *second)
 {
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     // Remove, the states, and that the request comes from an application.
     const long data[4] = {0, (long)XInternAtom(display, first, False),
                           second ? (long)XInternAtom(display, second, False) : 0, 1};
@@ -114,25 +115,26 @@ static void RemoveStates(LinuxWindow *window, const char *first, const char *sec
 
 static void AskForOwnSize(LinuxWindow *window)
 {
-    X11BeginTrap(window->display);
+    X11BeginTrap(X11Part(window)->display);
     RemoveStates(window, IMPOSED_STATES[0], 0);
     RemoveStates(window, IMPOSED_STATES[1], IMPOSED_STATES[2]);
-    XMoveResizeWindow(window->display, window->xid, window->x, window->y, (unsigned)window->width,
-                      (unsigned)window->height);
-    X11EndTrap(window->display);
+    XMoveResizeWindow(X11Part(window)->display, X11Part(window)->xid, window->x, window->y,
+                      (unsigned)window->width, (unsigned)window->height);
+    X11EndTrap(X11Part(window)->display);
 }
 
 // Whether the window's _NET_WM_STATE holds a state it did not ask for.
 static int HasImposedState(LinuxWindow *window)
 {
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     Atom type;
     int format;
     unsigned long count = 0, after;
     unsigned char *data = 0;
     X11BeginTrap(display);
-    int got = XGetWindowProperty(display, window->xid, XInternAtom(display, "_NET_WM_STATE", False),
-                                 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data);
+    int got = XGetWindowProperty(display, X11Part(window)->xid,
+                                 XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+                                 XA_ATOM, &type, &format, &count, &after, &data);
     int trapped = X11EndTrap(display);
     int found = 0;
     if (got == Success && !trapped && data && format == 32)
@@ -155,15 +157,16 @@ int X11RefuseImposedSize(LinuxWindow *window, int width, int height)
     {
         // A window that presents no frames (a message box) is whole again at
         // once; the server draws it anew.
-        if (window->sizeImposed == SIZE_IMPOSED)
-            window->sizeImposed = window->presentsFrames ? SIZE_AWAITING_FRAME : SIZE_OWN;
-        if (window->sizeImposed == SIZE_OWN)
+        if (X11Part(window)->sizeImposed == SIZE_IMPOSED)
+            X11Part(window)->sizeImposed =
+                X11Part(window)->presentsFrames ? SIZE_AWAITING_FRAME : SIZE_OWN;
+        if (X11Part(window)->sizeImposed == SIZE_OWN)
             ShowHeldShape(window);
         return 0;
     }
-    if (window->sizeImposed == SIZE_OWN)
+    if (X11Part(window)->sizeImposed == SIZE_OWN)
         HideWindow(window);
-    window->sizeImposed = SIZE_IMPOSED;
+    X11Part(window)->sizeImposed = SIZE_IMPOSED;
     AskForOwnSize(window);
     return 1;
 }
@@ -172,15 +175,15 @@ void X11RefuseImposedStates(LinuxWindow *window)
 {
     if (window->parent || (window->style & WS_THICKFRAME) || !HasImposedState(window))
         return;
-    X11BeginTrap(window->display);
+    X11BeginTrap(X11Part(window)->display);
     RemoveStates(window, IMPOSED_STATES[0], 0);
     RemoveStates(window, IMPOSED_STATES[1], IMPOSED_STATES[2]);
-    X11EndTrap(window->display);
+    X11EndTrap(X11Part(window)->display);
 }
 
 int X11HoldRegionWhileImposed(LinuxWindow *window, HRGN region)
 {
-    if (window->sizeImposed == SIZE_OWN)
+    if (X11Part(window)->sizeImposed == SIZE_OWN)
         return 0;
     ReplaceHeldRegion(window, region, 1);
     return 1;
@@ -188,11 +191,11 @@ int X11HoldRegionWhileImposed(LinuxWindow *window, HRGN region)
 
 int X11RegionOfNextFrame(LinuxWindow *window, HRGN *region)
 {
-    *region = window->region;
-    if (window->sizeImposed == SIZE_IMPOSED)
+    *region = X11Part(window)->region;
+    if (X11Part(window)->sizeImposed == SIZE_IMPOSED)
         return 0;
-    if (window->sizeImposed == SIZE_AWAITING_FRAME && window->regionHeld)
-        *region = window->heldRegion;
+    if (X11Part(window)->sizeImposed == SIZE_AWAITING_FRAME && X11Part(window)->regionHeld)
+        *region = X11Part(window)->heldRegion;
     return 1;
 }
 
@@ -200,13 +203,13 @@ void X11NoteFramePresented(LinuxWindow *window)
 {
     if (!window)
         return;
-    window->presentsFrames = 1;
-    if (window->sizeImposed == SIZE_AWAITING_FRAME)
+    X11Part(window)->presentsFrames = 1;
+    if (X11Part(window)->sizeImposed == SIZE_AWAITING_FRAME)
         ShowHeldShape(window);
 }
 
 void X11ForgetImposedSize(LinuxWindow *window)
 {
     ReplaceHeldRegion(window, 0, 0);
-    window->sizeImposed = SIZE_OWN;
+    X11Part(window)->sizeImposed = SIZE_OWN;
 }

@@ -5,6 +5,7 @@
 // Windows. The text is also in the dialog's _QN_MESSAGE_TEXT property
 // (UTF-8) for tests and assistive tools.
 #include "platform/linux/shared/fault_switch.h"
+#include "platform/linux/x11/x11_entry_points.h"
 #include "platform/linux/shared/message_box_layout.h"
 #include "platform/linux/x11/x11_cursor.h"
 #include "platform/linux/x11/x11_display.h"
@@ -111,13 +112,14 @@ static int BoxHeight(const MessageBoxState *box)
 
 static void PaintText(LinuxWindow *dialog, MessageBoxState *box)
 {
-    XSetForeground(dialog->display, box->gc, box->ink);
+    XSetForeground(X11Part(dialog)->display, box->gc, box->ink);
     int y = BOX_MARGIN + box->font->ascent;
     int length;
     for (const char *line = box->text; line;)
     {
         const char *next = NextLine(line, box->font, &length);
-        XDrawString(dialog->display, dialog->xid, box->gc, BOX_MARGIN, y, line, length);
+        XDrawString(X11Part(dialog)->display, X11Part(dialog)->xid, box->gc, BOX_MARGIN, y, line,
+                    length);
         y += box->lineHeight;
         line = next;
     }
@@ -125,18 +127,18 @@ static void PaintText(LinuxWindow *dialog, MessageBoxState *box)
 
 static void PaintButton(LinuxWindow *button, MessageBoxState *box)
 {
-    Display *display = button->display;
-    XClearWindow(display, button->xid);
+    Display *display = X11Part(button)->display;
+    XClearWindow(display, X11Part(button)->xid);
     XSetForeground(display, box->gc, box->shadow);
-    XDrawLine(display, button->xid, box->gc, 1, BOX_BUTTON_HEIGHT - 2, BOX_BUTTON_WIDTH - 2,
-              BOX_BUTTON_HEIGHT - 2);
+    XDrawLine(display, X11Part(button)->xid, box->gc, 1, BOX_BUTTON_HEIGHT - 2,
+              BOX_BUTTON_WIDTH - 2, BOX_BUTTON_HEIGHT - 2);
     XSetForeground(display, box->gc, box->ink);
-    XDrawRectangle(display, button->xid, box->gc, 0, 0, BOX_BUTTON_WIDTH - 1,
+    XDrawRectangle(display, X11Part(button)->xid, box->gc, 0, 0, BOX_BUTTON_WIDTH - 1,
                    BOX_BUTTON_HEIGHT - 1);
     int labelWidth = TextWidth(box->font, "OK", 2);
     int baseline = (BOX_BUTTON_HEIGHT + box->font->ascent - box->font->descent) / 2;
-    XDrawString(display, button->xid, box->gc, (BOX_BUTTON_WIDTH - labelWidth) / 2, baseline, "OK",
-                2);
+    XDrawString(display, X11Part(button)->xid, box->gc, (BOX_BUTTON_WIDTH - labelWidth) / 2,
+                baseline, "OK", 2);
 }
 
 // ---- The dialog's and the button's window procedures ------------------------
@@ -150,7 +152,7 @@ static LRESULT CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     MessageBoxState *box = (MessageBoxState *)window->userData;
     if (!box)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     switch (message)
     {
     case WM_PAINT:
@@ -164,7 +166,7 @@ static LRESULT CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPA
         box->done = 1;
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -179,7 +181,7 @@ static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     MessageBoxState *box = (MessageBoxState *)window->userData;
     if (!box)
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     switch (message)
     {
     case WM_PAINT:
@@ -198,7 +200,7 @@ static LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPA
         // Keys reach the button while the pointer is over it.
         return DialogProc(window->parent, message, wParam, lParam);
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return X11DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -232,9 +234,10 @@ static XFontStruct *LoadBoxFont(Display *display)
 
 static unsigned long BoxColour(LinuxWindow *window, unsigned short grey)
 {
-    Display *display = window->display;
-    Colormap colormap =
-        window->colormap ? window->colormap : DefaultColormap(display, DefaultScreen(display));
+    Display *display = X11Part(window)->display;
+    Colormap colormap = X11Part(window)->colormap
+                            ? X11Part(window)->colormap
+                            : DefaultColormap(display, DefaultScreen(display));
     XColor colour;
     colour.red = colour.green = colour.blue = grey;
     colour.flags = DoRed | DoGreen | DoBlue;
@@ -261,7 +264,7 @@ static void PlaceBox(Display *display, HWND owner, int width, int height, int *x
     int screen = DefaultScreen(display);
     RECT area = {0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
     RECT ownerRect;
-    if (owner && GetWindowRect(owner, &ownerRect))
+    if (owner && X11GetWindowRect(owner, &ownerRect))
         area = ownerRect;
     *x = (area.left + area.right - width) / 2;
     *y = (area.top + area.bottom - height) / 2;
@@ -275,12 +278,12 @@ static void PlaceBox(Display *display, HWND owner, int width, int height, int *x
 
 static void MarkAsDialog(LinuxWindow *dialog, HWND owner, LPCSTR text)
 {
-    Display *display = dialog->display;
+    Display *display = X11Part(dialog)->display;
     if (owner)
-        XSetTransientForHint(display, dialog->xid, owner->xid);
+        XSetTransientForHint(display, X11Part(dialog)->xid, X11Part(owner)->xid);
     Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     Atom dialogType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display, dialog->xid, type, XA_ATOM, 32, PropModeReplace,
+    XChangeProperty(display, X11Part(dialog)->xid, type, XA_ATOM, 32, PropModeReplace,
                     (const unsigned char *)&dialogType, 1);
     X11AddWindowState(dialog, "_NET_WM_STATE_MODAL");
     X11SetTextProperty(dialog, "_QN_MESSAGE_TEXT", text);
@@ -299,9 +302,9 @@ static HWND OpenBox(Display *display, HWND owner, LPCSTR caption, MessageBoxStat
     box->face = BoxColour(dialog, 0xD4D4);
     box->ink = BoxColour(dialog, 0x0000);
     box->shadow = BoxColour(dialog, 0x8080);
-    box->gc = XCreateGC(display, dialog->xid, 0, 0);
+    box->gc = XCreateGC(display, X11Part(dialog)->xid, 0, 0);
     XSetFont(display, box->gc, box->font->fid);
-    XSetWindowBackground(display, dialog->xid, box->face);
+    XSetWindowBackground(display, X11Part(dialog)->xid, box->face);
     MarkAsDialog(dialog, owner, box->text);
     X11SetClassCursor(dialog, LoadCursorA(0, IDC_ARROW)); // the button shows its parent's
 
@@ -311,15 +314,15 @@ static HWND OpenBox(Display *display, HWND owner, LPCSTR caption, MessageBoxStat
     if (!button)
     {
         XFreeGC(display, box->gc);
-        DestroyWindow(dialog);
+        X11DestroyWindow(dialog);
         return 0;
     }
-    XSetWindowBackground(display, button->xid, box->face);
+    XSetWindowBackground(display, X11Part(button)->xid, box->face);
     dialog->userData = box;
     button->userData = box;
-    ShowWindow(button, SW_SHOW);
-    ShowWindow(dialog, SW_SHOW);
-    SetFocus(dialog);
+    X11ShowWindow(button, SW_SHOW);
+    X11ShowWindow(dialog, SW_SHOW);
+    X11SetFocus(dialog);
     return dialog;
 }
 
@@ -332,7 +335,7 @@ static int RunModalLoop(HWND dialog, MessageBoxState *box, WPARAM *quitCode)
     while (!box->done && X11IsWindow(dialog))
     {
         MSG msg;
-        if (!PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+        if (!X11PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
         {
             X11WaitForMessage(WAIT_SLICE_MS);
             continue;
@@ -352,11 +355,11 @@ static void GiveBackToOwner(HWND owner)
 {
     if (!X11IsWindow(owner) || !owner->visible)
         return;
-    SetForegroundWindow(owner);
-    SetFocus(owner);
+    X11SetForegroundWindow(owner);
+    X11SetFocus(owner);
 }
 
-int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
+int X11MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     (void)type; // MB_OK: the one kind of box there is here
     if (PlatformFaultActive("MessageBoxA"))
@@ -389,7 +392,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (X11IsWindow(owner))
         owner->disabled = ownerWasDisabled;
     if (X11IsWindow(dialog))
-        DestroyWindow(dialog);
+        X11DestroyWindow(dialog);
     XFreeGC(display, box.gc);
     XFreeFont(display, box.font);
     GiveBackToOwner(owner);

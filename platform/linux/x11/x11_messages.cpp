@@ -1,5 +1,6 @@
 // PeekMessageA on X: X events into the thread's queue.
 #include "platform/linux/x11/x11_message_queue.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/linux/x11/x11_display.h"
 #include "platform/linux/x11/x11_events.h"
@@ -39,18 +40,7 @@ void X11WaitForMessage(int timeoutMs)
     poll(&connection, 1, timeoutMs);
 }
 
-// Without its server the program cannot go on: its windows are asked to
-// close, once, as the user would, so that it ends its run as it always does.
-static void CloseWindowsOfLostDisplay(void)
-{
-    static int closed;
-    if (closed)
-        return;
-    closed = 1;
-    X11QueueCloseToTopLevelWindows();
-}
-
-BOOL PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
+BOOL X11PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT removeMessage)
 {
     Display *display = X11Display();
     if (display)
@@ -59,6 +49,6 @@ BOOL PeekMessageA(MSG *msg, HWND window, UINT filterMin, UINT filterMax, UINT re
         PullXEvents(display);
     }
     if (X11DisplayLost())
-        CloseWindowsOfLostDisplay();
+        LinuxCloseWindowsOfLostDisplay();
     return LinuxTakeMessage(msg, window, filterMin, filterMax, removeMessage);
 }

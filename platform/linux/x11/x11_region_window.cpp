@@ -9,6 +9,7 @@
 // request and the server would take an empty shape, so it goes as a 1-bit
 // mask drawn in as many requests as it needs.
 #include "platform/linux/shared/gdi_region.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/common/grow_array.h"
 #include "platform/linux/shared/fault_switch.h"
@@ -104,9 +105,9 @@ static int HasShapeExtension(Display *display)
 // The window's region until the next one: its alpha follows it at every swap.
 static void KeepWindowRegion(HWND window, HRGN region)
 {
-    if (window->region)
-        GdiFreeRegion(window->region);
-    window->region = region;
+    if (X11Part(window)->region)
+        GdiFreeRegion(X11Part(window)->region);
+    X11Part(window)->region = region;
     if (region)
         GdiGiveRegionToWindow(region);
 }
@@ -117,31 +118,32 @@ static void KeepWindowRegion(HWND window, HRGN region)
 // shape, so the record is released at once and the handle is dead. A region
 // the window refuses stays the caller's. A null region gives the window back
 // its whole rectangle. The server redraws what the shape uncovers itself.
-int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
+int X11SetWindowRgn(HWND window, HRGN region, BOOL redraw)
 {
     (void)redraw;
     if (PlatformFaultActive("SetWindowRgn"))
         return 0;
-    if (!window || !window->display || !window->xid || (region && !GdiIsRegion(region)))
+    if (!window || !X11Part(window)->display || !X11Part(window)->xid ||
+        (region && !GdiIsRegion(region)))
         return 0;
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     if (!HasShapeExtension(display))
         return 0;
     if (X11HoldRegionWhileImposed(window, region))
         return 1;
 
-    int kind = window->seeThrough ? ShapeInput : ShapeBounding;
+    int kind = X11Part(window)->seeThrough ? ShapeInput : ShapeBounding;
     X11BeginTrap(display);
     int sent = 1;
     if (!region)
-        XShapeCombineMask(display, window->xid, kind, 0, 0, None, ShapeSet);
+        XShapeCombineMask(display, X11Part(window)->xid, kind, 0, 0, None, ShapeSet);
     else if (region->count <= RectanglesPerRequest(display))
-        sent = ApplyRectangles(display, window->xid, kind, region);
+        sent = ApplyRectangles(display, X11Part(window)->xid, kind, region);
     else
-        sent = ApplyMask(display, window->xid, kind, region);
+        sent = ApplyMask(display, X11Part(window)->xid, kind, region);
     if (X11EndTrap(display) || !sent)
         return 0;
-    if (window->seeThrough)
+    if (X11Part(window)->seeThrough)
         KeepWindowRegion(window, region);
     else if (region)
         GdiFreeRegion(region);

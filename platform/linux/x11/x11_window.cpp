@@ -1,6 +1,7 @@
 // Windows on X: CreateWindowExA, DestroyWindow, ShowWindow, the foreground
 // and the focus, the window's own DC, and its place and size.
 #include "platform/linux/x11/x11_window.h"
+#include "platform/linux/x11/x11_entry_points.h"
 
 #include "platform/linux/shared/fault_switch.h"
 #include "platform/linux/shared/gdi_region.h"
@@ -29,7 +30,7 @@ static HWND focusWindow;
 LinuxWindow *X11FindWindow(Window xid)
 {
     for (LinuxWindow *window = LinuxFirstWindow(); window; window = window->next)
-        if (window->surface == 0 && window->xid == xid)
+        if (X11Part(window)->xid == xid)
             return window;
     return 0;
 }
@@ -129,10 +130,10 @@ static void AskDetectableAutoRepeat(Display *display)
 
 static Window MakeXWindow(LinuxWindow *window, Window parentXid)
 {
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     Visual *visual;
     int depth;
-    ChooseVisual(display, &window->seeThrough, &visual, &depth);
+    ChooseVisual(display, &X11Part(window)->seeThrough, &visual, &depth);
 
     // No background: the classes here have no background brush, and a
     // Win32 window without one is never erased. An X background would be
@@ -144,7 +145,7 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
     attributes.border_pixel = 0;
     attributes.background_pixmap = None;
     attributes.event_mask = WINDOW_EVENTS;
-    if (window->seeThrough)
+    if (X11Part(window)->seeThrough)
     {
         // Transparent until the first frame (the server would otherwise fill
         // a new ARGB window with the opaque root beneath: a black box).
@@ -153,9 +154,9 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
     }
     if (visual != DefaultVisual(display, DefaultScreen(display)))
     {
-        window->colormap = XCreateColormap(display, RootWindow(display, DefaultScreen(display)),
-                                           visual, AllocNone);
-        attributes.colormap = window->colormap;
+        X11Part(window)->colormap = XCreateColormap(
+            display, RootWindow(display, DefaultScreen(display)), visual, AllocNone);
+        attributes.colormap = X11Part(window)->colormap;
         mask |= CWColormap;
     }
     return XCreateWindow(display, parentXid, window->x, window->y, (unsigned)window->width,
@@ -165,12 +166,18 @@ static Window MakeXWindow(LinuxWindow *window, Window parentXid)
 
 static void FreeXWindow(LinuxWindow *window)
 {
-    X11BeginTrap(window->display);
-    if (window->xid)
-        XDestroyWindow(window->display, window->xid);
-    if (window->colormap)
-        XFreeColormap(window->display, window->colormap);
-    X11EndTrap(window->display);
+    X11BeginTrap(X11Part(window)->display);
+    if (X11Part(window)->xid)
+        XDestroyWindow(X11Part(window)->display, X11Part(window)->xid);
+    if (X11Part(window)->colormap)
+        XFreeColormap(X11Part(window)->display, X11Part(window)->colormap);
+    X11EndTrap(X11Part(window)->display);
+}
+
+static void FreeWindowRecord(LinuxWindow *window)
+{
+    free(window->systemPart);
+    free(window);
 }
 
 static LinuxWindow *NewWindowRecord(Display *display, DWORD exStyle, DWORD style, int x, int y,
@@ -178,9 +185,15 @@ static LinuxWindow *NewWindowRecord(Display *display, DWORD exStyle, DWORD style
                                     HICON icon)
 {
     LinuxWindow *window = (LinuxWindow *)calloc(1, sizeof(LinuxWindow));
-    if (!window)
+    LinuxX11Window *part = (LinuxX11Window *)calloc(1, sizeof(LinuxX11Window));
+    if (!window || !part)
+    {
+        free(window);
+        free(part);
         return 0;
-    window->display = display;
+    }
+    window->systemPart = part;
+    part->display = display;
     window->windowProc = windowProc;
     window->icon = icon;
     window->style = style;
@@ -197,17 +210,17 @@ static LinuxWindow *NewWindowRecord(Display *display, DWORD exStyle, DWORD style
 // The X window with everything a window manager reads; 0 on an X error.
 static int RealizeWindow(LinuxWindow *window, LPCSTR windowName)
 {
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     Window parentXid =
-        window->parent ? window->parent->xid : RootWindow(display, DefaultScreen(display));
+        window->parent ? X11Part(window->parent)->xid : RootWindow(display, DefaultScreen(display));
     X11BeginTrap(display);
-    window->xid = MakeXWindow(window, parentXid);
-    if (window->xid && !window->parent)
+    X11Part(window)->xid = MakeXWindow(window, parentXid);
+    if (X11Part(window)->xid && !window->parent)
     {
         X11SetTopLevelProperties(window, windowName);
         X11SetWindowIcon(window, window->icon);
     }
-    if (X11EndTrap(display) || !window->xid)
+    if (X11EndTrap(display) || !X11Part(window)->xid)
     {
         FreeXWindow(window);
         return 0;
@@ -231,10 +244,10 @@ static HWND CreateLayerWindow(DWORD exStyle, LPCSTR windowName, DWORD style, int
         NewWindowRecord(display, exStyle, style, x, y, width, height, parent, windowProc, icon);
     if (!window)
         return 0;
-    window->seeThrough = seeThrough && !window->parent && X11IsXWayland(display);
+    X11Part(window)->seeThrough = seeThrough && !window->parent && X11IsXWayland(display);
     if (!RealizeWindow(window, windowName))
     {
-        free(window);
+        FreeWindowRecord(window);
         return 0;
     }
     LinuxLinkWindow(window);
@@ -242,11 +255,11 @@ static HWND CreateLayerWindow(DWORD exStyle, LPCSTR windowName, DWORD style, int
     if (!LinuxSendCreationMessages(window))
     {
         if (X11IsWindow(window))
-            DestroyWindow(window);
+            X11DestroyWindow(window);
         return 0;
     }
     if (style & WS_VISIBLE)
-        ShowWindow(window, SW_SHOW);
+        X11ShowWindow(window, SW_SHOW);
     return window;
 }
 
@@ -258,9 +271,9 @@ HWND X11CreateWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                              icon, 0);
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param)
+HWND X11CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                        int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                        LPVOID param)
 {
     (void)menu;     // no menus in this layer
     (void)instance; // one module
@@ -291,7 +304,7 @@ static void DestroyChildren(LinuxWindow *window)
             child = child->next;
         if (!child)
             return;
-        DestroyWindow(child);
+        X11DestroyWindow(child);
     }
 }
 
@@ -307,27 +320,27 @@ static void ForgetWindow(LinuxWindow *window)
     LinuxUnlinkWindow(window);
 }
 
-BOOL DestroyWindow(HWND window)
+BOOL X11DestroyWindow(HWND window)
 {
     if (!X11IsWindow(window) || window->destroying)
         return FALSE;
     window->destroying = 1;
     if (window->visible)
-        ShowWindow(window, SW_HIDE);
+        X11ShowWindow(window, SW_HIDE);
     X11SendMessage(window, WM_DESTROY, 0, 0);
     DestroyChildren(window);
 
-    X11BeginTrap(window->display);
-    XDestroyWindow(window->display, window->xid);
-    if (window->colormap)
-        XFreeColormap(window->display, window->colormap);
-    int failed = X11EndTrap(window->display);
+    X11BeginTrap(X11Part(window)->display);
+    XDestroyWindow(X11Part(window)->display, X11Part(window)->xid);
+    if (X11Part(window)->colormap)
+        XFreeColormap(X11Part(window)->display, X11Part(window)->colormap);
+    int failed = X11EndTrap(X11Part(window)->display);
 
     ForgetWindow(window);
-    if (window->region)
-        GdiFreeRegion(window->region);
+    if (X11Part(window)->region)
+        GdiFreeRegion(X11Part(window)->region);
     free(window->ownDC);
-    free(window);
+    FreeWindowRecord(window);
     return !failed;
 }
 
@@ -345,7 +358,7 @@ static void Activate(LinuxWindow *window)
         X11SendMessage(window, WM_ACTIVATE, WA_ACTIVE, 0);
 }
 
-BOOL ShowWindow(HWND window, int command)
+BOOL X11ShowWindow(HWND window, int command)
 {
     if (!X11IsWindow(window))
         return FALSE;
@@ -358,9 +371,9 @@ BOOL ShowWindow(HWND window, int command)
         window->visible = 0;
         if (foregroundWindow == window)
             foregroundWindow = 0;
-        X11BeginTrap(window->display);
-        XUnmapWindow(window->display, window->xid);
-        X11EndTrap(window->display);
+        X11BeginTrap(X11Part(window)->display);
+        XUnmapWindow(X11Part(window)->display, X11Part(window)->xid);
+        X11EndTrap(X11Part(window)->display);
         return TRUE;
     }
     if (!wasVisible)
@@ -369,11 +382,11 @@ BOOL ShowWindow(HWND window, int command)
         if (!X11IsWindow(window))
             return FALSE;
         window->visible = 1;
-        X11BeginTrap(window->display);
+        X11BeginTrap(X11Part(window)->display);
         if (!window->parent)
             X11SetPlacementHints(window, window->width, window->height);
-        XMapRaised(window->display, window->xid);
-        X11EndTrap(window->display);
+        XMapRaised(X11Part(window)->display, X11Part(window)->xid);
+        X11EndTrap(X11Part(window)->display);
     }
     if (!window->parent)
         Activate(window);
@@ -387,14 +400,14 @@ static void AskWindowManagerToActivate(LinuxWindow *window)
     X11AskWindowManager(window, "_NET_ACTIVE_WINDOW", data);
 }
 
-BOOL SetForegroundWindow(HWND window)
+BOOL X11SetForegroundWindow(HWND window)
 {
     if (!X11IsWindow(window) || window->parent)
         return FALSE;
-    X11BeginTrap(window->display);
-    XRaiseWindow(window->display, window->xid);
+    X11BeginTrap(X11Part(window)->display);
+    XRaiseWindow(X11Part(window)->display, X11Part(window)->xid);
     AskWindowManagerToActivate(window);
-    int failed = X11EndTrap(window->display);
+    int failed = X11EndTrap(X11Part(window)->display);
     if (failed)
         return FALSE;
     Activate(window);
@@ -405,15 +418,15 @@ BOOL SetForegroundWindow(HWND window)
 // viewable); 1 when it did.
 static int TakeFocus(LinuxWindow *window)
 {
-    X11BeginTrap(window->display);
-    XSetInputFocus(window->display, window->xid, RevertToParent, CurrentTime);
-    return X11EndTrap(window->display) == 0;
+    X11BeginTrap(X11Part(window)->display);
+    XSetInputFocus(X11Part(window)->display, X11Part(window)->xid, RevertToParent, CurrentTime);
+    return X11EndTrap(X11Part(window)->display) == 0;
 }
 
 void X11NoteWindowMapped(LinuxWindow *window)
 {
-    if (window->wantsFocus && TakeFocus(window))
-        window->wantsFocus = 0;
+    if (X11Part(window)->wantsFocus && TakeFocus(window))
+        X11Part(window)->wantsFocus = 0;
 }
 
 void X11NoteWindowFocus(LinuxWindow *window)
@@ -421,7 +434,7 @@ void X11NoteWindowFocus(LinuxWindow *window)
     focusWindow = window;
 }
 
-HWND SetFocus(HWND window)
+HWND X11SetFocus(HWND window)
 {
     HWND previous = X11IsWindow(focusWindow) ? focusWindow : 0;
     if (!window)
@@ -434,25 +447,25 @@ HWND SetFocus(HWND window)
     focusWindow = window;
     // A window manager maps the window in its own time; the focus then
     // follows when the map arrives.
-    window->wantsFocus = !TakeFocus(window);
+    X11Part(window)->wantsFocus = !TakeFocus(window);
     return previous;
 }
 
 // ---- Place and size ---------------------------------------------------------
 
-BOOL GetWindowRect(HWND window, RECT *rect)
+BOOL X11GetWindowRect(HWND window, RECT *rect)
 {
     if (PlatformFaultActive("GetWindowRect") || !X11IsWindow(window) || !rect)
         return FALSE;
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     Window root, child;
     int x, y, left, top;
     unsigned width, height, border, depth;
     X11BeginTrap(display);
-    Status geometry =
-        XGetGeometry(display, window->xid, &root, &x, &y, &width, &height, &border, &depth);
-    Bool translated =
-        geometry && XTranslateCoordinates(display, window->xid, root, 0, 0, &left, &top, &child);
+    Status geometry = XGetGeometry(display, X11Part(window)->xid, &root, &x, &y, &width, &height,
+                                   &border, &depth);
+    Bool translated = geometry && XTranslateCoordinates(display, X11Part(window)->xid, root, 0, 0,
+                                                        &left, &top, &child);
     if (X11EndTrap(display) || !geometry || !translated)
         return FALSE;
     rect->left = left;
@@ -466,18 +479,19 @@ static void Restack(LinuxWindow *window, HWND insertAfter)
 {
     if (insertAfter == HWND_TOP)
     {
-        XRaiseWindow(window->display, window->xid);
+        XRaiseWindow(X11Part(window)->display, X11Part(window)->xid);
         return;
     }
     if (!X11IsWindow(insertAfter))
         return;
     XWindowChanges changes;
-    changes.sibling = insertAfter->xid;
+    changes.sibling = X11Part(insertAfter)->xid;
     changes.stack_mode = Below;
-    XConfigureWindow(window->display, window->xid, CWSibling | CWStackMode, &changes);
+    XConfigureWindow(X11Part(window)->display, X11Part(window)->xid, CWSibling | CWStackMode,
+                     &changes);
 }
 
-BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
+BOOL X11SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     if (!X11IsWindow(window))
         return FALSE;
@@ -490,16 +504,16 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     int moves = moveAsked && (x != window->x || y != window->y);
     int sizes = sizeAsked && (width != window->width || height != window->height);
 
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     X11BeginTrap(display);
     // A window of fixed size has its new size as its least and greatest
     // before it asks for it, or a window manager would keep the old one.
     if (sizes && window->visible && !window->parent)
         X11SetPlacementHints(window, width, height);
     if (moveAsked)
-        XMoveWindow(display, window->xid, x, y);
+        XMoveWindow(display, X11Part(window)->xid, x, y);
     if (sizeAsked)
-        XResizeWindow(display, window->xid, (unsigned)width, (unsigned)height);
+        XResizeWindow(display, X11Part(window)->xid, (unsigned)width, (unsigned)height);
     if (!(flags & SWP_NOZORDER))
         Restack(window, insertAfter);
     if (X11EndTrap(display))
@@ -554,7 +568,7 @@ void X11NoteWindowConfigure(LinuxWindow *window, int x, int y, int width, int he
     }
 }
 
-BOOL AdjustWindowRectEx(RECT *rect, DWORD style, BOOL menu, DWORD exStyle)
+BOOL X11AdjustWindowRectEx(RECT *rect, DWORD style, BOOL menu, DWORD exStyle)
 {
     (void)style;
     (void)menu;

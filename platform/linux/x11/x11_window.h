@@ -1,8 +1,31 @@
-// Windows on X: what the rest of the X11 half asks of them. The record
-// itself is the shared one (linux_window.h).
+// Windows on X: the X11 part of the window record and what the rest of the
+// X11 half asks of them. The record itself is the shared one
+// (linux_window.h); its `systemPart` is an LinuxX11Window on X11.
 #pragma once
 #include "platform/linux/shared/linux_window.h"
 #include <X11/Xlib.h>
+
+struct LinuxX11Window
+{
+    Display *display;  // the layer's connection (X11Display())
+    Window xid;        // the X window
+    Colormap colormap; // made for its GL visual; None with the default one
+    int seeThrough;    // on XWayland: an ARGB visual, the region drawn as alpha
+    HRGN region;       // a see-through window's region (null: the whole window)
+    int wantsFocus;    // SetFocus came before the window could take it
+    // ---- a size a window manager imposed (x11_imposed_size.cpp) ----
+    int sizeImposed;    // being given its own size back; its shape is empty
+    int presentsFrames; // SwapBuffers has presented in it
+    int regionHeld;     // heldRegion becomes the shape once the size is back
+    HRGN heldRegion;    // the region kept meanwhile (null: the whole window);
+                        // a see-through window's `region` is moved here
+};
+
+// The X11 part of a window the X11 half made.
+inline LinuxX11Window *X11Part(const LinuxWindow *window)
+{
+    return (LinuxX11Window *)window->systemPart;
+}
 
 // The live window behind an X window id; null for one the layer did not make.
 LinuxWindow *X11FindWindow(Window xid);
@@ -10,10 +33,6 @@ LinuxWindow *X11FindWindow(Window xid);
 inline int X11IsWindow(HWND window)
 {
     return LinuxIsWindow(window);
-}
-inline void X11QueueCloseToTopLevelWindows(void)
-{
-    LinuxQueueCloseToTopLevelWindows();
 }
 inline LRESULT X11SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -42,10 +42,10 @@ int X11SetTextProperty(LinuxWindow *window, const char *propertyName, LPCSTR tex
     char *utf8 = AnsiToUtf8(text ? text : "", &length);
     if (!utf8)
         return 0;
-    Atom property = XInternAtom(window->display, propertyName, False);
-    Atom utf8String = XInternAtom(window->display, "UTF8_STRING", False);
-    XChangeProperty(window->display, window->xid, property, utf8String, 8, PropModeReplace,
-                    (const unsigned char *)utf8, length);
+    Atom property = XInternAtom(X11Part(window)->display, propertyName, False);
+    Atom utf8String = XInternAtom(X11Part(window)->display, "UTF8_STRING", False);
+    XChangeProperty(X11Part(window)->display, X11Part(window)->xid, property, utf8String, 8,
+                    PropModeReplace, (const unsigned char *)utf8, length);
     free(utf8);
     return 1;
 }
@@ -53,7 +53,7 @@ int X11SetTextProperty(LinuxWindow *window, const char *propertyName, LPCSTR tex
 static void SetTitle(LinuxWindow *window, LPCSTR title)
 {
     // WM_NAME is a STRING, which is Latin-1 as the title already is.
-    XStoreName(window->display, window->xid, title ? title : "");
+    XStoreName(X11Part(window)->display, X11Part(window)->xid, title ? title : "");
     X11SetTextProperty(window, "_NET_WM_NAME", title);
 }
 
@@ -68,7 +68,7 @@ static void SetClassHint(LinuxWindow *window)
     XClassHint hint;
     hint.res_name = instance;
     hint.res_class = className;
-    XSetClassHint(window->display, window->xid, &hint);
+    XSetClassHint(X11Part(window)->display, X11Part(window)->xid, &hint);
 }
 
 void X11ProgramClass(char instance[X11_PROGRAM_NAME_SIZE], char className[X11_PROGRAM_NAME_SIZE])
@@ -87,9 +87,9 @@ void X11ProgramClass(char instance[X11_PROGRAM_NAME_SIZE], char className[X11_PR
 static void SetProcessHints(LinuxWindow *window)
 {
     long pid = (long)getpid();
-    Atom wmPid = XInternAtom(window->display, "_NET_WM_PID", False);
-    XChangeProperty(window->display, window->xid, wmPid, XA_CARDINAL, 32, PropModeReplace,
-                    (const unsigned char *)&pid, 1);
+    Atom wmPid = XInternAtom(X11Part(window)->display, "_NET_WM_PID", False);
+    XChangeProperty(X11Part(window)->display, X11Part(window)->xid, wmPid, XA_CARDINAL, 32,
+                    PropModeReplace, (const unsigned char *)&pid, 1);
     char host[256];
     if (gethostname(host, sizeof host) != 0)
         return;
@@ -98,7 +98,7 @@ static void SetProcessHints(LinuxWindow *window)
     char *list[] = {host};
     if (!XStringListToTextProperty(list, 1, &machine))
         return;
-    XSetWMClientMachine(window->display, window->xid, &machine);
+    XSetWMClientMachine(X11Part(window)->display, X11Part(window)->xid, &machine);
     XFree(machine.value);
 }
 
@@ -107,8 +107,8 @@ static void SetProcessHints(LinuxWindow *window)
 static void SetProtocols(LinuxWindow *window)
 {
     // The close box then asks the program instead of killing the client.
-    Atom deleteWindow = XInternAtom(window->display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(window->display, window->xid, &deleteWindow, 1);
+    Atom deleteWindow = XInternAtom(X11Part(window)->display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(X11Part(window)->display, X11Part(window)->xid, &deleteWindow, 1);
 }
 
 static void SetInputHints(LinuxWindow *window)
@@ -118,7 +118,7 @@ static void SetInputHints(LinuxWindow *window)
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
-    XSetWMHints(window->display, window->xid, &hints);
+    XSetWMHints(X11Part(window)->display, X11Part(window)->xid, &hints);
 }
 
 // Only a sizing frame (WS_THICKFRAME) lets the user change a window's size.
@@ -142,7 +142,7 @@ void X11SetPlacementHints(LinuxWindow *window, int width, int height)
         hints.min_width = hints.max_width = width;
         hints.min_height = hints.max_height = height;
     }
-    XSetWMNormalHints(window->display, window->xid, &hints);
+    XSetWMNormalHints(X11Part(window)->display, X11Part(window)->xid, &hints);
 }
 
 enum
@@ -188,9 +188,9 @@ static void SetFrameHint(LinuxWindow *window)
         flags |= MOTIF_HINTS_DECORATIONS;
     long hints[MOTIF_HINTS_ITEMS] = {flags, MotifFunctions(window->style, window->exStyle), 0, 0,
                                      0};
-    Atom motifHints = XInternAtom(window->display, "_MOTIF_WM_HINTS", False);
-    XChangeProperty(window->display, window->xid, motifHints, motifHints, 32, PropModeReplace,
-                    (const unsigned char *)hints, MOTIF_HINTS_ITEMS);
+    Atom motifHints = XInternAtom(X11Part(window)->display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(X11Part(window)->display, X11Part(window)->xid, motifHints, motifHints, 32,
+                    PropModeReplace, (const unsigned char *)hints, MOTIF_HINTS_ITEMS);
 }
 
 // Windows draws no shadow of its own around a window without a frame (a
@@ -204,27 +204,27 @@ static void SetOwnFrameExtents(LinuxWindow *window)
     if (WantsFrame(window->style))
         return;
     const long extents[4] = {0, 0, 0, 0}; // left, right, top, bottom
-    Atom frameExtents = XInternAtom(window->display, "_GTK_FRAME_EXTENTS", False);
-    XChangeProperty(window->display, window->xid, frameExtents, XA_CARDINAL, 32, PropModeReplace,
-                    (const unsigned char *)extents, 4);
+    Atom frameExtents = XInternAtom(X11Part(window)->display, "_GTK_FRAME_EXTENTS", False);
+    XChangeProperty(X11Part(window)->display, X11Part(window)->xid, frameExtents, XA_CARDINAL, 32,
+                    PropModeReplace, (const unsigned char *)extents, 4);
 }
 
 static void SetWindowType(LinuxWindow *window)
 {
     // A normal window keeps its taskbar entry (WS_EX_APPWINDOW); the layer
     // never asks for _NET_WM_STATE_SKIP_TASKBAR.
-    Atom type = XInternAtom(window->display, "_NET_WM_WINDOW_TYPE", False);
-    Atom normal = XInternAtom(window->display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
-    XChangeProperty(window->display, window->xid, type, XA_ATOM, 32, PropModeReplace,
-                    (const unsigned char *)&normal, 1);
+    Atom type = XInternAtom(X11Part(window)->display, "_NET_WM_WINDOW_TYPE", False);
+    Atom normal = XInternAtom(X11Part(window)->display, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+    XChangeProperty(X11Part(window)->display, X11Part(window)->xid, type, XA_ATOM, 32,
+                    PropModeReplace, (const unsigned char *)&normal, 1);
 }
 
 void X11AddWindowState(LinuxWindow *window, const char *stateName)
 {
-    Atom states = XInternAtom(window->display, "_NET_WM_STATE", False);
-    Atom state = XInternAtom(window->display, stateName, False);
-    XChangeProperty(window->display, window->xid, states, XA_ATOM, 32, PropModeAppend,
-                    (const unsigned char *)&state, 1);
+    Atom states = XInternAtom(X11Part(window)->display, "_NET_WM_STATE", False);
+    Atom state = XInternAtom(X11Part(window)->display, stateName, False);
+    XChangeProperty(X11Part(window)->display, X11Part(window)->xid, states, XA_ATOM, 32,
+                    PropModeAppend, (const unsigned char *)&state, 1);
 }
 
 void X11SetTopLevelProperties(LinuxWindow *window, LPCSTR title)
@@ -244,10 +244,10 @@ void X11SetTopLevelProperties(LinuxWindow *window, LPCSTR title)
 
 void X11AskWindowManager(LinuxWindow *window, const char *messageType, const long data[4])
 {
-    Display *display = window->display;
+    Display *display = X11Part(window)->display;
     XEvent event = {};
     event.xclient.type = ClientMessage;
-    event.xclient.window = window->xid;
+    event.xclient.window = X11Part(window)->xid;
     event.xclient.message_type = XInternAtom(display, messageType, False);
     event.xclient.format = 32;
     for (int i = 0; i < 4; i++)

@@ -72,7 +72,7 @@ static void ClearToTransparent(void)
 void X11ApplyWindowAlpha(Window xid)
 {
     LinuxWindow *window = X11FindWindow(xid);
-    if (!window || !window->seeThrough || glXGetCurrentDrawable() != xid)
+    if (!window || !X11Part(window)->seeThrough || glXGetCurrentDrawable() != xid)
         return;
     HRGN region = 0;
     if (X11RegionOfNextFrame(window, &region))

@@ -1,13 +1,14 @@
-// The X window's icon (_NET_WM_ICON): the program's face at 16, 32 and 48
+// The program's icon, behind LoadIconA's HICON: its face at 16, 32 and 48
 // pixels as the figure looks on the screen (the icon group of resource 102
 // keeps the model's colours for Windows), each as 32-bit ARGB pixels, rows
-// from the top, alpha the figure's coverage.
+// from the top, alpha the figure's coverage. Each window system shows it as
+// it can (X11: the window's _NET_WM_ICON).
 #pragma once
 #include <stdint.h>
 
 enum
 {
-    X11_ICON_IMAGE_COUNT = 3
+    LINUX_ICON_IMAGE_COUNT = 3
 };
 
 struct LinuxIconImage
@@ -18,4 +19,4 @@ struct LinuxIconImage
 };
 
 // Fixed data, written by nothing.
-extern const LinuxIconImage X11_ICON_IMAGES[X11_ICON_IMAGE_COUNT];
+extern const LinuxIconImage LINUX_ICON_IMAGES[LINUX_ICON_IMAGE_COUNT];

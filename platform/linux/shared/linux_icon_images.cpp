@@ -1,7 +1,7 @@
-// The X window's icon (_NET_WM_ICON) at 16, 32 and 48 pixels: the face as
+// The program's icon (LoadIconA's) at 16, 32 and 48 pixels: the face as
 // the figure looks on the screen, ARGB, alpha its coverage. Written by
 // tools/icon_gen; do not edit.
-#include "platform/linux/x11/x11_icon_images.h"
+#include "platform/linux/shared/linux_icon_images.h"
 
 static const uint32_t IMAGE_16[16 * 16] = {
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x6CC28787,
@@ -460,7 +460,7 @@ static const uint32_t IMAGE_48[48 * 48] = {
     0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000, 0x00000000,
 };
 
-const LinuxIconImage X11_ICON_IMAGES[X11_ICON_IMAGE_COUNT] = {
+const LinuxIconImage LINUX_ICON_IMAGES[LINUX_ICON_IMAGE_COUNT] = {
     {16, 16, IMAGE_16},
     {32, 32, IMAGE_32},
     {48, 48, IMAGE_48},
