@@ -2,7 +2,7 @@
 # Runs one of the README's two commands as the very first command on a fresh
 # Debian system: a minimal system made by debootstrap in a temporary folder
 # (from this machine's own Debian mirror, scripts/debian-system.sh), the
-# committed tree copied in, and the command run inside it. It passes when the
+# committed tree cloned in, and the command run inside it. It passes when the
 # command does: by default the run command, `bash scripts/run.sh`, whose
 # screenshot is copied to build/fresh-machine-screenshot.png; with --test the
 # test command, `bash scripts/test.sh`. Downloads a few hundred MB (the test
@@ -23,8 +23,9 @@ suite=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
 root=$(mktemp -d /var/tmp/qn-fresh-XXXXXX)
 trap 'rm -rf --one-file-system "$root"' EXIT
 scripts/debian-system.sh make "$suite" "$root/system"
-mkdir "$root/system/root/quorblenimbol"
-git archive HEAD | tar -x -C "$root/system/root/quorblenimbol"
+# A clone of the committed tree, as a newcomer has it (the test command's
+# checks list the tracked files through git).
+git clone -q --no-local "$PWD" "$root/system/root/quorblenimbol"
 started=$(date +%s)
 status=0
 scripts/debian-system.sh run "$root/system" \
