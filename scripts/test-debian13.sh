@@ -8,10 +8,11 @@
 # (scripts/debian-system.sh) in /var/tmp/qn-debian13 and kept: /var/tmp
 # outlives a reboot and is not cleared at boot as /tmp may be, and the
 # folder lies outside every clone, so that clones and runs share one system
-# of a few hundred MB. Each run copies the committed tree (git archive HEAD)
-# into a folder of its own, which goes when the run ends, and in it runs
-# the README's run command first, as a new user on a fresh Debian 13 would,
-# then installs the tests' packages through our own groups, builds the
+# of a few hundred MB. Each run clones the committed tree into a folder of
+# its own, which goes when the run ends, and in it runs the README's run
+# command first, as a new user on a fresh Debian 13 would, then installs the
+# tests' packages through our own groups, checks the format with that
+# release's clang-format (its verdict must be this machine's), builds the
 # release with the tests (no sanitizers: only these tests' targets) and
 # runs them.
 # Usage (as root): scripts/test-debian13.sh [CTEST-ARG...]
@@ -28,7 +29,7 @@ scripts/debian-system.sh make trixie "$system"
 
 work=$(mktemp -d /var/tmp/qn-debian13-work.XXXXXX)
 trap 'rm -rf --one-file-system "$work"' EXIT
-git archive HEAD | tar -x -C "$work"
+git clone -q --no-local "$PWD" "$work"
 echo "test-debian13: the committed tree in $work, inside $system"
 
 # What the tests run on there: a row of each suite's table of desktops.
@@ -43,6 +44,7 @@ scripts/debian-system.sh run "$system" --bind "$work" bash -c '
     echo "test-debian13: bash scripts/run.sh"
     bash scripts/run.sh
     scripts/ensure-deps.sh build run test-base test-wayland test-program desktops-debian13
+    scripts/check-format.sh
     cmake --preset release-tests -B build/debian13 -DQN_DESKTOPS="$desktops" >/dev/null
     cmake --build build/debian13 -j "$(nproc)" --target quorblenimbol program_wayland_test \
         wl_drag_test wl_focus_test compositor_test kwin_test

@@ -73,9 +73,10 @@ TEST(WlDiagnosticsTest, FailingCallsSayWhichCallFailedAndWhy)
         void (*fail)(HDC dc, HDC bareDC);
     } cases[] = {
         {"CreateWindowExA failed: no such window class",
-         [](HDC, HDC) {
-             EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, 0),
-                       nullptr);
+         [](HDC, HDC)
+         {
+             HWND none = CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, 0);
+             EXPECT_EQ(none, nullptr);
          }},
         {"wglCreateContext failed: the DC has no pixel format",
          [](HDC, HDC bareDC) { EXPECT_EQ(wglCreateContext(bareDC), nullptr); }},
