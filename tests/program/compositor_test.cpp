@@ -398,6 +398,33 @@ bool AtHome(const WindowPlace &place, const WindowPlace &own, const DesktopKind 
     return placed && place.width == 640 && place.height == 480;
 }
 
+// A compositor's own full-screen backdrop (sway and weston show one while they
+// hold the state, and a capture may show it a moment after the manager let
+// the state go): black at every corner of the output outside the window,
+// where the desktop is not. The program cannot draw outside its window, so
+// such a look shows the compositor's, not the program's.
+bool ShowsFullScreenBackdrop(const Frame &f)
+{
+    if (f.screen.width == 0 || f.screen.height == 0)
+        return false;
+    const WindowPlace &p = f.place;
+    const int corners[4][2] = {{0, 0},
+                               {f.screen.width - 1, 0},
+                               {0, f.screen.height - 1},
+                               {f.screen.width - 1, f.screen.height - 1}};
+    int black = 0;
+    for (const auto &c : corners)
+    {
+        int x = c[0], y = c[1];
+        if (x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height)
+            continue;
+        if (f.screen.At(x, y) != 0 || Beneath(f, x, y) == 0)
+            return false;
+        black++;
+    }
+    return black > 0;
+}
+
 class CompositorTest : public ::testing::Test
 {
   protected:
@@ -624,7 +651,8 @@ class CompositorTest : public ::testing::Test
         // still holds the state its backdrop may show round the window at its
         // own size already (sway), in a capture a moment behind too: its own
         // pixels tell then what it gives the compositor.
-        bool judged = desktop->capturesOutput && home && series->looksReleased >= 2;
+        bool judged = desktop->capturesOutput && home && series->looksReleased >= 2 &&
+                      !ShowsFullScreenBackdrop(f);
         Look look = judged ? LookAt(f, *desktop) : Look();
         bool invisible = caughtAll && home && mine.insideShown == 0 &&
                          (!desktop->capturesOutput || !FigureShows(look));
