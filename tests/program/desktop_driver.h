@@ -36,6 +36,8 @@ struct DesktopDriver
     bool (*holdKey)(const char *key, int ms);
     // The toy's message box shown (`shown`) or gone within `seconds`.
     bool (*boxShows)(bool shown, double seconds);
+    // The desktop's own close of the toy's window, as a person asks for it.
+    bool (*closeToy)(void);
 };
 
 // The desktop the test runs on: QN_DESKTOP's record, or the plain X server's

@@ -94,9 +94,16 @@ static bool WaylandBoxShows(bool shown, double seconds)
     return false;
 }
 
+// A layer surface has no close of the desktop's: a person closes it with
+// Alt+F4, as on Windows (platform/PORTING.md).
+static bool WaylandCloseToy(void)
+{
+    return system("wtype -M alt -P F4 -s 200 -p F4 -m alt") == 0;
+}
+
 const DesktopDriver SWAY_DESKTOP_DRIVER = {"sway",         WAYLAND_BENEATH, true,
                                            WaylandStart,   WaylandStop,     WaylandCapture,
-                                           WaylandHoldKey, WaylandBoxShows};
+                                           WaylandHoldKey, WaylandBoxShows, WaylandCloseToy};
 const DesktopDriver LABWC_DESKTOP_DRIVER = {"labwc",        WAYLAND_BENEATH, true,
                                             WaylandStart,   WaylandStop,     WaylandCapture,
-                                            WaylandHoldKey, WaylandBoxShows};
+                                            WaylandHoldKey, WaylandBoxShows, WaylandCloseToy};

@@ -63,5 +63,15 @@ static bool X11BoxShows(bool shown, double seconds)
     return WaitFor([shown] { return (FindMessageBox(nullptr) != None) == shown; }, seconds);
 }
 
-const DesktopDriver X11_DESKTOP_DRIVER = {"x11",   X11_BENEATH, false,      X11Start,
-                                          X11Stop, X11Capture,  X11HoldKey, X11BoxShows};
+// What a window manager sends for its close box.
+static bool X11CloseToy(void)
+{
+    Window toy = FindWindowOfClass("Quorblenimbol");
+    if (toy == None)
+        return false;
+    SendDeleteWindow(toy);
+    return true;
+}
+
+const DesktopDriver X11_DESKTOP_DRIVER = {"x11",      X11_BENEATH, false,       X11Start,   X11Stop,
+                                          X11Capture, X11HoldKey,  X11BoxShows, X11CloseToy};
