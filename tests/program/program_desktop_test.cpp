@@ -187,6 +187,16 @@ void PWritesTheDepthImageAndShowsItsBox(const DesktopDriver &desktop, ToyProcess
     QuitWithEsc(desktop, toy);
 }
 
+// The desktop's close ends the run as Esc does: exit 0, the defaults written.
+void TheDesktopsCloseEndsTheRun(const DesktopDriver &desktop, ToyProcess &toy)
+{
+    ASSERT_TRUE(desktop.closeToy());
+    int code = -1;
+    ASSERT_TRUE(toy.WaitExit(DEADLINE, &code)) << "the desktop's close did not end the run";
+    EXPECT_EQ(0, code);
+    EXPECT_EQ(DefaultSettingsBytes(), ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")));
+}
+
 // ---- The table --------------------------------------------------------------
 
 struct Behaviour
@@ -199,6 +209,7 @@ const Behaviour BEHAVIOURS[] = {
     {"OnlyTheFigureShows", OnlyTheFigureShows},
     {"HeldKeysChangeTheRowSpan", HeldKeysChangeTheRowSpan},
     {"PWritesTheDepthImageAndShowsItsBox", PWritesTheDepthImageAndShowsItsBox},
+    {"TheDesktopsCloseEndsTheRun", TheDesktopsCloseEndsTheRun},
 };
 
 class ProgramOnTheDesktop : public testing::TestWithParam<Behaviour>
