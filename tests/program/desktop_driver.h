@@ -36,7 +36,8 @@ struct DesktopDriver
     bool (*holdKey)(const char *key, int ms);
     // The toy's message box shown (`shown`) or gone within `seconds`.
     bool (*boxShows)(bool shown, double seconds);
-    // The desktop's own close of the toy's window, as a person asks for it.
+    // The desktop's own close of the toy's window, as a person asks for it;
+    // null where a person has none there.
     bool (*closeToy)(void);
 };
 

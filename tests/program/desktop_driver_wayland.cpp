@@ -104,6 +104,9 @@ static bool WaylandCloseToy(void)
 const DesktopDriver SWAY_DESKTOP_DRIVER = {"sway",         WAYLAND_BENEATH, true,
                                            WaylandStart,   WaylandStop,     WaylandCapture,
                                            WaylandHoldKey, WaylandBoxShows, WaylandCloseToy};
+// On labwc Alt+F4 does not end the run (its default key bindings keep
+// Alt+F4 for its own Close, which closes windows, not layer surfaces): a
+// person there has no close of the toy's but Esc.
 const DesktopDriver LABWC_DESKTOP_DRIVER = {"labwc",        WAYLAND_BENEATH, true,
                                             WaylandStart,   WaylandStop,     WaylandCapture,
-                                            WaylandHoldKey, WaylandBoxShows, WaylandCloseToy};
+                                            WaylandHoldKey, WaylandBoxShows, nullptr};

@@ -190,6 +190,8 @@ void PWritesTheDepthImageAndShowsItsBox(const DesktopDriver &desktop, ToyProcess
 // The desktop's close ends the run as Esc does: exit 0, the defaults written.
 void TheDesktopsCloseEndsTheRun(const DesktopDriver &desktop, ToyProcess &toy)
 {
+    if (!desktop.closeToy)
+        GTEST_SKIP() << desktop.name << " gives a person no close of the toy's window";
     ASSERT_TRUE(desktop.closeToy());
     int code = -1;
     ASSERT_TRUE(toy.WaitExit(DEADLINE, &code)) << "the desktop's close did not end the run";
