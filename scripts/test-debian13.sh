@@ -34,7 +34,7 @@ echo "test-debian13: the committed tree in $work, inside $system"
 
 # What the tests run on there: a row of each suite's table of desktops.
 desktops="sway;labwc;kwin;weston;mutter"
-tests='^(program_wayland_test|wl_drag_test|wl_focus_test|kwin_test|compositor_test)-'
+tests='^(program_desktop_test|program_wayland_test|wl_drag_test|wl_focus_test|kwin_test|compositor_test)-'
 scripts/debian-system.sh run "$system" --bind "$work" bash -c '
     set -euo pipefail
     cd "$1"
@@ -46,7 +46,7 @@ scripts/debian-system.sh run "$system" --bind "$work" bash -c '
     scripts/ensure-deps.sh build run test-base test-wayland test-program desktops-debian13
     scripts/check-format.sh
     cmake --preset release-tests -B build/debian13 -DQN_DESKTOPS="$desktops" >/dev/null
-    cmake --build build/debian13 -j "$(nproc)" --target quorblenimbol program_wayland_test \
+    cmake --build build/debian13 -j "$(nproc)" --target quorblenimbol program_desktop_test program_wayland_test \
         wl_drag_test wl_focus_test compositor_test kwin_test
     ctest --test-dir build/debian13 -R "$tests" --output-on-failure "$@"
 ' _ "$work" "$desktops" "$tests" "$@"

@@ -1,9 +1,11 @@
 // The real program natively on a headless Wayland desktop of its own (no
 // DISPLAY: there is no X server to fall back on), CTest's one test a desktop
 // (QN_DESKTOP: sway, labwc): what a person sees in the compositor's own
-// captures, where clicks go, a drag of mouse-sized device steps, keys held as
-// a person holds them, and the end of the run. Pointer and keys are devices
-// of the seat (a virtual pointer, wtype's keyboard), as a person's are.
+// captures, where clicks go, a drag of mouse-sized device steps, and the end
+// of the run. Pointer and keys are devices of the seat (a virtual pointer,
+// wtype's keyboard), as a person's are. The behaviours every desktop gives
+// (the figure alone, the row span's keys, 'P' and its box) are in the
+// table of tests/program/program_desktop_test.cpp.
 #include "program/toy_process.h"
 #include "support/chunk_writer.h"
 #include "support/cursor_theme.h"
@@ -238,37 +240,6 @@ class ProgramWaylandTest : public ::testing::Test
     ToyProcess toy;
 };
 
-// Natively at the top-left: in a series of captures only the figure differs
-// from the background, always inside the window's box, never a whole box of
-// anything (a flash) and never the clear colour; Esc ends the run.
-TEST_F(ProgramWaylandTest, OnlyTheFigureShowsInEveryCapture)
-{
-    Seen first;
-    StartToy(BACKGROUND, &first);
-    const int CAPTURES = 60;
-    std::vector<long> counts;
-    for (int i = 0; i < CAPTURES; i++)
-    {
-        ScreenCapture capture;
-        ASSERT_TRUE(CaptureScreen(&capture));
-        Seen s = Look(capture, BACKGROUND);
-        SCOPED_TRACE(testing::Message() << "capture " << i);
-        EXPECT_EQ(0, s.outside) << "pixels outside the window's box changed";
-        EXPECT_EQ(0, s.red) << "the window's clear colour showed";
-        EXPECT_GE(s.figure, FIGURE_PIXELS_LEAST) << "the figure went missing";
-        counts.push_back(s.figure);
-    }
-    std::vector<long> sorted = counts;
-    std::sort(sorted.begin(), sorted.end());
-    long median = sorted[sorted.size() / 2];
-    int flashes = 0;
-    for (long count : counts)
-        flashes += count > 2 * median;
-    EXPECT_EQ(0, flashes) << "captures showing far more than the figure (median " << median
-                          << " pixels)";
-    QuitWithEsc();
-}
-
 // Clicks through the window's empty parts reach the client beneath, where
 // they were made; a click on the figure does not (the next button the
 // client hears is the click made after it).
@@ -485,95 +456,6 @@ TEST_F(ProgramWaylandTest, TheThemesArrowShowsOverTheFigure)
     ASSERT_TRUE(CaptureScreenWithCursor(&desktop));
     EXPECT_EQ(0, ColourAt(desktop, 1000, 900, SIZE, GREEN)) << "the desktop's own arrow is gone";
     QuitWithEsc(&pointer);
-}
-
-// Holds `key` for a second and a half, as a person does, again and again
-// until the compositor's capture shows what the toy made of it (a slow
-// machine draws fewer frames while the key is down; a person then holds it
-// longer). The last look goes to *seen; false when the deadline passed.
-static bool HoldKeyUntil(const char *key, const std::function<bool(const Seen &)> &done, Seen *seen)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (!RunCommand(std::string("wtype -P ") + key + " -s 1500 -p " + key))
-            return false;
-        ScreenCapture capture;
-        if (!CaptureScreen(&capture))
-            return false;
-        *seen = Look(capture, BACKGROUND);
-        if (done(*seen))
-            return true;
-    }
-    return false;
-}
-
-// The toy's box, shown (`shown`) or gone within `seconds`. sway's tree
-// names it: a window of the toy's app id, titled "Error". Elsewhere the
-// captures show it: a window of its own, placed by the compositor, that
-// reaches beyond the toy's box at the top-left, where nothing else shows.
-static bool WaitForBox(bool shown, double seconds)
-{
-    if (getenv("SWAYSOCK"))
-    {
-        if (!shown)
-            return WaitForNoSwayWindow("quorblenimbol", seconds);
-        SwayWindow box = {};
-        return WaitForSwayWindow("quorblenimbol", seconds, &box) && box.title == "Error";
-    }
-    const long BOX_PIXELS_LEAST = 2000; // a box of text and a button, beyond the toy's box
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    do
-    {
-        ScreenCapture capture;
-        if (!CaptureScreen(&capture))
-            return false;
-        long outside = Look(capture, BACKGROUND).outside;
-        if (shown ? outside >= BOX_PIXELS_LEAST : outside == 0)
-            return true;
-        Pause(100);
-    } while (std::chrono::steady_clock::now() < end);
-    return false;
-}
-
-// '2' held lengthens every band of the silhouette (the window's region then
-// holds the clear colour below the figure), '1' held shortens them back;
-// 'P' writes the depth image and says so in a box. Keys as a person holds
-// them: press, a second and a half, release, and again until it shows.
-// Each wtype run is a keyboard of its own, with its own keymap.
-TEST_F(ProgramWaylandTest, HeldKeysChangeTheRowSpanAndPWritesTheDepthImage)
-{
-    Seen seen;
-    StartToy(BACKGROUND, &seen);
-    EXPECT_EQ(0, seen.red);
-    Seen longer;
-    EXPECT_TRUE(HoldKeyUntil(
-        "2", [](const Seen &look) { return look.red > FIGURE_PIXELS_LEAST; }, &longer))
-        << "longer bands showed no clear colour (" << longer.red << " pixels)";
-    Seen shorter;
-    EXPECT_TRUE(HoldKeyUntil(
-        "1", [](const Seen &look) { return look.red == 0; }, &shorter))
-        << "the bands did not shorten back (" << shorter.red << " pixels of clear colour)";
-
-    const std::string bmp = toy.Folder().Path() + "/depth_test.bmp";
-    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
-    while (FileSize(bmp) <= 0 && std::chrono::steady_clock::now() < end)
-        ASSERT_TRUE(RunCommand("wtype -P p -s 1000 -p p"));
-    EXPECT_EQ(54 + WINDOW_WIDTH * WINDOW_HEIGHT * 3, FileSize(bmp));
-
-    // The box that says so.
-    ASSERT_TRUE(WaitForBox(true, DEADLINE)) << "no box on the desktop";
-    // Enter closes it (typed again until it is gone: the box's keyboard may
-    // come after wtype's first key), then Esc ends the run.
-    end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
-    bool closed = false;
-    while (!closed && std::chrono::steady_clock::now() < end)
-    {
-        ASSERT_TRUE(RunCommand("wtype -s 200 -k Return"));
-        closed = WaitForBox(false, 2);
-    }
-    ASSERT_TRUE(closed) << "Enter did not close the box";
-    QuitWithEsc();
 }
 
 // A model of 16 x 16 x 16 small cubes: each frame's region has thousands of
