@@ -50,10 +50,14 @@ run_in_system() {
     [ $# -gt 0 ] || { echo "debian-system: run: no command" >&2; exit 2; }
     ls "$dir"/.qn-system-* >/dev/null 2>&1 || { echo "debian-system: $dir is no system made here" >&2; exit 1; }
     cp /etc/resolv.conf "$dir/etc/"
-    unshare --mount --propagation private -- bash -c '
+    # Inside a system of this script (the test command run in one) / is no
+    # mount point and cannot be made private; its mounts are the outer
+    # run's, private already.
+    unshare --mount --propagation unchanged -- bash -c '
         set -e
         dir=$1
         shift
+        mount --make-rprivate / 2>/dev/null || true
         mount -t proc proc "$dir/proc"
         mount --rbind /sys "$dir/sys"
         mount --rbind /dev "$dir/dev"
