@@ -40,15 +40,5 @@ cases=(
     "broken-git|$PATH|1|git ls-files failed"
     "no-sources|$PATH|1|named no C/C++ files"
 )
-for row in "${cases[@]}"; do
-    IFS='|' read -r repository path expected_status expected_text <<<"$row"
-    output=$(PATH=$path bash "$work/$repository/scripts/check-format.sh" 2>&1)
-    status=$?
-    what="$repository (PATH ${path##*/})"
-    if [ "$status" = "$expected_status" ] && [[ "$output" == *"$expected_text"* ]]; then
-        pass "$what: status $status"
-    else
-        fail "$what: status $status, expected $expected_status with '$expected_text'; said: $output"
-    fi
-done
+check_script_table "$work" scripts/check-format.sh "${cases[@]}"
 finish_checks

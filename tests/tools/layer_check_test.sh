@@ -65,15 +65,5 @@ cases=(
     "sound|$work/no-git-bin|2|git is needed"
     "broken-git|$PATH|2|git grep failed"
 )
-for row in "${cases[@]}"; do
-    IFS='|' read -r repository path expected_status expected_text <<<"$row"
-    output=$(PATH=$path bash "$work/$repository/scripts/check-layers.sh" 2>&1)
-    status=$?
-    what="$repository (PATH ${path##*/})"
-    if [ "$status" = "$expected_status" ] && [[ "$output" == *"$expected_text"* ]]; then
-        pass "$what: status $status"
-    else
-        fail "$what: status $status, expected $expected_status with '$expected_text'; said: $output"
-    fi
-done
+check_script_table "$work" scripts/check-layers.sh "${cases[@]}"
 finish_checks
