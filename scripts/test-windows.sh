@@ -24,7 +24,8 @@ scripts/ensure-deps.sh windows
 build=${QN_WINDOWS_BUILD:-build/windows-i686}
 linux_build=$(cd "${QN_LINUX_BUILD:-build/ci}" 2> /dev/null && pwd || true)
 drivers=""
-for driver in tests/program/program_e2e_test tests/bad_inputs/bad_program_test; do
+for driver in tests/program/program_desktop_test tests/program/program_e2e_test \
+    tests/bad_inputs/bad_program_test; do
     if [ -n "$linux_build" ] && [ -x "$linux_build/$driver" ]; then
         drivers="$drivers${drivers:+;}$linux_build/$driver"
     fi

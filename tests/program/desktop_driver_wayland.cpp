@@ -1,37 +1,46 @@
 // The Wayland desktops the toy runs on natively (scripts/with-sway.sh,
-// scripts/with-labwc.sh): no X server, the desktop's own background beneath,
-// grim's captures, wtype's keyboards on the seat.
+// scripts/with-labwc.sh): no X server, a click target filling the output
+// beneath the toy, grim's captures, a virtual pointer and wtype's keyboards
+// on the seat.
 #include "desktop_driver.h"
 
 #include "support/wayland/screen_capture.h"
 #include "support/wayland/sway_tree.h"
 #include "support/wayland/wayland_clients.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
-// The desktop scripts' background, as grim captures it.
-static const unsigned WAYLAND_BENEATH = 0x305070;
-
 // The seat has a keyboard all the run (wtype's, held), as a person's desk
-// has: each key's own wtype run then adds none and takes none away.
+// has: each key's own wtype run then adds none and takes none away. The
+// pointer is a device of the seat, so that motion with the button held
+// reaches the toy as a mouse's does.
 static WaylandClient *heldKeyboard = nullptr;
+static WaylandClient *pointer = nullptr;
+static WaylandClient *clickTarget = nullptr;
 
+static void WaylandStop(void)
+{
+    delete clickTarget;
+    delete pointer;
+    delete heldKeyboard;
+    clickTarget = pointer = heldKeyboard = nullptr;
+}
+
+// The pointer first: the click target is ready once it has the seat's.
 static bool WaylandStart(void)
 {
     if (getenv("DISPLAY"))
         return false; // the desktop must offer no X server to fall back on
     heldKeyboard = new WaylandClient;
-    return StartHeldKeyboard(heldKeyboard);
-}
-
-static void WaylandStop(void)
-{
-    delete heldKeyboard;
-    heldKeyboard = nullptr;
+    pointer = new WaylandClient;
+    clickTarget = new WaylandClient;
+    return StartHeldKeyboard(heldKeyboard) && StartVirtualPointer(pointer) &&
+           StartClickTarget(clickTarget, CLICK_TARGET_COLOUR, nullptr, nullptr);
 }
 
 static bool WaylandCapture(DesktopPicture *picture)
@@ -56,6 +65,53 @@ static bool WaylandHoldKey(const char *key, int ms)
     return system(command.c_str()) == 0;
 }
 
+static bool WaylandPointerTo(int x, int y)
+{
+    char to[64];
+    snprintf(to, sizeof to, "to %d %d 1280 1024", x, y);
+    return VirtualPointerCommand(pointer, to);
+}
+
+static bool WaylandPointerBy(int dx, int dy)
+{
+    return VirtualPointerCommand(pointer, "move " + std::to_string(dx) + " " + std::to_string(dy));
+}
+
+static bool WaylandLeftButton(bool down)
+{
+    return VirtualPointerCommand(pointer, down ? "press" : "release");
+}
+
+// The click target fills the output from its top-left: its coordinates are
+// the screen's.
+static bool WaylandNextPressBeneath(double seconds, int *x, int *y)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    PointerButtonReport report;
+    do
+    {
+        std::chrono::duration<double> left = end - std::chrono::steady_clock::now();
+        if (!clickTarget->NextButton(left.count(), &report))
+            return false;
+    } while (!report.pressed);
+    *x = report.x;
+    *y = report.y;
+    return true;
+}
+
+// The compositor draws the pointer's image into a capture that asks for it.
+static int WaylandPointerPixels(int x, int y, unsigned rgb, int size)
+{
+    ScreenCapture capture;
+    if (!CaptureScreenWithCursor(&capture))
+        return -1;
+    int count = 0;
+    for (int dy = 0; dy < size && y + dy < capture.height; dy++)
+        for (int dx = 0; dx < size && x + dx < capture.width; dx++)
+            count += CapturePixel(capture, x + dx, y + dy) == rgb;
+    return count;
+}
+
 // What reaches beyond the toy's box at the top-left, where nothing else shows.
 static long PixelsBeyondTheToysBox(const DesktopPicture &picture)
 {
@@ -63,14 +119,14 @@ static long PixelsBeyondTheToysBox(const DesktopPicture &picture)
     for (int y = 0; y < picture.height; y++)
         for (int x = 0; x < picture.width; x++)
             beyond += (x >= TOY_WINDOW_WIDTH || y >= TOY_WINDOW_HEIGHT) &&
-                      picture.At(x, y) != WAYLAND_BENEATH;
+                      picture.At(x, y) != CLICK_TARGET_COLOUR;
     return beyond;
 }
 
 // sway's tree names the box: a window of the toy's app id, titled "Error".
 // Elsewhere the captures show it: a window of its own, placed by the
-// compositor, beyond the toy's box.
-static bool WaylandBoxShows(bool shown, double seconds)
+// compositor, beyond the toy's box. Neither shows its text to a test.
+static bool WaylandBoxShows(bool shown, double seconds, std::string *)
 {
     if (getenv("SWAYSOCK"))
     {
@@ -101,12 +157,45 @@ static bool WaylandCloseToy(void)
     return system("wtype -M alt -P F4 -s 200 -p F4 -m alt") == 0;
 }
 
-const DesktopDriver SWAY_DESKTOP_DRIVER = {"sway",         WAYLAND_BENEATH, true,
-                                           WaylandStart,   WaylandStop,     WaylandCapture,
-                                           WaylandHoldKey, WaylandBoxShows, WaylandCloseToy};
+static bool WaylandReplugPointer(void)
+{
+    delete pointer;
+    pointer = new WaylandClient;
+    return StartVirtualPointer(pointer);
+}
+
+const DesktopDriver SWAY_DESKTOP_DRIVER = {"sway",
+                                           CLICK_TARGET_COLOUR,
+                                           true,
+                                           true,
+                                           WaylandStart,
+                                           WaylandStop,
+                                           WaylandCapture,
+                                           WaylandHoldKey,
+                                           WaylandPointerTo,
+                                           WaylandPointerBy,
+                                           WaylandLeftButton,
+                                           WaylandNextPressBeneath,
+                                           WaylandPointerPixels,
+                                           WaylandBoxShows,
+                                           WaylandCloseToy,
+                                           WaylandReplugPointer};
 // On labwc Alt+F4 does not end the run (its default key bindings keep
 // Alt+F4 for its own Close, which closes windows, not layer surfaces): a
 // person there has no close of the toy's but Esc.
-const DesktopDriver LABWC_DESKTOP_DRIVER = {"labwc",        WAYLAND_BENEATH, true,
-                                            WaylandStart,   WaylandStop,     WaylandCapture,
-                                            WaylandHoldKey, WaylandBoxShows, nullptr};
+const DesktopDriver LABWC_DESKTOP_DRIVER = {"labwc",
+                                            CLICK_TARGET_COLOUR,
+                                            true,
+                                            true,
+                                            WaylandStart,
+                                            WaylandStop,
+                                            WaylandCapture,
+                                            WaylandHoldKey,
+                                            WaylandPointerTo,
+                                            WaylandPointerBy,
+                                            WaylandLeftButton,
+                                            WaylandNextPressBeneath,
+                                            WaylandPointerPixels,
+                                            WaylandBoxShows,
+                                            nullptr,
+                                            WaylandReplugPointer};

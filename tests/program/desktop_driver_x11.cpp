@@ -1,9 +1,12 @@
-// The plain X server (Xvfb, no window manager): a green window under the
-// toy's, XTest's keyboard, the root window's pixels.
+// The plain X server (Xvfb, no window manager), with the toy itself or the
+// Windows build under Wine: a green window under the toy's that hears
+// clicks, XTest's keyboard and pointer, the root window's pixels and the
+// server's own pointer image.
 #include "desktop_driver.h"
 #include "x_client.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <thread>
@@ -58,9 +61,68 @@ static bool X11HoldKey(const char *key, int ms)
     return true;
 }
 
-static bool X11BoxShows(bool shown, double seconds)
+static bool X11PointerTo(int x, int y)
 {
-    return WaitFor([shown] { return (FindMessageBox(nullptr) != None) == shown; }, seconds);
+    FakePointerTo(x, y);
+    return true;
+}
+
+static bool X11PointerBy(int dx, int dy)
+{
+    Window root, child;
+    int x, y, windowX, windowY;
+    unsigned buttons;
+    if (!XQueryPointer(TestDisplay(), DefaultRootWindow(TestDisplay()), &root, &child, &x, &y,
+                       &windowX, &windowY, &buttons))
+        return false;
+    FakePointerTo(x + dx, y + dy);
+    return true;
+}
+
+static bool X11LeftButton(bool down)
+{
+    FakeButton(1, down);
+    return true;
+}
+
+// The window beneath lies at the screen's top-left: its coordinates are the
+// screen's.
+static bool X11NextPressBeneath(double seconds, int *x, int *y)
+{
+    XEvent event;
+    bool heard = WaitFor(
+        [&]
+        {
+            XSync(TestDisplay(), False);
+            return XCheckTypedWindowEvent(TestDisplay(), beneathWindow, ButtonPress, &event) != 0;
+        },
+        seconds);
+    if (heard)
+    {
+        *x = event.xbutton.x;
+        *y = event.xbutton.y;
+    }
+    return heard;
+}
+
+// The server's pointer image is the one it shows at the pointer, wherever
+// that is.
+static int X11PointerPixels(int, int, unsigned rgb, int size)
+{
+    XFixesCursorImage *image = XFixesGetCursorImage(TestDisplay());
+    if (!image)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < image->height && y < size; y++)
+        for (int x = 0; x < image->width && x < size; x++)
+            count += (image->pixels[y * image->width + x] & 0xFFFFFFFFul) == (0xFF000000ul | rgb);
+    XFree(image);
+    return count;
+}
+
+static bool X11BoxShows(bool shown, double seconds, std::string *text)
+{
+    return WaitFor([&] { return (FindMessageBox(text) != None) == shown; }, seconds);
 }
 
 // What a window manager sends for its close box.
@@ -73,5 +135,25 @@ static bool X11CloseToy(void)
     return true;
 }
 
-const DesktopDriver X11_DESKTOP_DRIVER = {"x11",      X11_BENEATH, false,       X11Start,   X11Stop,
-                                          X11Capture, X11HoldKey,  X11BoxShows, X11CloseToy};
+const DesktopDriver X11_DESKTOP_DRIVER = {"x11",
+                                          X11_BENEATH,
+                                          false,
+                                          true,
+                                          X11Start,
+                                          X11Stop,
+                                          X11Capture,
+                                          X11HoldKey,
+                                          X11PointerTo,
+                                          X11PointerBy,
+                                          X11LeftButton,
+                                          X11NextPressBeneath,
+                                          X11PointerPixels,
+                                          X11BoxShows,
+                                          X11CloseToy,
+                                          nullptr};
+// The same server and input with the Windows build under Wine
+// (tests/wine/run-e2e.sh), which tells no window that moved under the pointer.
+const DesktopDriver WINE_DESKTOP_DRIVER = {
+    "wine",           X11_BENEATH, false,        false,        X11Start,      X11Stop,
+    X11Capture,       X11HoldKey,  X11PointerTo, X11PointerBy, X11LeftButton, X11NextPressBeneath,
+    X11PointerPixels, X11BoxShows, X11CloseToy,  nullptr};

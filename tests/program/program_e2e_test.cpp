@@ -1,16 +1,16 @@
-// The real program, end to end: started as a child process in a temporary
-// folder and driven only from outside, as a user would, with XTest for keys
-// and the pointer and X queries for its windows, shapes and pixels. A plain
-// green window lies under the program's, so that what shows through the
-// shape, and where clicks fall, can be seen.
+// The real program on X11, end to end, in what only the X server can tell:
+// the window's own properties, its shape, its place step by step, the frame
+// rate and the missing model's box. Started as a child process in a
+// temporary folder and driven only from outside, as a user would, with XTest
+// for keys and the pointer and X queries for its windows, shapes and pixels;
+// a plain green window lies under the program's. What a person is given on
+// every desktop is the table of program_desktop_test.cpp.
 #include <gtest/gtest.h>
 
-#include "support/cursor_theme.h"
 #include "toy_process.h"
 #include "x_client.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 
@@ -180,39 +180,6 @@ class ProgramTest : public ::testing::Test
         return c;
     }
 
-    // What the row span shows from outside: how far the shape reaches below
-    // the lowest figure pixel, how much room the window leaves there, and
-    // the share of the shape that shows the red clear colour (under every
-    // lower edge of the figure, not only the lowest).
-    struct Reach
-    {
-        int below;
-        int room;
-        double redShare;
-    };
-    Reach MeasureReach()
-    {
-        ShapeRects shape;
-        ScreenPixels pixels;
-        Capture(&shape, &pixels);
-        int figureBottom = 0;
-        long inside = 0, red = 0;
-        for (int y = 0; y < pixels.height; y++)
-            for (int x = 0; x < pixels.width; x++)
-            {
-                unsigned p = pixels.At(x, y);
-                if (p != GREEN && p != RED)
-                    figureBottom = y + 1;
-                if (shape.Contains(x, y))
-                {
-                    inside++;
-                    red += p == RED;
-                }
-            }
-        return {shape.Bottom() - figureBottom, pixels.height - figureBottom,
-                inside ? (double)red / inside : 0.0};
-    }
-
     Window under = None;
     Window window = None;
 };
@@ -332,169 +299,35 @@ TEST_F(ProgramTest, ADragOfMouseSizedStepsKeepsOneAndAHalfTimesThePointersWay)
     QuitWithEscape(toy);
 }
 
-// How many pixels of the cursor the server shows now are `argb`.
-static int CursorPixelsOf(unsigned long argb)
-{
-    XFixesCursorImage *image = XFixesGetCursorImage(TestDisplay());
-    if (!image)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < image->width * image->height; i++)
-        count += (image->pixels[i] & 0xFFFFFFFFul) == argb;
-    XFree(image);
-    return count;
-}
+// ---- The depth picture ------------------------------------------------------
 
-// Windows shows the class's arrow while the mouse is over the window. The
-// cursor theme here is the test's own, a green square: over the figure the
-// server shows it; over the desktop, the server's own cursor (the toy's
-// window has its arrow, not the root).
-TEST_F(ProgramTest, TheThemesArrowShowsOverTheFigure)
-{
-    const unsigned long SQUARE = 0xFF00FF00ul;
-    const int SIZE = 16;
-    ToyProcess toy;
-    std::string icons = toy.Folder().Path() + "/icons";
-    ASSERT_TRUE(WriteSquareCursorTheme(icons, "qn-square", (unsigned)SQUARE, SIZE));
-    setenv("XCURSOR_PATH", icons.c_str(), 1);
-    setenv("XCURSOR_THEME", "qn-square", 1);
-    StartAndWaitForShape(toy);
-    unsetenv("XCURSOR_PATH");
-    unsetenv("XCURSOR_THEME");
-    ASSERT_FALSE(HasFatalFailure());
-
-    // On the figure as it is now: it tumbles away from the pointer.
-    int square = 0;
-    EXPECT_TRUE(WaitFor(
-        [&]
-        {
-            int x, y;
-            if (!FigurePoint(&x, &y))
-                return false;
-            FakePointerTo(x, y);
-            square = CursorPixelsOf(SQUARE);
-            return square == SIZE * SIZE;
-        },
-        60))
-        << "no arrow of the theme's over the figure (" << square << " of its pixels)";
-    FakePointerTo(900, 700);
-    EXPECT_TRUE(WaitFor([&] { return CursorPixelsOf(SQUARE) == 0; }, 10))
-        << "the theme's arrow stays over the desktop";
-    QuitWithEscape(toy);
-}
-
-TEST_F(ProgramTest, ClicksFallThroughExactlyWhereTheFigureIsNot)
-{
-    ToyProcess toy;
-    StartAndWaitForShape(toy);
-    TakeButtonPresses(under);
-    for (int round = 0; round < 2; round++)
-    {
-        ShapeRects shape = BoundingShape(window);
-        // A corner point of the window's rectangle, away from the figure.
-        int emptyX = 4, emptyY = 4;
-        ASSERT_FALSE(shape.Contains(emptyX, emptyY));
-        FakePointerTo(emptyX, emptyY);
-        FakeButton(1, true);
-        FakeButton(1, false);
-        EXPECT_EQ(TakeButtonPresses(under), 1) << "a click beside the figure";
-
-        int x, y;
-        ASSERT_TRUE(FigurePoint(&x, &y));
-        FakePointerTo(x, y);
-        FakeButton(1, true);
-        FakeButton(1, false);
-        EXPECT_EQ(TakeButtonPresses(under), 0) << "a click on the figure";
-    }
-    QuitWithEscape(toy);
-}
-
-// ---- Keys -------------------------------------------------------------------
-
-TEST_F(ProgramTest, HoldingTwoGrowsTheShapesDownwardReachAndOneShrinksIt)
-{
-    ToyProcess toy;
-    StartAndWaitForShape(toy);
-    // A capture between a frame's new shape and its picture shows the
-    // window under it where the shape grew: the start is the least reach of
-    // a few captures.
-    Reach start = MeasureReach();
-    for (int i = 0; i < 5; i++)
-    {
-        Pause(0.05);
-        Reach again = MeasureReach();
-        start = again.below < start.below ? again : start;
-    }
-    EXPECT_LE(start.below, 4) << "one row at start";
-    EXPECT_LT(start.redShare, 0.05);
-    // 40 rows at most, one more each frame while the key is down: a slow
-    // machine takes more time for them, and the key is held until the shape
-    // shows it (as a person holds it longer). Runs within that many rows of
-    // the window's bottom edge make no area, so the reach shows only while
-    // the tumbling figure keeps clear of the edge; and a capture can catch a
-    // new shape before its frame's picture is on the screen. So the reach
-    // is looked for in the captures of a few seconds.
-    FakeKey(XK_2, true);
-    Pause(1.5);
-    Reach grown = start;
-    bool grew = WaitFor(
-        [&]
-        {
-            grown = MeasureReach();
-            return grown.room >= 50 && grown.below >= 30 && grown.below <= 44 &&
-                   grown.redShare > 3 * start.redShare + 0.04;
-        },
-        60);
-    FakeKey(XK_2, false);
-    EXPECT_TRUE(grew) << "reach " << grown.below << " with room " << grown.room << ", red share "
-                      << grown.redShare;
-    FakeKey(XK_1, true);
-    Pause(1.5);
-    Reach back = grown;
-    bool shrank = WaitFor(
-        [&]
-        {
-            back = MeasureReach();
-            return back.below <= 4 && back.redShare < 0.05;
-        },
-        60);
-    FakeKey(XK_1, false);
-    EXPECT_TRUE(shrank) << "reach " << back.below << ", red share " << back.redShare;
-    QuitWithEscape(toy);
-}
-
-TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
+// The table (program_desktop_test.cpp) has the box, the file and the frames
+// after it on every desktop; the shape the server holds shows further that
+// the picture's red lies where the figure was, the right way up.
+TEST_F(ProgramTest, TheDepthPicturesRedLiesWhereTheShapeWas)
 {
     ToyProcess toy;
     StartAndWaitForShape(toy);
     // Held until the box shows, as a person would on a slow machine.
     FakeKey(XK_p, true);
-    std::string text;
-    bool boxed = WaitFor([&] { return FindMessageBox(&text) != None; }, 60);
+    bool boxed = WaitFor([&] { return FindMessageBox(nullptr) != None; }, 60);
     FakeKey(XK_p, false);
     ASSERT_TRUE(boxed) << "no message box";
-    EXPECT_EQ(text, "Wrote image representation of depth buffer to 'depth_test.bmp'.");
 
-    // The picture: 640 x 480 at 24 bits, white where the scene was empty and
-    // red where the figure is; the top scan line comes first.
+    // The top scan line comes first; red where the figure is.
     std::vector<unsigned char> bmp = ReadFileBytes(toy.Folder().File("depth_test.bmp"));
     ASSERT_EQ(bmp.size(), 921654u);
-    EXPECT_EQ(bmp[0], 'B');
-    EXPECT_EQ(bmp[1], 'M');
     std::vector<bool> red(640 * 480);
-    long redPixels = 0, other = 0;
+    long redPixels = 0;
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++)
         {
             const unsigned char *p = &bmp[54 + (size_t)y * 1920 + (size_t)x * 3];
-            bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
             bool isRed = p[0] == 0 && p[1] == 0 && p[2] == 255;
-            other += !white && !isRed;
             redPixels += isRed;
             red[(size_t)y * 640 + x] = isRed;
         }
-    EXPECT_EQ(other, 0) << "only white and red";
-    EXPECT_GT(redPixels, 2000);
+    ASSERT_GT(redPixels, 2000);
 
     // While the box is open no frame runs. The shape shown then is at most
     // one frame's step from the picture; the frames after the box are posed
@@ -527,38 +360,10 @@ TEST_F(ProgramTest, PWritesTheDepthPictureShowsItsBoxAndFramesResumeAfterReturn)
     double shareDuring = sharedPart(during), shareAfter = sharedPart(after);
     printf("red and shape share %.3f during the box, %.3f after it\n", shareDuring, shareAfter);
     EXPECT_GT(std::max(shareDuring, shareAfter), 0.75) << "red where the figure was";
-
-    Pause(0.5);
-    EXPECT_EQ(FindMessageBox(nullptr), None) << "one tap, one box";
     QuitWithEscape(toy);
 }
 
 // ---- Ends of the run --------------------------------------------------------
-
-TEST_F(ProgramTest, EscapeAndWindowManagerCloseBothExitWithZeroAndWriteTheDefaults)
-{
-    struct Case
-    {
-        const char *how;
-        std::function<void(Window)> quit;
-    };
-    const Case cases[] = {
-        {"Esc", [](Window) { FakeKeyTap(XK_Escape); }},
-        {"close box", [](Window w) { SendDeleteWindow(w); }},
-    };
-    for (const Case &c : cases)
-    {
-        ToyProcess toy;
-        StartAndWaitForShape(toy);
-        c.quit(window);
-        int code = -1;
-        ASSERT_TRUE(toy.WaitExit(60, &code)) << c.how;
-        EXPECT_EQ(code, 0) << c.how;
-        EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), DefaultSettingsBytes())
-            << c.how;
-        EXPECT_TRUE(WaitFor([] { return FindWindowOfClass(CLASS_NAME) == None; }, 60)) << c.how;
-    }
-}
 
 TEST_F(ProgramTest, MissingModelShowsItsMessageAndExitsWithZeroWritingNothing)
 {

@@ -12,7 +12,8 @@
 //                             shown) and the compositor made this
 //                             client's pointer (so the seat needs a pointer
 //                             device: qn-virtual-pointer)
-//   enter X Y / leave         the pointer came onto or left the window
+//   enter X Y / leave         the pointer came onto or left the window (over
+//                             it the pointer has no image)
 //   press BUTTON X Y          a button went down (BUTTON: evdev code, 272 the
 //   release BUTTON X Y        left), at surface position X, Y
 //   key KEY                   a key went down while the window had the
@@ -170,9 +171,12 @@ static const xdg_wm_base_listener SHELL_LISTENER = {HandlePing};
 
 // ---- The pointer ------------------------------------------------------------
 
-static void HandleEnter(void *data, wl_pointer *, uint32_t, wl_surface *, wl_fixed_t x,
-                        wl_fixed_t y)
+// Over the target the pointer shows no image: what a capture shows at the
+// pointer there is never a cursor left from the window it came from.
+static void HandleEnter(void *data, wl_pointer *pointer, uint32_t serial, wl_surface *,
+                        wl_fixed_t x, wl_fixed_t y)
 {
+    wl_pointer_set_cursor(pointer, serial, nullptr, 0, 0);
     ClickTarget *target = (ClickTarget *)data;
     target->x = wl_fixed_to_int(x);
     target->y = wl_fixed_to_int(y);
