@@ -2,12 +2,15 @@
 // the compositor's own captures of its output, as a person sees it: only
 // the figure shows (every pixel outside its silhouette is the desktop's
 // background), after a drag too (no ghost of an old pose or place), with no
-// flashes; a click beside the figure goes through where the compositor gives
-// that; Esc and the compositor's close end it with the settings written; a
-// full-screen or maximise request gives the figure back whole, never showing
-// an invisible window that catches clicks (read in the window's own pixels
-// too, and only there under KWin, whose output the test cannot capture).
-// CTest runs it under each compositor (desktop.h).
+// flashes; a drag beside the figure does not move it where the compositor
+// passes clicks through; a full-screen or maximise request gives the figure
+// back whole, never showing an invisible window that catches clicks (read in
+// the window's own pixels too, and only there under KWin, whose output the
+// test cannot capture). Each held against the window's own X shape, which
+// only an X client can read; the behaviours every desktop gives (Esc and the
+// compositor's close among them) are the table of program_desktop_test.cpp,
+// run there through XWayland too. CTest runs it under each compositor
+// (desktop.h).
 //
 // A capture and the window's region read next to it need not be of one
 // frame (the compositor shows the frame it last took, which may be a few
@@ -81,18 +84,11 @@ unsigned Beneath(const Frame &f, int x, int y)
 }
 
 // Whether (x, y) shows what lies beneath the windows: the background colour
-// exactly; a captured background to within DITHER each channel (mutter's
-// shaded background is dithered anew each frame, by a level of 256).
+// exactly; a captured background to within its dither (desktop.h).
 bool ShowsBeneath(const Frame &f, int x, int y, unsigned rgb)
 {
-    const int DITHER = 2;
     unsigned beneath = Beneath(f, x, y);
-    if (!f.beneath)
-        return rgb == beneath;
-    for (int shift : {16, 8, 0})
-        if (std::abs((int)((rgb >> shift) & 0xFF) - (int)((beneath >> shift) & 0xFF)) > DITHER)
-            return false;
-    return true;
+    return f.beneath ? WithinDither(rgb, beneath) : rgb == beneath;
 }
 
 // Marks the screen pixels of the shape at its place.
@@ -138,24 +134,6 @@ std::vector<unsigned char> Silhouette(const Frame &f)
     return mask;
 }
 
-// The background darkened evenly, as a drop shadow darkens it: each channel
-// the background's times one factor between a half and one (to a step of
-// rounding). Neither the figure's colours nor black are.
-bool IsShadowOf(unsigned rgb, unsigned background)
-{
-    const int shifts[] = {16, 8, 0};
-    double factor = -1;
-    for (int shift : shifts)
-    {
-        int have = (int)(rgb >> shift) & 0xFF, under = (int)(background >> shift) & 0xFF;
-        double k = under ? (double)have / under : (have ? 2 : 1);
-        if (k < 0.5 || k > 1 || (factor >= 0 && std::fabs(k - factor) * under > 2.5))
-            return false;
-        factor = factor < 0 ? k : factor;
-    }
-    return true;
-}
-
 // Pixels the compositor draws itself: its shadow around the window's
 // rectangle, and the pointer's image. A loaded machine may show the window
 // (and so the shadow) where it was a moment ago: a compositor that draws
@@ -168,17 +146,6 @@ bool CompositorsOwn(const Frame &f, const DesktopKind &desktop, int x, int y, un
     bool nearWindow =
         x >= p.x - m && x < p.x + p.width + m && y >= p.y - m && y < p.y + p.height + m;
     return (nearWindow && !inWindow) || (m > 0 && IsShadowOf(rgb, Beneath(f, x, y)));
-}
-
-// Where a compositor draws the pointer's image into its output (its idea of
-// the pointer's place need not be the X server's), the stray pixels in a
-// pointer-sized box around the first of the image's white are that image.
-// The arrows seen here are white as #fefefe (weston's own, away from the
-// window) or #ffffff (the one a loaded weston still drew where a drag had
-// left the pointer).
-bool IsPointerWhite(unsigned rgb)
-{
-    return rgb == 0xFEFEFE || rgb == 0xFFFFFF;
 }
 
 struct StrayPixel
@@ -438,26 +405,9 @@ class CompositorTest : public ::testing::Test
         DesktopPointerTo(1240, 990);
         if (!desktop->solidBackground && desktop->capturesOutput)
         {
-            ASSERT_TRUE(CaptureSettledDesktop(&emptyDesktop)) << "the empty desktop never settled";
+            ASSERT_TRUE(CaptureSettledDesktop(&emptyDesktop, WAIT_SECONDS))
+                << "the empty desktop never settled";
         }
-    }
-
-    // Two captures alike in a row: the desktop has drawn all it will (the
-    // pointer's image at its place, too).
-    static bool CaptureSettledDesktop(ScreenPixels *settled)
-    {
-        ScreenPixels last = CaptureDesktop();
-        return WaitFor(
-            [&]
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                ScreenPixels now = CaptureDesktop();
-                bool same = now.width > 0 && now.rgb == last.rgb;
-                last = now;
-                *settled = now;
-                return same;
-            },
-            WAIT_SECONDS);
     }
 
     // TakeFrame, held against what this desktop shows beneath its windows.
@@ -823,23 +773,4 @@ TEST_F(CompositorTest, FullScreenAndMaximiseGiveTheFigureBack)
 }
 
 // Esc, and the compositor's own close: exit 0, the settings file written.
-TEST_F(CompositorTest, EscAndCloseEndItWithTheSettingsWritten)
-{
-    for (bool byClose : {false, true})
-    {
-        SCOPED_TRACE(byClose ? "closed by the compositor" : "Esc");
-        ToyProcess toy;
-        Window window = StartToy(&toy);
-        ASSERT_NE(window, (Window)None);
-        if (byClose)
-            CloseThroughDesktop(window);
-        else
-            DesktopKeyTap(XK_Escape);
-        int code = -1;
-        ASSERT_TRUE(toy.WaitExit(WAIT_SECONDS, &code)) << "the program did not end";
-        EXPECT_EQ(code, 0);
-        EXPECT_EQ(ReadFileBytes(toy.Folder().File("quorblenimbol.cfg")), DefaultSettingsBytes());
-    }
-}
-
 } // namespace

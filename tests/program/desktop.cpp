@@ -11,6 +11,8 @@
 #include <string.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -104,6 +106,51 @@ ScreenPixels CaptureDesktop(void)
     return status == 0 ? ParsePpm(bytes) : ScreenPixels();
 }
 
+bool CaptureSettledDesktop(ScreenPixels *settled, double seconds)
+{
+    ScreenPixels last = CaptureDesktop();
+    return WaitFor(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ScreenPixels now = CaptureDesktop();
+            bool same = now.width > 0 && now.rgb == last.rgb;
+            last = now;
+            *settled = now;
+            return same;
+        },
+        seconds);
+}
+
+bool WithinDither(unsigned rgb, unsigned beneath)
+{
+    const int DITHER = 2;
+    for (int shift : {16, 8, 0})
+        if (std::abs((int)((rgb >> shift) & 0xFF) - (int)((beneath >> shift) & 0xFF)) > DITHER)
+            return false;
+    return true;
+}
+
+bool IsShadowOf(unsigned rgb, unsigned background)
+{
+    const int shifts[] = {16, 8, 0};
+    double factor = -1;
+    for (int shift : shifts)
+    {
+        int have = (int)(rgb >> shift) & 0xFF, under = (int)(background >> shift) & 0xFF;
+        double k = under ? (double)have / under : (have ? 2 : 1);
+        if (k < 0.5 || k > 1 || (factor >= 0 && std::fabs(k - factor) * under > 2.5))
+            return false;
+        factor = factor < 0 ? k : factor;
+    }
+    return true;
+}
+
+bool IsPointerWhite(unsigned rgb)
+{
+    return rgb == 0xFEFEFE || rgb == 0xFFFFFF;
+}
+
 static Display *InputDisplay(void)
 {
     Display *host = HostDisplay();
@@ -120,11 +167,16 @@ void DesktopButton(unsigned button, bool press)
     FakeButtonEvent(InputDisplay(), button, press);
 }
 
-void DesktopKeyTap(unsigned long keysym)
+void DesktopKeyHold(unsigned long keysym, int ms)
 {
     FakeKeyEvent(InputDisplay(), keysym, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     FakeKeyEvent(InputDisplay(), keysym, 0);
+}
+
+void DesktopKeyTap(unsigned long keysym)
+{
+    DesktopKeyHold(keysym, 200);
 }
 
 void CloseThroughDesktop(Window window)

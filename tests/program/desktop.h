@@ -43,6 +43,25 @@ void LeaveWaylandToCaptures(void);
 // and always where the desktop gives no capture.
 ScreenPixels CaptureDesktop(void);
 
+// Two captures alike in a row, 200 ms apart: the desktop has drawn all it
+// will (the pointer's image at its place, too). False when none settled
+// within `seconds`.
+bool CaptureSettledDesktop(ScreenPixels *settled, double seconds);
+
+// Whether `rgb` is the captured background `beneath` to within its dither:
+// mutter's shaded background is dithered anew each frame, by a level of 256.
+bool WithinDither(unsigned rgb, unsigned beneath);
+
+// The background darkened evenly, as a drop shadow darkens it: each channel
+// the background's times one factor between a half and one (to a step of
+// rounding). Neither the figure's colours nor black are.
+bool IsShadowOf(unsigned rgb, unsigned background);
+
+// Where a compositor draws the pointer's image into its output, its white:
+// #fefefe (weston's own arrow, away from the window) or #ffffff (the one a
+// loaded weston still drew where a drag had left the pointer).
+bool IsPointerWhite(unsigned rgb);
+
 // The pointer's image, where the capture holds it, is at most this big.
 enum
 {
@@ -54,6 +73,7 @@ enum
 // into XWayland through XTest.
 void DesktopPointerTo(int x, int y);
 void DesktopButton(unsigned button, bool press);
+void DesktopKeyHold(unsigned long keysym, int ms);
 void DesktopKeyTap(unsigned long keysym); // held for 200 ms
 
 // The compositor's own close of the window (sway: its kill command; the

@@ -11,6 +11,9 @@ static const DesktopDriver *const DRIVERS[] = {&X11_DESKTOP_DRIVER, &WINE_DESKTO
 const DesktopDriver *ThisDesktopDriver(void)
 {
     const char *name = getenv("QN_DESKTOP");
+    const char *display = getenv("DISPLAY");
+    if (name && *name && display && *display)
+        return XWaylandDesktopDriver();
     if (!name || !*name)
         name = UnderWine() ? "wine" : "x11";
     for (const DesktopDriver *driver : DRIVERS)

@@ -43,6 +43,11 @@ static bool WaylandStart(void)
            StartClickTarget(clickTarget, CLICK_TARGET_COLOUR, nullptr, nullptr);
 }
 
+static bool WaylandShowsBeneath(const DesktopPicture &picture, int x, int y)
+{
+    return picture.At(x, y) == CLICK_TARGET_COLOUR;
+}
+
 static bool WaylandCapture(DesktopPicture *picture)
 {
     ScreenCapture capture;
@@ -164,38 +169,38 @@ static bool WaylandReplugPointer(void)
     return StartVirtualPointer(pointer);
 }
 
-const DesktopDriver SWAY_DESKTOP_DRIVER = {"sway",
-                                           CLICK_TARGET_COLOUR,
-                                           true,
-                                           true,
-                                           WaylandStart,
-                                           WaylandStop,
-                                           WaylandCapture,
-                                           WaylandHoldKey,
-                                           WaylandPointerTo,
-                                           WaylandPointerBy,
-                                           WaylandLeftButton,
-                                           WaylandNextPressBeneath,
-                                           WaylandPointerPixels,
-                                           WaylandBoxShows,
-                                           WaylandCloseToy,
-                                           WaylandReplugPointer};
+static DesktopDriver WaylandDriver(const char *name)
+{
+    DesktopDriver d;
+    d.name = name;
+    d.showsBeneath = WaylandShowsBeneath;
+    d.framesWhole = true;
+    d.movedWindowHearsThePointer = true;
+    d.followsTheWindowsMoves = true;
+    d.keysComeBackAfterTheBox = true;
+    d.start = WaylandStart;
+    d.stop = WaylandStop;
+    d.capture = WaylandCapture;
+    d.holdKey = WaylandHoldKey;
+    d.pointerTo = WaylandPointerTo;
+    d.pointerBy = WaylandPointerBy;
+    d.leftButton = WaylandLeftButton;
+    d.nextPressBeneath = WaylandNextPressBeneath;
+    d.pointerPixels = WaylandPointerPixels;
+    d.boxShows = WaylandBoxShows;
+    d.closeToy = WaylandCloseToy;
+    d.replugPointer = WaylandReplugPointer;
+    return d;
+}
+
+static DesktopDriver WithoutAClose(DesktopDriver driver)
+{
+    driver.closeToy = nullptr;
+    return driver;
+}
+
+const DesktopDriver SWAY_DESKTOP_DRIVER = WaylandDriver("sway");
 // On labwc Alt+F4 does not end the run (its default key bindings keep
 // Alt+F4 for its own Close, which closes windows, not layer surfaces): a
 // person there has no close of the toy's but Esc.
-const DesktopDriver LABWC_DESKTOP_DRIVER = {"labwc",
-                                            CLICK_TARGET_COLOUR,
-                                            true,
-                                            true,
-                                            WaylandStart,
-                                            WaylandStop,
-                                            WaylandCapture,
-                                            WaylandHoldKey,
-                                            WaylandPointerTo,
-                                            WaylandPointerBy,
-                                            WaylandLeftButton,
-                                            WaylandNextPressBeneath,
-                                            WaylandPointerPixels,
-                                            WaylandBoxShows,
-                                            nullptr,
-                                            WaylandReplugPointer};
+const DesktopDriver LABWC_DESKTOP_DRIVER = WithoutAClose(WaylandDriver("labwc"));

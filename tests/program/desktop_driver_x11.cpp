@@ -6,7 +6,6 @@
 #include "x_client.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <thread>
@@ -31,6 +30,23 @@ static void X11Stop(void)
         XDestroyWindow(TestDisplay(), beneathWindow);
     XSync(TestDisplay(), False);
     beneathWindow = None;
+}
+
+static bool X11ShowsBeneath(const DesktopPicture &picture, int x, int y)
+{
+    return picture.At(x, y) == X11_BENEATH;
+}
+
+// The server knows where the window is.
+static bool X11ToyPlace(int *x, int *y)
+{
+    Window toy = FindWindowOfClass("Quorblenimbol");
+    if (toy == None)
+        return false;
+    WindowPlace place = PlaceOf(toy);
+    *x = place.x;
+    *y = place.y;
+    return true;
 }
 
 static bool X11Capture(DesktopPicture *picture)
@@ -109,20 +125,7 @@ static bool X11NextPressBeneath(double seconds, int *x, int *y)
 // that is.
 static int X11PointerPixels(int, int, unsigned rgb, int size)
 {
-    XFixesCursorImage *image = XFixesGetCursorImage(TestDisplay());
-    if (!image)
-        return -1;
-    int count = 0;
-    for (int y = 0; y < image->height && y < size; y++)
-        for (int x = 0; x < image->width && x < size; x++)
-            count += (image->pixels[y * image->width + x] & 0xFFFFFFFFul) == (0xFF000000ul | rgb);
-    XFree(image);
-    return count;
-}
-
-static bool X11BoxShows(bool shown, double seconds, std::string *text)
-{
-    return WaitFor([&] { return (FindMessageBox(text) != None) == shown; }, seconds);
+    return CursorPixelsOf(rgb, size);
 }
 
 // What a window manager sends for its close box.
@@ -135,25 +138,31 @@ static bool X11CloseToy(void)
     return true;
 }
 
-const DesktopDriver X11_DESKTOP_DRIVER = {"x11",
-                                          X11_BENEATH,
-                                          false,
-                                          true,
-                                          X11Start,
-                                          X11Stop,
-                                          X11Capture,
-                                          X11HoldKey,
-                                          X11PointerTo,
-                                          X11PointerBy,
-                                          X11LeftButton,
-                                          X11NextPressBeneath,
-                                          X11PointerPixels,
-                                          X11BoxShows,
-                                          X11CloseToy,
-                                          nullptr};
+static DesktopDriver X11Driver(const char *name, bool movedWindowHearsThePointer)
+{
+    DesktopDriver d;
+    d.name = name;
+    d.showsBeneath = X11ShowsBeneath;
+    d.toyPlace = X11ToyPlace;
+    d.framesWhole = false;
+    d.movedWindowHearsThePointer = movedWindowHearsThePointer;
+    d.followsTheWindowsMoves = true;
+    d.keysComeBackAfterTheBox = true;
+    d.start = X11Start;
+    d.stop = X11Stop;
+    d.capture = X11Capture;
+    d.holdKey = X11HoldKey;
+    d.pointerTo = X11PointerTo;
+    d.pointerBy = X11PointerBy;
+    d.leftButton = X11LeftButton;
+    d.nextPressBeneath = X11NextPressBeneath;
+    d.pointerPixels = X11PointerPixels;
+    d.boxShows = WaitForMessageBox;
+    d.closeToy = X11CloseToy;
+    return d;
+}
+
+const DesktopDriver X11_DESKTOP_DRIVER = X11Driver("x11", true);
 // The same server and input with the Windows build under Wine
 // (tests/wine/run-e2e.sh), which tells no window that moved under the pointer.
-const DesktopDriver WINE_DESKTOP_DRIVER = {
-    "wine",           X11_BENEATH, false,        false,        X11Start,      X11Stop,
-    X11Capture,       X11HoldKey,  X11PointerTo, X11PointerBy, X11LeftButton, X11NextPressBeneath,
-    X11PointerPixels, X11BoxShows, X11CloseToy,  nullptr};
+const DesktopDriver WINE_DESKTOP_DRIVER = X11Driver("wine", false);

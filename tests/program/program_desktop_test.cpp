@@ -45,47 +45,77 @@ struct Seen
     double centreX = 0, centreY = 0; // the mean of the figure's pixels
 };
 
-bool IsFigure(const DesktopPicture &picture, int x, int y, unsigned beneath)
+// What each pixel of a capture shows, one byte a pixel.
+enum Shown : unsigned char
 {
-    unsigned p = picture.At(x, y);
-    return p != beneath && p != CLEAR_RED;
+    SHOWS_BENEATH,
+    SHOWS_FIGURE,
+    SHOWS_CLEAR_COLOUR
+};
+
+struct ShownPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> shown;
+    Shown At(int x, int y) const
+    {
+        return (Shown)shown[(size_t)y * width + x];
+    }
+    bool IsFigure(int x, int y) const
+    {
+        return At(x, y) == SHOWS_FIGURE;
+    }
+};
+
+ShownPicture Classify(const DesktopDriver &desktop, const DesktopPicture &picture)
+{
+    ShownPicture p;
+    p.width = picture.width;
+    p.height = picture.height;
+    p.shown.resize((size_t)p.width * p.height);
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
+            p.shown[(size_t)y * p.width + x] = desktop.showsBeneath(picture, x, y) ? SHOWS_BENEATH
+                                               : picture.At(x, y) == CLEAR_RED ? SHOWS_CLEAR_COLOUR
+                                                                               : SHOWS_FIGURE;
+    return p;
 }
 
 // Whether the square ring of radius r around (x, y), sampled every 5
 // pixels, is all figure.
-bool RingIsFigure(const DesktopPicture &picture, int x, int y, int r, unsigned beneath)
+bool RingIsFigure(const ShownPicture &p, int x, int y, int r)
 {
-    if (x - r < 0 || y - r < 0 || x + r >= picture.width || y + r >= picture.height)
+    if (x - r < 0 || y - r < 0 || x + r >= p.width || y + r >= p.height)
         return false;
     for (int d = -r; d <= r; d += 5)
-        if (!IsFigure(picture, x + d, y - r, beneath) ||
-            !IsFigure(picture, x + d, y + r, beneath) ||
-            !IsFigure(picture, x - r, y + d, beneath) || !IsFigure(picture, x + r, y + d, beneath))
+        if (!p.IsFigure(x + d, y - r) || !p.IsFigure(x + d, y + r) || !p.IsFigure(x - r, y + d) ||
+            !p.IsFigure(x + r, y + d))
             return false;
     return true;
 }
 
 // How far the figure reaches around (x, y) every way, in steps of 5 pixels
 // up to 60; -1 off the figure.
-int Clearance(const DesktopPicture &picture, int x, int y, unsigned beneath)
+int Clearance(const ShownPicture &p, int x, int y)
 {
-    if (!IsFigure(picture, x, y, beneath))
+    if (!p.IsFigure(x, y))
         return -1;
     int r = 0;
-    while (r < 60 && RingIsFigure(picture, x, y, r + 5, beneath))
+    while (r < 60 && RingIsFigure(p, x, y, r + 5))
         r += 5;
     return r;
 }
 
 // The deepest point of the figure: it tumbles, and a pointer put there a
 // frame later is still on it.
-void FindInnerPoint(const DesktopPicture &picture, unsigned beneath, Seen *s)
+void FindInnerPoint(const ShownPicture &p, Seen *s)
 {
     int deepest = 9;
-    for (int y = 0; y < picture.height; y += 4)
-        for (int x = 0; x < picture.width; x += 4)
+    for (int y = 0; y < p.height; y += 4)
+        for (int x = 0; x < p.width; x += 4)
         {
-            int clearance = Clearance(picture, x, y, beneath);
+            int clearance = Clearance(p, x, y);
             if (clearance > deepest)
             {
                 deepest = clearance;
@@ -97,55 +127,73 @@ void FindInnerPoint(const DesktopPicture &picture, unsigned beneath, Seen *s)
 
 // The longest run of clear colour straight below a figure pixel, column by
 // column.
-int ReachBelowTheFigure(const DesktopPicture &picture, unsigned beneath)
+int ReachBelowTheFigure(const ShownPicture &p)
 {
     int longest = 0;
-    for (int x = 0; x < picture.width; x++)
+    for (int x = 0; x < p.width; x++)
     {
         int run = -1; // -1: no figure pixel above yet
-        for (int y = 0; y < picture.height; y++)
+        for (int y = 0; y < p.height; y++)
         {
-            unsigned p = picture.At(x, y);
-            if (p == CLEAR_RED && run >= 0)
+            Shown shown = p.At(x, y);
+            if (shown == SHOWS_CLEAR_COLOUR && run >= 0)
                 longest = std::max(longest, ++run);
             else
-                run = IsFigure(picture, x, y, beneath) ? 0 : -1;
+                run = shown == SHOWS_FIGURE ? 0 : -1;
         }
     }
     return longest;
 }
 
-Seen Look(const DesktopPicture &picture, unsigned beneath, int boxLeft = 0, int boxTop = 0)
+Seen Look(const ShownPicture &p, int boxLeft, int boxTop)
 {
     Seen s;
-    for (int y = 0; y < picture.height; y++)
-        for (int x = 0; x < picture.width; x++)
+    for (int y = 0; y < p.height; y++)
+        for (int x = 0; x < p.width; x++)
         {
-            unsigned p = picture.At(x, y);
-            if (p == beneath)
+            Shown shown = p.At(x, y);
+            if (shown == SHOWS_BENEATH)
                 continue;
             bool inBox = x >= boxLeft && x < boxLeft + TOY_WINDOW_WIDTH && y >= boxTop &&
                          y < boxTop + TOY_WINDOW_HEIGHT;
             (inBox ? s.figure : s.outside)++;
-            s.red += p == CLEAR_RED;
+            s.red += shown == SHOWS_CLEAR_COLOUR;
             s.centreX += x;
             s.centreY += y;
         }
     long all = s.figure + s.outside;
     s.centreX /= all ? all : 1;
     s.centreY /= all ? all : 1;
-    s.reach = ReachBelowTheFigure(picture, beneath);
-    FindInnerPoint(picture, beneath, &s);
+    s.reach = ReachBelowTheFigure(p);
+    FindInnerPoint(p, &s);
     return s;
 }
 
-bool LookNow(const DesktopDriver &desktop, Seen *seen, int boxLeft = 0, int boxTop = 0)
+// A capture, held against the toy's box at (boxLeft, boxTop).
+bool LookNowAt(const DesktopDriver &desktop, int boxLeft, int boxTop, Seen *seen)
 {
     DesktopPicture picture;
     if (!desktop.capture(&picture))
         return false;
-    *seen = Look(picture, desktop.beneath, boxLeft, boxTop);
+    *seen = Look(Classify(desktop, picture), boxLeft, boxTop);
     return true;
+}
+
+// Where the desktop shows the toy's window: the screen's top-left, where the
+// toy puts it, unless the desktop tells otherwise.
+void ToyPlace(const DesktopDriver &desktop, int *x, int *y)
+{
+    *x = *y = 0;
+    if (desktop.toyPlace)
+        desktop.toyPlace(x, y);
+}
+
+// A capture, held against the toy's box where the desktop shows it.
+bool LookNow(const DesktopDriver &desktop, Seen *seen)
+{
+    int x, y;
+    ToyPlace(desktop, &x, &y);
+    return LookNowAt(desktop, x, y, seen);
 }
 
 long FileSize(const std::string &path)
@@ -301,8 +349,12 @@ void OnlyTheFigureShows(const DesktopDriver &desktop, ToyProcess &toy)
 // moved on between.
 void ClicksFallThroughBesideTheFigureOnly(const DesktopDriver &desktop, ToyProcess &toy)
 {
+    if (!desktop.nextPressBeneath)
+        GTEST_SKIP() << desktop.name << " has no window beneath that tells its clicks here";
     // The window's bottom-right corner: inside its box, never the figure's.
-    const int besideX = TOY_WINDOW_WIDTH - 3, besideY = TOY_WINDOW_HEIGHT - 3;
+    int left, top;
+    ToyPlace(desktop, &left, &top);
+    const int besideX = left + TOY_WINDOW_WIDTH - 3, besideY = top + TOY_WINDOW_HEIGHT - 3;
     const int farX = 1000, farY = 800;
     for (int round = 0; round < 2; round++)
     {
@@ -369,9 +421,16 @@ void DragByTheRule(const DesktopDriver &desktop)
     }
     ASSERT_TRUE(desktop.leftButton(false));
 
-    const double expectX = (STEPS - 1) * 6, expectY = (STEPS - 1) * 6;
+    const int expectX = (STEPS - 1) * 6, expectY = (STEPS - 1) * 6;
+    if (desktop.toyPlace)
+    {
+        int x = -1, y = -1;
+        ASSERT_TRUE(desktop.toyPlace(&x, &y));
+        EXPECT_EQ(expectX, x) << "the window's place";
+        EXPECT_EQ(expectY, y);
+    }
     Seen after;
-    ASSERT_TRUE(LookNow(desktop, &after, (int)expectX, (int)expectY));
+    ASSERT_TRUE(LookNowAt(desktop, expectX, expectY, &after));
     EXPECT_EQ(0, after.outside) << "the figure is outside the window's new box";
     double afterX, afterY;
     ASSERT_TRUE(MeanCentre(desktop, &afterX, &afterY));
@@ -386,6 +445,8 @@ void DragMovesTheFigureByOneAndAHalfTimesThePointer(const DesktopDriver &desktop
 {
     if (!desktop.movedWindowHearsThePointer)
         GTEST_SKIP() << desktop.name << " tells no window that moved under the pointer";
+    if (!desktop.followsTheWindowsMoves)
+        GTEST_SKIP() << desktop.name << " keeps the window where it put it";
     ASSERT_NO_FATAL_FAILURE(DragByTheRule(desktop));
     ClickTheFigureAndQuitWithEsc(desktop, toy);
 }
@@ -428,6 +489,8 @@ void TheThemesArrowShowsOverTheFigure(const DesktopDriver &desktop, ToyProcess &
 {
     unsetenv("XCURSOR_PATH");
     unsetenv("XCURSOR_THEME");
+    if (!desktop.pointerPixels)
+        GTEST_SKIP() << "the pointer's image on " << desktop.name << " cannot be read here";
     const int HALF = SQUARE_SIZE * SQUARE_SIZE / 2;
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
     int square = 0;
@@ -530,7 +593,10 @@ void PWritesTheDepthImageAndShowsItsBox(const DesktopDriver &desktop, ToyProcess
     ASSERT_TRUE(closed) << "Enter did not close the box";
     ASSERT_TRUE(WaitForMovingFigure(desktop)) << "no frames after the box";
     EXPECT_TRUE(desktop.boxShows(false, 0, nullptr)) << "one tap, one box";
-    QuitWithEsc(desktop, toy);
+    if (desktop.keysComeBackAfterTheBox)
+        QuitWithEsc(desktop, toy);
+    else
+        ClickTheFigureAndQuitWithEsc(desktop, toy);
 }
 
 // A model of 16 x 16 x 16 small cubes: each frame's region has thousands of

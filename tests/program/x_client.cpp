@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
 #include <stdio.h>
@@ -136,21 +137,26 @@ static void GiveWineProgramTheKeyboard(void)
 
 // ---- Finding windows --------------------------------------------------------
 
-// The window of that class at or below `window`: a window manager puts each
-// client into a frame of its own, a level or two down.
-static Window WindowOfClassIn(Window window, const char *className, int levels)
+// The first window at or below `window`, `levels` deep, that `is`: a window
+// manager puts each client into a frame of its own, a level or two down.
+static Window WindowWithin(Window window, int levels, const std::function<bool(Window)> &is)
 {
-    if (ClassOf(window) == className)
+    if (is(window))
         return window;
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = None;
     if (levels > 0 && XQueryTree(TestDisplay(), window, &root, &parent, &children, &count))
         for (unsigned i = 0; i < count && found == None; i++)
-            found = WindowOfClassIn(children[i], className, levels - 1);
+            found = WindowWithin(children[i], levels - 1, is);
     if (children)
         XFree(children);
     return found;
+}
+
+static Window WindowOfClassIn(Window window, const char *className, int levels)
+{
+    return WindowWithin(window, levels, [&](Window w) { return ClassOf(w) == className; });
 }
 
 Window FindWindowOfClass(const char *className)
@@ -177,7 +183,11 @@ Window FindMessageBox(std::string *text)
         return box;
     }
     Display *d = TestDisplay();
-    Window box = FindTopLevelWithProperty(d, "_QN_MESSAGE_TEXT", 1);
+    Window box = None;
+    std::vector<Window> tops = MappedTopLevels();
+    for (size_t i = tops.size(); i-- > 0 && box == None;)
+        box = WindowWithin(
+            tops[i], 3, [d](Window w) { return WindowHasProperty(d, w, "_QN_MESSAGE_TEXT") != 0; });
     if (box != None && text)
         *text = ReadWindowText(d, box, "_QN_MESSAGE_TEXT");
     return box;
@@ -448,6 +458,24 @@ int TakeButtonPresses(Window window)
     while (XCheckTypedWindowEvent(d, window, ButtonPress, &event))
         presses++;
     return presses;
+}
+
+bool WaitForMessageBox(bool shown, double seconds, std::string *text)
+{
+    return WaitFor([&] { return (FindMessageBox(text) != None) == shown; }, seconds);
+}
+
+int CursorPixelsOf(unsigned rgb, int size)
+{
+    XFixesCursorImage *image = XFixesGetCursorImage(TestDisplay());
+    if (!image)
+        return -1;
+    int count = 0;
+    for (int y = 0; y < image->height && y < size; y++)
+        for (int x = 0; x < image->width && x < size; x++)
+            count += (image->pixels[y * image->width + x] & 0xFFFFFFFFul) == (0xFF000000ul | rgb);
+    XFree(image);
+    return count;
 }
 
 // ---- Input ------------------------------------------------------------------

@@ -30,6 +30,10 @@ Window WaitForWindowOfClass(const char *className, double seconds);
 // program's dialog titled "Error", its text read by the QN_E2E_BOX_TEXT helper.
 Window FindMessageBox(std::string *text);
 
+// Polls up to `seconds` until a message box is open (`shown`) or none is;
+// *text (may be null) gets the open one's text.
+bool WaitForMessageBox(bool shown, double seconds, std::string *text);
+
 struct WindowPlace
 {
     int x;
@@ -117,6 +121,10 @@ void WithServerGrabbed(const std::function<void()> &work);
 Window CreatePlainWindow(int x, int y, int width, int height, unsigned rgb);
 // Button presses that reached `window` since the last call.
 int TakeButtonPresses(Window window);
+
+// How many pixels of the pointer's image the server shows now are `rgb`
+// (opaque), in the `size`-square from its top-left; -1 when it tells none.
+int CursorPixelsOf(unsigned rgb, int size);
 
 void FakeKey(unsigned long keysym, bool press);
 void FakeKeyTap(unsigned long keysym); // held for 200 ms
