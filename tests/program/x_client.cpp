@@ -156,7 +156,8 @@ static Window WindowWithin(Window window, int levels, const std::function<bool(W
 
 static Window WindowOfClassIn(Window window, const char *className, int levels)
 {
-    return WindowWithin(window, levels, [&](Window w) { return ClassOf(w) == className; });
+    auto ofClass = [className](Window w) { return ClassOf(w) == className; };
+    return WindowWithin(window, levels, ofClass);
 }
 
 Window FindWindowOfClass(const char *className)
@@ -173,6 +174,11 @@ Window FindWindowOfClass(const char *className)
     return None;
 }
 
+static bool CarriesMessageText(Window window)
+{
+    return WindowHasProperty(TestDisplay(), window, "_QN_MESSAGE_TEXT") != 0;
+}
+
 Window FindMessageBox(std::string *text)
 {
     if (UnderWine())
@@ -186,8 +192,7 @@ Window FindMessageBox(std::string *text)
     Window box = None;
     std::vector<Window> tops = MappedTopLevels();
     for (size_t i = tops.size(); i-- > 0 && box == None;)
-        box = WindowWithin(
-            tops[i], 3, [d](Window w) { return WindowHasProperty(d, w, "_QN_MESSAGE_TEXT") != 0; });
+        box = WindowWithin(tops[i], 3, CarriesMessageText);
     if (box != None && text)
         *text = ReadWindowText(d, box, "_QN_MESSAGE_TEXT");
     return box;
