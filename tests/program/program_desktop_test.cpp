@@ -224,6 +224,9 @@ bool WaitForMovingFigure(const DesktopDriver &desktop, Seen *seen = nullptr)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    printf("the last look: %ld pixels of figure in the box, %ld outside, the deepest point "
+           "(%d, %d)\n",
+           look.figure, look.outside, look.innerX, look.innerY);
     return false;
 }
 
@@ -429,8 +432,13 @@ void DragByTheRule(const DesktopDriver &desktop)
         EXPECT_EQ(expectX, x) << "the window's place";
         EXPECT_EQ(expectY, y);
     }
+    // A compositor may show the window a frame or so behind its place.
     Seen after;
-    ASSERT_TRUE(LookNowAt(desktop, expectX, expectY, &after));
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    do
+    {
+        ASSERT_TRUE(LookNowAt(desktop, expectX, expectY, &after));
+    } while (after.outside != 0 && std::chrono::steady_clock::now() < end);
     EXPECT_EQ(0, after.outside) << "the figure is outside the window's new box";
     double afterX, afterY;
     ASSERT_TRUE(MeanCentre(desktop, &afterX, &afterY));
