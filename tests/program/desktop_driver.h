@@ -40,6 +40,9 @@ struct DesktopDriver
     // gives them back to the box's owner; where not, a person clicks the
     // figure first (weston through XWayland: PORTING.md).
     bool keysComeBackAfterTheBox = false;
+    // Whether the desktop shows a window whose region has thousands of
+    // rectangles.
+    bool showsRegionsOfThousands = true;
     // Whether the desktop follows the window's own moves (a drag shows on
     // the screen); sway and weston keep an XWayland window where they put it.
     bool followsTheWindowsMoves = false;

@@ -59,18 +59,11 @@ static bool X11Capture(DesktopPicture *picture)
     return pixels.width > 0;
 }
 
-// The toy's window takes the keyboard once the server has mapped it, which
-// can come after its first frames: keys sent before it has it are lost. (Once
-// it had it, the keys go where the program leaves them: to its box, then back.)
 static bool X11HoldKey(const char *key, int ms)
 {
-    KeySym keysym = XStringToKeysym(key);
+    KeySym keysym = KeyForTheProgram(key, &toyHadKeyboard);
     if (keysym == NoSymbol)
         return false;
-    if (!toyHadKeyboard &&
-        !WaitFor([] { return FocusedWindow() == FindWindowOfClass("Quorblenimbol"); }, 60))
-        return false;
-    toyHadKeyboard = true;
     FakeKey(keysym, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     FakeKey(keysym, false);

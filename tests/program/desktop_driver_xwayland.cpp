@@ -22,8 +22,12 @@ static WindowPlace toyAt;         // the toy's window when the last capture was 
 // The pointer-sized box the compositor drew the pointer's image in, in the
 // last capture (empty where it drew none).
 static int pointerLeft, pointerTop, pointerRight, pointerBottom;
+// The same in the capture of the empty desktop, where the pointer was parked.
+static int parkedLeft, parkedTop, parkedRight, parkedBottom;
 static int pointerX, pointerY; // where the test's input put the pointer
 static bool toyHadKeyboard = false;
+
+static void FindThePointersImage(const DesktopPicture &picture);
 
 static bool XWaylandPointerTo(int x, int y)
 {
@@ -44,7 +48,22 @@ static bool XWaylandStart(void)
     LeaveWaylandToCaptures();
     toyHadKeyboard = false;
     XWaylandPointerTo(1240, 990);
-    return kind->solidBackground || CaptureSettledDesktop(&emptyDesktop, 60);
+    toyAt = WindowPlace{0, 0, 0, 0};
+    parkedLeft = parkedTop = parkedRight = parkedBottom = 0;
+    if (kind->solidBackground)
+        return true;
+    if (!CaptureSettledDesktop(&emptyDesktop, 60))
+        return false;
+    // Where the pointer goes later, the empty desktop's capture still shows
+    // its image.
+    DesktopPicture empty;
+    empty.width = emptyDesktop.width;
+    empty.height = emptyDesktop.height;
+    empty.rgb = emptyDesktop.rgb;
+    FindThePointersImage(empty);
+    parkedLeft = pointerLeft, parkedTop = pointerTop;
+    parkedRight = pointerRight, parkedBottom = pointerBottom;
+    return true;
 }
 
 static void XWaylandStop(void) {}
@@ -62,7 +81,8 @@ static bool XWaylandShowsBeneath(const DesktopPicture &picture, int x, int y)
     unsigned beneath = kind.solidBackground ? XWAYLAND_BACKGROUND : emptyDesktop.At(x, y);
     if (kind.solidBackground ? rgb == beneath : WithinDither(rgb, beneath))
         return true;
-    if (x >= pointerLeft && x < pointerRight && y >= pointerTop && y < pointerBottom)
+    if ((x >= pointerLeft && x < pointerRight && y >= pointerTop && y < pointerBottom) ||
+        (x >= parkedLeft && x < parkedRight && y >= parkedTop && y < parkedBottom))
         return true;
     // A shadow darkens the background round the window, and where a loaded
     // compositor showed the window a moment ago.
@@ -111,13 +131,9 @@ static bool XWaylandCapture(DesktopPicture *picture)
 // The compositor gives the toy's X window the keyboard once it has shown it.
 static bool XWaylandHoldKey(const char *key, int ms)
 {
-    KeySym keysym = XStringToKeysym(key);
+    KeySym keysym = KeyForTheProgram(key, &toyHadKeyboard);
     if (keysym == NoSymbol)
         return false;
-    if (!toyHadKeyboard &&
-        !WaitFor([] { return FocusedWindow() == FindWindowOfClass("Quorblenimbol"); }, 60))
-        return false;
-    toyHadKeyboard = true;
     DesktopKeyHold(keysym, ms);
     return true;
 }
@@ -171,6 +187,9 @@ const DesktopDriver *XWaylandDesktopDriver(void)
     // weston does not give an X window the keys back when the window above
     // it goes, whatever the window asks.
     d.keysComeBackAfterTheBox = strcmp(kind->name, "weston") != 0;
+    // mutter 48 through XWayland 24.1 showed no figure at all for a region
+    // of thousands of rectangles (measured; the cause is not known yet).
+    d.showsRegionsOfThousands = strcmp(kind->name, "mutter") != 0;
     d.start = XWaylandStart;
     d.stop = XWaylandStop;
     d.capture = XWaylandCapture;

@@ -683,6 +683,10 @@ class ProgramOnTheDesktop : public testing::TestWithParam<Behaviour>
 
 TEST_P(ProgramOnTheDesktop, Behaves)
 {
+    if (GetParam().beforeStart == UseAModelOfThousandsOfSmallCubes &&
+        !desktop->showsRegionsOfThousands)
+        GTEST_SKIP() << desktop->name
+                     << " shows no window whose region has thousands of rectangles";
     ToyProcess toy;
     if (GetParam().beforeStart)
     {

@@ -485,6 +485,16 @@ int CursorPixelsOf(unsigned rgb, int size)
 
 // ---- Input ------------------------------------------------------------------
 
+KeySym KeyForTheProgram(const char *key, bool *hadKeyboard)
+{
+    KeySym keysym = XStringToKeysym(key);
+    if (keysym == NoSymbol || *hadKeyboard)
+        return keysym;
+    *hadKeyboard =
+        WaitFor([] { return FocusedWindow() == FindWindowOfClass("Quorblenimbol"); }, 60);
+    return *hadKeyboard ? keysym : NoSymbol;
+}
+
 void FakeKey(unsigned long keysym, bool press)
 {
     if (UnderWine())

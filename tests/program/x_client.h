@@ -126,6 +126,14 @@ int TakeButtonPresses(Window window);
 // (opaque), in the `size`-square from its top-left; -1 when it tells none.
 int CursorPixelsOf(unsigned rgb, int size);
 
+// The keysym of the key named `key` ("2", "Escape"), once the program's
+// window has had the keyboard: it takes it once the server has mapped it,
+// which can come after its first frames, and keys sent before are lost.
+// (Once it had it, the keys go where the program leaves them: to its box,
+// then back.) *hadKeyboard keeps that it had; NoSymbol for no such key, or
+// when the window did not get the keyboard within a minute.
+KeySym KeyForTheProgram(const char *key, bool *hadKeyboard);
+
 void FakeKey(unsigned long keysym, bool press);
 void FakeKeyTap(unsigned long keysym); // held for 200 ms
 void FakePointerTo(int x, int y);
