@@ -1,4 +1,5 @@
 #include "desktop_driver.h"
+#include "desktop.h"
 #include "x_client.h"
 
 #include <stdlib.h>
@@ -12,12 +13,15 @@ const DesktopDriver *ThisDesktopDriver(void)
 {
     const char *name = getenv("QN_DESKTOP");
     const char *display = getenv("DISPLAY");
-    if (name && *name && display && *display)
+    if (name && *name && display && *display && ThisDesktop())
         return XWaylandDesktopDriver();
     if (!name || !*name)
         name = UnderWine() ? "wine" : "x11";
     for (const DesktopDriver *driver : DRIVERS)
         if (strcmp(driver->name, name) == 0)
             return driver;
+    for (const DesktopDriver &driver : X11_MANAGED_DESKTOP_DRIVERS)
+        if (strcmp(driver.name, name) == 0)
+            return &driver;
     return nullptr;
 }

@@ -88,6 +88,12 @@ const DesktopDriver *ThisDesktopDriver(void);
 // The drivers, by window system (desktop_driver_x11.cpp, _wayland.cpp,
 // _xwayland.cpp).
 extern const DesktopDriver X11_DESKTOP_DRIVER;
+// Under real X window managers the tests start (window_manager.h).
+enum
+{
+    X11_MANAGERS = 4
+};
+extern const DesktopDriver X11_MANAGED_DESKTOP_DRIVERS[X11_MANAGERS];
 extern const DesktopDriver SWAY_DESKTOP_DRIVER;
 extern const DesktopDriver LABWC_DESKTOP_DRIVER;
 extern const DesktopDriver WINE_DESKTOP_DRIVER;

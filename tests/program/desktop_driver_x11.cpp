@@ -1,16 +1,24 @@
-// The plain X server (Xvfb, no window manager), with the toy itself or the
-// Windows build under Wine: a green window under the toy's that hears
-// clicks, XTest's keyboard and pointer, the root window's pixels and the
-// server's own pointer image.
+// The X server (Xvfb), with no window manager or under a real one, with the
+// toy itself or the Windows build under Wine: a green window under the toy's
+// that hears clicks (under a manager its desktop window), XTest's keyboard
+// and pointer, the root window's pixels and the server's own pointer image.
 #include "desktop_driver.h"
+#include "window_manager.h"
 #include "x_client.h"
 
 #include <X11/Xlib.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 static Window beneathWindow = None;
+static WindowManager *manager = nullptr;
+// Under a manager: one byte a pixel of the last capture, 1 where the
+// manager's own window (a panel, a dock) shows.
+static std::vector<unsigned char> managersOwn;
 static bool toyHadKeyboard = false;
 
 static const unsigned X11_BENEATH = 0x00FF00;
@@ -30,11 +38,15 @@ static void X11Stop(void)
         XDestroyWindow(TestDisplay(), beneathWindow);
     XSync(TestDisplay(), False);
     beneathWindow = None;
+    delete manager;
+    manager = nullptr;
+    managersOwn.clear();
 }
 
 static bool X11ShowsBeneath(const DesktopPicture &picture, int x, int y)
 {
-    return picture.At(x, y) == X11_BENEATH;
+    size_t at = (size_t)y * picture.width + x;
+    return picture.rgb[at] == X11_BENEATH || (at < managersOwn.size() && managersOwn[at]);
 }
 
 // The server knows where the window is.
@@ -67,6 +79,41 @@ static bool X11HoldKey(const char *key, int ms)
     FakeKey(keysym, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     FakeKey(keysym, false);
+    return true;
+}
+
+// The manager QN_DESKTOP names, as WindowManager knows it ("mutter-x11" is
+// mutter as the X11 manager), then its desktop window, green.
+static bool ManagedStart(void)
+{
+    const char *row = getenv("QN_DESKTOP");
+    std::string name = row ? row : "";
+    manager = new WindowManager(name == "mutter-x11" ? "mutter" : name);
+    toyHadKeyboard = false;
+    return manager->Ready() && (beneathWindow = CreateDesktopWindow(X11_BENEATH)) != None;
+}
+
+// The top-level windows bottom to top, each over those below: what shows of
+// one that is neither the desktop window nor holds the toy or its box is the
+// manager's own.
+static void MarkTheManagersOwn(int width, int height)
+{
+    managersOwn.assign((size_t)width * height, 0);
+    for (Window top : MappedTopLevelWindows())
+    {
+        WindowPlace at = PlaceOf(top);
+        unsigned char own = top != beneathWindow && !HoldsTheProgram(top);
+        for (int y = std::max(0, at.y); y < std::min(height, at.y + at.height); y++)
+            for (int x = std::max(0, at.x); x < std::min(width, at.x + at.width); x++)
+                managersOwn[(size_t)y * width + x] = own;
+    }
+}
+
+static bool ManagedCapture(DesktopPicture *picture)
+{
+    if (!X11Capture(picture))
+        return false;
+    MarkTheManagersOwn(picture->width, picture->height);
     return true;
 }
 
@@ -155,7 +202,20 @@ static DesktopDriver X11Driver(const char *name, bool movedWindowHearsThePointer
     return d;
 }
 
+static DesktopDriver UnderAManager(const char *name)
+{
+    DesktopDriver d = X11Driver(name, true);
+    d.start = ManagedStart;
+    d.capture = ManagedCapture;
+    return d;
+}
+
 const DesktopDriver X11_DESKTOP_DRIVER = X11Driver("x11", true);
+// openbox 3.6 left the desktop window unmapped in most runs and fluxbox 1.3
+// passed no click beside the figure to it: no rows of theirs yet.
+const DesktopDriver X11_MANAGED_DESKTOP_DRIVERS[X11_MANAGERS] = {
+    UnderAManager("icewm"), UnderAManager("xfwm4"), UnderAManager("kwin_x11"),
+    UnderAManager("mutter-x11")};
 // The same server and input with the Windows build under Wine
 // (tests/wine/run-e2e.sh), which tells no window that moved under the pointer.
 const DesktopDriver WINE_DESKTOP_DRIVER = X11Driver("wine", false);

@@ -179,6 +179,17 @@ static bool CarriesMessageText(Window window)
     return WindowHasProperty(TestDisplay(), window, "_QN_MESSAGE_TEXT") != 0;
 }
 
+std::vector<Window> MappedTopLevelWindows(void)
+{
+    return MappedTopLevels();
+}
+
+bool HoldsTheProgram(Window window)
+{
+    return WindowOfClassIn(window, "Quorblenimbol", 3) != None ||
+           WindowWithin(window, 3, CarriesMessageText) != None;
+}
+
 Window FindMessageBox(std::string *text)
 {
     if (UnderWine())
@@ -452,6 +463,38 @@ Window CreatePlainWindow(int x, int y, int width, int height, unsigned rgb)
     XMapWindow(d, window);
     XSync(d, False);
     return window;
+}
+
+Window CreateDesktopWindow(unsigned rgb)
+{
+    Display *d = TestDisplay();
+    Screen *screen = DefaultScreenOfDisplay(d);
+    XSetWindowAttributes attributes;
+    attributes.background_pixel = PixelOf(rgb);
+    attributes.event_mask = ButtonPressMask;
+    Window window = XCreateWindow(d, DefaultRootWindow(d), 0, 0, (unsigned)WidthOfScreen(screen),
+                                  (unsigned)HeightOfScreen(screen), 0, CopyFromParent, InputOutput,
+                                  CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+    Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(d, window, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, (const unsigned char *)&type, 1);
+    XSizeHints hints = {};
+    hints.flags = PPosition | USPosition;
+    XSetWMNormalHints(d, window, &hints);
+    XMapWindow(d, window);
+    XSync(d, False);
+    auto placed = [&]
+    {
+        WindowPlace place = PlaceOf(window);
+        XWindowAttributes seen;
+        return XGetWindowAttributes(d, window, &seen) && seen.map_state == IsViewable &&
+               place.x == 0 && place.y == 0 && place.width == WidthOfScreen(screen);
+    };
+    if (WaitFor(placed, 60))
+        return window;
+    XDestroyWindow(d, window);
+    XSync(d, False);
+    return None;
 }
 
 int TakeButtonPresses(Window window)

@@ -34,6 +34,13 @@ Window FindMessageBox(std::string *text);
 // *text (may be null) gets the open one's text.
 bool WaitForMessageBox(bool shown, double seconds, std::string *text);
 
+// The mapped top-level windows (a manager's frames, its panels, the
+// clients it leaves alone), bottom to top.
+std::vector<Window> MappedTopLevelWindows(void);
+// Whether the top-level `window` is the program's or holds it: its window
+// or its message box, inside a manager's frame or not.
+bool HoldsTheProgram(Window window);
+
 struct WindowPlace
 {
     int x;
@@ -119,6 +126,10 @@ void WithServerGrabbed(const std::function<void()> &work);
 // A plain top-level window filled with one colour (0xRRGGBB), mapped, taking
 // button presses; for windows placed under the program's.
 Window CreatePlainWindow(int x, int y, int width, int height, unsigned rgb);
+// The same as a window manager's desktop window (_NET_WM_WINDOW_TYPE_DESKTOP:
+// below every other, undecorated, where it asks to be), covering the screen;
+// None when the manager did not show it at (0, 0) within a minute.
+Window CreateDesktopWindow(unsigned rgb);
 // Button presses that reached `window` since the last call.
 int TakeButtonPresses(Window window);
 
