@@ -74,6 +74,12 @@ struct DesktopDriver
     // The desktop's own close of the toy's window, as a person asks for it;
     // null where a person has none there.
     bool (*closeToy)(void) = nullptr;
+    // What a taskbar or a shortcut key sends to make the toy's window full
+    // screen (`full`) or maximised, then the wait until the window holds
+    // that state no more; false when it still did after `seconds`. Null
+    // where the desktop has no such state for the toy (no manager; a layer
+    // surface).
+    bool (*askStateUntilUndone)(bool full, double seconds) = nullptr;
     // The seat's pointing device unplugged and another plugged in; null
     // where the desktop's pointer cannot be.
     bool (*replugPointer)(void) = nullptr;

@@ -207,6 +207,7 @@ static DesktopDriver UnderAManager(const char *name)
     DesktopDriver d = X11Driver(name, true);
     d.start = ManagedStart;
     d.capture = ManagedCapture;
+    d.askStateUntilUndone = AskProgramStateUntilUndone;
     return d;
 }
 

@@ -203,5 +203,6 @@ const DesktopDriver *XWaylandDesktopDriver(void)
     d.pointerPixels = strcmp(kind->name, "weston") == 0 ? nullptr : XWaylandPointerPixels;
     d.boxShows = WaitForMessageBox;
     d.closeToy = XWaylandCloseToy;
+    d.askStateUntilUndone = AskProgramStateUntilUndone;
     return &d;
 }

@@ -627,6 +627,44 @@ void AFigureOfThousandsOfSmallCubesShows(const DesktopDriver &desktop, ToyProces
     QuitWithEsc(desktop, toy);
 }
 
+// Looks until three in a row show the figure alone in the window's box, as
+// a person sees it once a desktop's doing is over.
+bool FigureAloneAgain(const DesktopDriver &desktop, Seen *last)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(DEADLINE);
+    int inARow = 0;
+    while (inARow < 3 && std::chrono::steady_clock::now() < end)
+    {
+        if (!LookNow(desktop, last))
+            return false;
+        long redAllowed = desktop.framesWhole ? 0 : last->figure / 20;
+        bool alone =
+            last->figure >= FIGURE_PIXELS_LEAST && last->outside == 0 && last->red <= redAllowed;
+        inARow = alone ? inARow + 1 : 0;
+    }
+    return inARow == 3;
+}
+
+// On Windows no shell action makes a popup without a sizing frame full
+// screen or maximised. Whatever the desktop does with the request, the
+// state goes, the figure is alone again where the window is, and the keys
+// still reach the toy.
+void FullScreenAndMaximiseAreUndone(const DesktopDriver &desktop, ToyProcess &toy)
+{
+    if (!desktop.askStateUntilUndone)
+        GTEST_SKIP() << desktop.name << " has no full screen or maximise for the toy's window";
+    for (bool full : {true, false})
+    {
+        SCOPED_TRACE(full ? "full screen" : "maximise");
+        ASSERT_TRUE(desktop.askStateUntilUndone(full, DEADLINE)) << "the state stayed";
+        Seen last;
+        EXPECT_TRUE(FigureAloneAgain(desktop, &last))
+            << "the last look: " << last.figure << " pixels of figure, " << last.outside
+            << " outside the window's box, " << last.red << " of clear colour";
+    }
+    QuitWithEsc(desktop, toy);
+}
+
 // The desktop's close ends the run as Esc does: exit 0, the defaults written.
 void TheDesktopsCloseEndsTheRun(const DesktopDriver &desktop, ToyProcess &toy)
 {
@@ -659,6 +697,7 @@ const Behaviour BEHAVIOURS[] = {
     {"PWritesTheDepthImageAndShowsItsBox", PWritesTheDepthImageAndShowsItsBox, nullptr},
     {"AFigureOfThousandsOfSmallCubesShows", AFigureOfThousandsOfSmallCubesShows,
      UseAModelOfThousandsOfSmallCubes},
+    {"FullScreenAndMaximiseAreUndone", FullScreenAndMaximiseAreUndone, nullptr},
     {"TheDesktopsCloseEndsTheRun", TheDesktopsCloseEndsTheRun, nullptr},
 };
 

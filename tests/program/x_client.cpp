@@ -419,6 +419,17 @@ void AskForStates(Window window, const char *first, const char *second)
     XSync(d, False);
 }
 
+bool AskProgramStateUntilUndone(bool full, double seconds)
+{
+    Window window = FindWindowOfClass("Quorblenimbol");
+    if (window == None)
+        return false;
+    const char *state = full ? "_NET_WM_STATE_FULLSCREEN" : "_NET_WM_STATE_MAXIMIZED_VERT";
+    AskForStates(window, state, full ? nullptr : "_NET_WM_STATE_MAXIMIZED_HORZ");
+    WaitFor([&] { return HasState(window, state); }, 5);
+    return WaitFor([&] { return !HasState(window, state); }, seconds);
+}
+
 bool HasState(Window window, const char *state)
 {
     Atom atom = XInternAtom(TestDisplay(), state, False);

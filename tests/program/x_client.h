@@ -116,6 +116,13 @@ WindowPixels GrabWindow(Window window);
 // added, from an application.
 void AskForStates(Window window, const char *first, const char *second);
 
+// The same for the program's window (FindWindowOfClass): full screen
+// (`full`), or maximised both ways. Then waits until the window holds that
+// state no more, once the manager has given it (up to 5 s; a manager that
+// refuses it never does). False when there is no such window, or it still
+// holds the state after `seconds`.
+bool AskProgramStateUntilUndone(bool full, double seconds);
+
 // Whether the window's _NET_WM_STATE holds `state`.
 bool HasState(Window window, const char *state);
 
