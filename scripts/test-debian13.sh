@@ -34,7 +34,9 @@ echo "test-debian13: the committed tree in $work, inside $system"
 
 # What the tests run on there: a row of each suite's table of desktops.
 desktops="sway;labwc;kwin;weston;mutter"
-tests='^(program_desktop_test|program_wayland_test|wl_drag_test|wl_focus_test|kwin_test|compositor_test)-'
+# (The table's rows under X window managers are this machine's; here the
+# plain X server's and the compositors' run.)
+tests='^(program_desktop_test-(x24|x16|sway|labwc|.*-xwayland)|(program_wayland_test|wl_drag_test|wl_focus_test|kwin_test|compositor_test)-)'
 scripts/debian-system.sh run "$system" --bind "$work" bash -c '
     set -euo pipefail
     cd "$1"

@@ -72,7 +72,19 @@ WindowManager::WindowManager(const std::string &name)
         execvp(command[0], (char *const *)command.data());
         _exit(127);
     }
-    ready = pid > 0 && WaitFor(ManagerAnnounced, 60);
+    // A manager that ends (not installed, cannot start) is not waited for.
+    bool ended = false;
+    ready = pid > 0 &&
+            WaitFor(
+                [&]
+                {
+                    ended = waitpid(pid, nullptr, WNOHANG) == pid;
+                    return ended || ManagerAnnounced();
+                },
+                60) &&
+            !ended;
+    if (ended)
+        pid = -1;
 }
 
 WindowManager::~WindowManager()
