@@ -97,7 +97,7 @@ extern const DesktopDriver X11_DESKTOP_DRIVER;
 // Under real X window managers the tests start (window_manager.h).
 enum
 {
-    X11_MANAGERS = 4
+    X11_MANAGERS = 3
 };
 extern const DesktopDriver X11_MANAGED_DESKTOP_DRIVERS[X11_MANAGERS];
 extern const DesktopDriver SWAY_DESKTOP_DRIVER;

@@ -212,11 +212,11 @@ static DesktopDriver UnderAManager(const char *name)
 }
 
 const DesktopDriver X11_DESKTOP_DRIVER = X11Driver("x11", true);
-// openbox 3.6 left the desktop window unmapped in most runs and fluxbox 1.3
-// passed no click beside the figure to it: no rows of theirs yet.
+// openbox 3.6 left the desktop window unmapped in most runs, fluxbox 1.3
+// passed no click beside the figure to it, and xfwm4 4.18 once held back a
+// click on it after a click on the figure for a minute: no rows of theirs yet.
 const DesktopDriver X11_MANAGED_DESKTOP_DRIVERS[X11_MANAGERS] = {
-    UnderAManager("icewm"), UnderAManager("xfwm4"), UnderAManager("kwin_x11"),
-    UnderAManager("mutter-x11")};
+    UnderAManager("icewm"), UnderAManager("kwin_x11"), UnderAManager("mutter-x11")};
 // The same server and input with the Windows build under Wine
 // (tests/wine/run-e2e.sh), which tells no window that moved under the pointer.
 const DesktopDriver WINE_DESKTOP_DRIVER = X11Driver("wine", false);
