@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 static Window beneathWindow = None;
 static WindowManager *manager = nullptr;
@@ -67,8 +68,8 @@ static bool X11Capture(DesktopPicture *picture)
     ScreenPixels pixels = GrabScreen(0, 0, WidthOfScreen(screen), HeightOfScreen(screen));
     picture->width = pixels.width;
     picture->height = pixels.height;
-    picture->rgb = pixels.rgb;
-    return pixels.width > 0;
+    picture->rgb = std::move(pixels.rgb);
+    return picture->width > 0;
 }
 
 static bool X11HoldKey(const char *key, int ms)

@@ -14,8 +14,11 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 static const unsigned XWAYLAND_BACKGROUND = 0x305070; // the desktop scripts' solid background
+
+static const DesktopKind *kind = nullptr; // QN_DESKTOP's compositor, read once
 
 static ScreenPixels emptyDesktop; // the desktop before the toy, where not one colour
 static WindowPlace toyAt;         // the toy's window when the last capture was taken
@@ -27,7 +30,7 @@ static int parkedLeft, parkedTop, parkedRight, parkedBottom;
 static int pointerX, pointerY; // where the test's input put the pointer
 static bool toyHadKeyboard = false;
 
-static void FindThePointersImage(const DesktopPicture &picture);
+static void FindThePointersImage(const ScreenPixels &screen);
 
 static bool XWaylandPointerTo(int x, int y)
 {
@@ -42,8 +45,7 @@ static bool XWaylandPointerTo(int x, int y)
 // even where it could speak Wayland itself.
 static bool XWaylandStart(void)
 {
-    const DesktopKind *kind = ThisDesktop();
-    if (!kind || !kind->capturesOutput || !TestDisplay())
+    if (!kind || !TestDisplay())
         return false;
     LeaveWaylandToCaptures();
     toyHadKeyboard = false;
@@ -56,11 +58,7 @@ static bool XWaylandStart(void)
         return false;
     // Where the pointer goes later, the empty desktop's capture still shows
     // its image.
-    DesktopPicture empty;
-    empty.width = emptyDesktop.width;
-    empty.height = emptyDesktop.height;
-    empty.rgb = emptyDesktop.rgb;
-    FindThePointersImage(empty);
+    FindThePointersImage(emptyDesktop);
     parkedLeft = pointerLeft, parkedTop = pointerTop;
     parkedRight = pointerRight, parkedBottom = pointerBottom;
     return true;
@@ -76,31 +74,30 @@ static bool InToyWindow(int x, int y, int margin)
 
 static bool XWaylandShowsBeneath(const DesktopPicture &picture, int x, int y)
 {
-    const DesktopKind &kind = *ThisDesktop();
     unsigned rgb = picture.At(x, y);
-    unsigned beneath = kind.solidBackground ? XWAYLAND_BACKGROUND : emptyDesktop.At(x, y);
-    if (kind.solidBackground ? rgb == beneath : WithinDither(rgb, beneath))
+    unsigned beneath = kind->solidBackground ? XWAYLAND_BACKGROUND : emptyDesktop.At(x, y);
+    if (kind->solidBackground ? rgb == beneath : WithinDither(rgb, beneath))
         return true;
     if ((x >= pointerLeft && x < pointerRight && y >= pointerTop && y < pointerBottom) ||
         (x >= parkedLeft && x < parkedRight && y >= parkedTop && y < parkedBottom))
         return true;
     // A shadow darkens the background round the window, and where a loaded
     // compositor showed the window a moment ago.
-    int m = kind.shadowMargin;
+    int m = kind->shadowMargin;
     return m > 0 && ((InToyWindow(x, y, m) && !InToyWindow(x, y, 0)) || IsShadowOf(rgb, beneath));
 }
 
 // Where the compositor draws the pointer's image into its output (its idea of
 // the pointer's place need not be the X server's), the pointer-sized box
 // round the first of its white outside the toy's window.
-static void FindThePointersImage(const DesktopPicture &picture)
+static void FindThePointersImage(const ScreenPixels &screen)
 {
     pointerLeft = pointerTop = pointerRight = pointerBottom = 0;
-    if (!ThisDesktop()->drawsPointer)
+    if (!kind->drawsPointer)
         return;
-    for (int y = 0; y < picture.height; y++)
-        for (int x = 0; x < picture.width; x++)
-            if (IsPointerWhite(picture.At(x, y)) && !InToyWindow(x, y, 0))
+    for (int y = 0; y < screen.height; y++)
+        for (int x = 0; x < screen.width; x++)
+            if (IsPointerWhite(screen.At(x, y)) && !InToyWindow(x, y, 0))
             {
                 pointerLeft = x - 4, pointerTop = y - 4;
                 pointerRight = x + POINTER_IMAGE_SIZE, pointerBottom = y + POINTER_IMAGE_SIZE;
@@ -121,11 +118,11 @@ static bool XWaylandCapture(DesktopPicture *picture)
     Window toy = FindWindowOfClass("Quorblenimbol");
     toyAt = toy != None ? PlaceOf(toy) : WindowPlace{0, 0, 0, 0};
     ScreenPixels pixels = CaptureDesktop();
+    FindThePointersImage(pixels);
     picture->width = pixels.width;
     picture->height = pixels.height;
-    picture->rgb = pixels.rgb;
-    FindThePointersImage(*picture);
-    return pixels.width > 0;
+    picture->rgb = std::move(pixels.rgb);
+    return picture->width > 0;
 }
 
 // The compositor gives the toy's X window the keyboard once it has shown it.
@@ -153,7 +150,7 @@ static bool XWaylandLeftButton(bool down)
 // that does not (headless sway) shows XWayland's, which the X server tells.
 static int XWaylandPointerPixels(int x, int y, unsigned rgb, int size)
 {
-    if (!ThisDesktop()->drawsPointer)
+    if (!kind->drawsPointer)
         return CursorPixelsOf(rgb, size);
     ScreenPixels screen = CaptureDesktop();
     int count = 0;
@@ -175,7 +172,7 @@ static bool XWaylandCloseToy(void)
 const DesktopDriver *XWaylandDesktopDriver(void)
 {
     static DesktopDriver d;
-    const DesktopKind *kind = ThisDesktop();
+    kind = ThisDesktop();
     if (!kind || !kind->capturesOutput)
         return nullptr;
     d.name = kind->name;

@@ -189,6 +189,13 @@ void ToyPlace(const DesktopDriver &desktop, int *x, int *y)
 }
 
 // A capture, held against the toy's box where the desktop shows it.
+// The clear colour a look may show: none where a capture shows one frame's
+// region and picture together, a little where it can fall between.
+long RedAllowed(const DesktopDriver &desktop, const Seen &seen)
+{
+    return desktop.framesWhole ? 0 : seen.figure / 20;
+}
+
 bool LookNow(const DesktopDriver &desktop, Seen *seen)
 {
     int x, y;
@@ -330,8 +337,7 @@ void OnlyTheFigureShows(const DesktopDriver &desktop, ToyProcess &toy)
         ASSERT_TRUE(LookNow(desktop, &s));
         SCOPED_TRACE(testing::Message() << "capture " << i);
         EXPECT_EQ(0, s.outside) << "pixels outside the window's box changed";
-        long redAllowed = desktop.framesWhole ? 0 : s.figure / 20;
-        EXPECT_LE(s.red, redAllowed) << "the window's clear colour showed";
+        EXPECT_LE(s.red, RedAllowed(desktop, s)) << "the window's clear colour showed";
         EXPECT_GE(s.figure, FIGURE_PIXELS_LEAST) << "the figure went missing";
         counts.push_back(s.figure);
     }
@@ -481,7 +487,7 @@ void APointerPluggedInAfterTheLastWentAwayDrags(const DesktopDriver &desktop, To
 const unsigned SQUARE_GREEN = 0x00FF00;
 const int SQUARE_SIZE = 16;
 
-void UseTheSquareCursorTheme(ToyProcess &toy)
+void UseTheSquareCursorTheme(const DesktopDriver &, ToyProcess &toy)
 {
     std::string icons = toy.Folder().Path() + "/icons";
     ASSERT_TRUE(
@@ -538,8 +544,7 @@ void HeldKeysChangeTheRowSpan(const DesktopDriver &desktop, ToyProcess &toy)
         start = again.reach < start.reach ? again : start;
     }
     EXPECT_LE(start.reach, 4) << "one row at start";
-    long redAllowed = desktop.framesWhole ? 0 : start.figure / 20;
-    EXPECT_LE(start.red, redAllowed) << "the clear colour showed before any key";
+    EXPECT_LE(start.red, RedAllowed(desktop, start)) << "the clear colour showed before any key";
     // The reach shows only while the tumbling figure keeps clear of the
     // window's bottom edge: the key is held until a capture shows it.
     Seen longer;
@@ -611,8 +616,10 @@ void PWritesTheDepthImageAndShowsItsBox(const DesktopDriver &desktop, ToyProcess
 // rectangles (over ten thousand in the layer's own form), far more than a
 // connection to the display holds as one request each. The figure shows and
 // keeps moving (the connection stays), and Esc ends the run as usual.
-void UseAModelOfThousandsOfSmallCubes(ToyProcess &toy)
+void UseAModelOfThousandsOfSmallCubes(const DesktopDriver &desktop, ToyProcess &toy)
 {
+    if (!desktop.showsRegionsOfThousands)
+        GTEST_SKIP() << desktop.name << " shows no window whose region has thousands of rectangles";
     WriteFileBytes(toy.Folder().File("nimbol.3ds"), CubeLatticeFile(16, 1.0f, 0.2f));
 }
 
@@ -637,9 +644,8 @@ bool FigureAloneAgain(const DesktopDriver &desktop, Seen *last)
     {
         if (!LookNow(desktop, last))
             return false;
-        long redAllowed = desktop.framesWhole ? 0 : last->figure / 20;
-        bool alone =
-            last->figure >= FIGURE_PIXELS_LEAST && last->outside == 0 && last->red <= redAllowed;
+        bool alone = last->figure >= FIGURE_PIXELS_LEAST && last->outside == 0 &&
+                     last->red <= RedAllowed(desktop, *last);
         inARow = alone ? inARow + 1 : 0;
     }
     return inARow == 3;
@@ -682,7 +688,8 @@ struct Behaviour
 {
     const char *name;
     void (*check)(const DesktopDriver &desktop, ToyProcess &toy);
-    void (*beforeStart)(ToyProcess &toy); // null: the toy as it ships
+    // Null: the toy as it ships. May skip, where the desktop cannot give it.
+    void (*beforeStart)(const DesktopDriver &desktop, ToyProcess &toy);
 };
 
 const Behaviour BEHAVIOURS[] = {
@@ -722,14 +729,12 @@ class ProgramOnTheDesktop : public testing::TestWithParam<Behaviour>
 
 TEST_P(ProgramOnTheDesktop, Behaves)
 {
-    if (GetParam().beforeStart == UseAModelOfThousandsOfSmallCubes &&
-        !desktop->showsRegionsOfThousands)
-        GTEST_SKIP() << desktop->name
-                     << " shows no window whose region has thousands of rectangles";
     ToyProcess toy;
     if (GetParam().beforeStart)
     {
-        ASSERT_NO_FATAL_FAILURE(GetParam().beforeStart(toy));
+        ASSERT_NO_FATAL_FAILURE(GetParam().beforeStart(*desktop, toy));
+        if (IsSkipped())
+            return;
     }
     toy.Start();
     ASSERT_TRUE(WaitForMovingFigure(*desktop)) << "the figure never showed";

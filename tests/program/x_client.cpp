@@ -48,7 +48,7 @@ bool WaitFor(const std::function<bool()> &done, double seconds)
 
 // ---- Windows ----------------------------------------------------------------
 
-static std::vector<Window> MappedTopLevels(void)
+std::vector<Window> MappedTopLevelWindows(void)
 {
     return TopLevelWindows(TestDisplay(), 1);
 }
@@ -109,7 +109,7 @@ static std::string WineMessageBoxText(void)
 // The program's message box under Wine: its dialog, titled as the box is.
 static Window FindWineMessageBox(void)
 {
-    for (Window w : MappedTopLevels())
+    for (Window w : MappedTopLevelWindows())
         if (ClassOf(w) == WINE_PROGRAM_CLASS && IsTransient(w) && TitleOf(w) == MESSAGE_BOX_TITLE)
             return w;
     return None;
@@ -163,7 +163,7 @@ static Window WindowOfClassIn(Window window, const char *className, int levels)
 Window FindWindowOfClass(const char *className)
 {
     bool wine = UnderWine();
-    for (Window w : MappedTopLevels())
+    for (Window w : MappedTopLevelWindows())
     {
         if (wine && ClassOf(w) == WINE_PROGRAM_CLASS && !IsTransient(w))
             return w;
@@ -177,11 +177,6 @@ Window FindWindowOfClass(const char *className)
 static bool CarriesMessageText(Window window)
 {
     return WindowHasProperty(TestDisplay(), window, "_QN_MESSAGE_TEXT") != 0;
-}
-
-std::vector<Window> MappedTopLevelWindows(void)
-{
-    return MappedTopLevels();
 }
 
 bool HoldsTheProgram(Window window)
@@ -201,7 +196,7 @@ Window FindMessageBox(std::string *text)
     }
     Display *d = TestDisplay();
     Window box = None;
-    std::vector<Window> tops = MappedTopLevels();
+    std::vector<Window> tops = MappedTopLevelWindows();
     for (size_t i = tops.size(); i-- > 0 && box == None;)
         box = WindowWithin(tops[i], 3, CarriesMessageText);
     if (box != None && text)
